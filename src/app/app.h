@@ -1,0 +1,29 @@
+#pragma once
+// Building a running game: the engine with its catalogues, the key-value
+// store, the configuration and the first scene.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/engine.h"
+
+namespace app {
+
+struct Options {
+  std::string dataDir;       // scene data, catalogues, config
+  std::string generatedDir;  // rasterised art, synthesised sounds
+  std::optional<std::string> storeDir;  // where the key-value file lives; none = in memory
+  unsigned seed = 1;
+  bool headless = true;
+  bool echoLog = false;
+};
+
+// Where the assets are: next to the executable when installed, else the
+// source and build trees this binary was built from.
+Options defaultOptions();
+
+// Creates the engine and loads the catalogues; returns null and sets `error`
+// when the game data cannot be read.
+std::unique_ptr<platform::Engine> makeEngine(const Options& o, std::string& error);
+
+}  // namespace app

@@ -1,0 +1,191 @@
+// sugarplum: the game's executable. Plays in a window, or headless for
+// playthrough scripts, screenshots and the demo.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "app/playthrough.h"
+#if SUGARPLUM_HAS_WINDOW
+#include "platform/sdl/sdl_backend.h"
+#endif
+
+namespace {
+
+const char* kHelp = R"(sugarplum - a cooking game for small children
+
+Usage:
+  sugarplum [--scene N] [--data-dir DIR]        play in a window
+  sugarplum --headless --play FILE...            run playthrough scripts
+  sugarplum --headless --screenshot FILE --scene N [--after SECONDS]
+  sugarplum --headless --contact-sheet FILE [--after SECONDS]
+  sugarplum --demo [DIR]                         play the shipped playthroughs headless,
+                                                 writing screenshots into DIR
+
+Options:
+  --headless          no window and no sound; a fixed step of 1/60 s
+  --play FILE...      run each script in a fresh app; exit 0 when all pass,
+                      1 when an expectation failed, 2 on a malformed script
+  --data-dir DIR      where the saved unlocks live (headless default: none,
+                      a fresh store in memory; window default: the user's
+                      data directory)
+  --seed N            seed of the random draws (default 1)
+  --scene N           start in scene N (default 0)
+  --after SECONDS     run the game that long before a screenshot (default 2)
+  --online, --offline override the device's network reachability
+  --log               print the debug log to stderr
+  --help              this text
+)";
+
+struct Args {
+  bool headless = false, help = false, demo = false;
+  std::vector<std::string> play;
+  std::string screenshot, contactSheet, demoDir;
+  int scene = 0;
+  float after = 2;
+  app::Options opts = app::defaultOptions();
+  std::optional<bool> online;
+  bool dataDirGiven = false;
+};
+
+bool parse(int argc, char** argv, Args& a) {
+  for (int i = 1; i < argc; ++i) {
+    std::string s = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) return false;
+      out = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (s == "--help" || s == "-h") a.help = true;
+    else if (s == "--headless") a.headless = true;
+    else if (s == "--log") a.opts.echoLog = true;
+    else if (s == "--online") a.online = true;
+    else if (s == "--offline") a.online = false;
+    else if (s == "--play") {
+      while (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0) a.play.push_back(argv[++i]);
+      if (a.play.empty()) return false;
+    } else if (s == "--data-dir") {
+      if (!value(v)) return false;
+      a.opts.storeDir = v;
+      a.dataDirGiven = true;
+    } else if (s == "--seed") {
+      if (!value(v)) return false;
+      a.opts.seed = unsigned(std::strtoul(v.c_str(), nullptr, 10));
+    } else if (s == "--scene") {
+      if (!value(v)) return false;
+      a.scene = std::atoi(v.c_str());
+    } else if (s == "--after") {
+      if (!value(v)) return false;
+      a.after = std::strtof(v.c_str(), nullptr);
+    } else if (s == "--screenshot") {
+      if (!value(a.screenshot)) return false;
+    } else if (s == "--contact-sheet") {
+      if (!value(a.contactSheet)) return false;
+    } else if (s == "--demo") {
+      a.demo = true;
+      if (i + 1 < argc && argv[i + 1][0] != '-') a.demoDir = argv[++i];
+    } else {
+      std::cerr << "unknown option " << s << " (see --help)\n";
+      return false;
+    }
+  }
+  return true;
+}
+
+app::ScreenshotFn screenshotFn() {
+#if SUGARPLUM_HAS_WINDOW
+  return [](platform::Engine& e, const std::string& path, std::string& err) {
+    return platform::sdl::renderToPng(e, path, err);
+  };
+#else
+  return nullptr;
+#endif
+}
+
+std::unique_ptr<platform::Engine> startEngine(const Args& a, int scene) {
+  std::string err;
+  auto e = app::makeEngine(a.opts, err);
+  if (!e) {
+    std::cerr << "sugarplum: " << err << "\n";
+    return nullptr;
+  }
+  if (a.online) e->system.setReachabilityOverride(a.online);
+  err = e->loadScene(scene);
+  if (!err.empty()) {
+    std::cerr << "sugarplum: " << err << "\n";
+    return nullptr;
+  }
+  return e;
+}
+
+int headlessShot(const Args& a) {
+#if SUGARPLUM_HAS_WINDOW
+  auto e = startEngine(a, a.scene);
+  if (!e) return 1;
+  std::string err;
+  if (!a.contactSheet.empty()) {
+    if (!platform::sdl::contactSheet(*e, a.contactSheet, a.after, err)) return std::cerr << err << "\n", 1;
+    return 0;
+  }
+  for (int i = 0, n = int(a.after * 60 + 0.5f); i < n; ++i) e->frame();
+  if (!platform::sdl::renderToPng(*e, a.screenshot, err)) return std::cerr << err << "\n", 1;
+  return 0;
+#else
+  std::cerr << "sugarplum: this build has no renderer\n";
+  return 1;
+#endif
+}
+
+// Plays the shipped playthroughs and keeps pictures of them, so that any
+// machine shows the game working.
+int demo(Args a) {
+  namespace fs = std::filesystem;
+  std::string dir = a.demoDir.empty() ? (fs::temp_directory_path() / "sugarplum-demo").string() : a.demoDir;
+  fs::create_directories(dir);
+  std::cout << "Running the demo headless; pictures go to " << dir << "\n";
+  std::vector<std::string> scripts;
+  fs::path shipped = fs::path(a.opts.dataDir).parent_path() / "tests" / "playthroughs";
+  if (fs::exists(shipped))
+    for (auto& f : fs::directory_iterator(shipped))
+      if (f.path().extension() == ".play") scripts.push_back(f.path().string());
+  std::sort(scripts.begin(), scripts.end());
+  int code = app::runPlaythroughs(scripts, a.opts, screenshotFn());
+#if SUGARPLUM_HAS_WINDOW
+  a.contactSheet = (fs::path(dir) / "contact-sheet.png").string();
+  if (headlessShot(a) == 0) std::cout << "Contact sheet: " << a.contactSheet << "\n";
+#endif
+  return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Args a;
+  if (!parse(argc, argv, a)) return 2;
+  if (a.help) return std::fputs(kHelp, stdout), 0;
+  if (!a.play.empty()) return app::runPlaythroughs(a.play, a.opts, screenshotFn());
+  if (!a.screenshot.empty() || !a.contactSheet.empty()) return headlessShot(a);
+  if (a.demo) return demo(a);
+  if (a.headless) {
+    std::cerr << "sugarplum: --headless needs --play, --screenshot or --contact-sheet\n";
+    return 2;
+  }
+#if SUGARPLUM_HAS_WINDOW
+  if (!platform::sdl::displayAvailable()) {
+    std::cout << "sugarplum: no display was found; running the demo headless instead.\n";
+    return demo(a);
+  }
+  a.opts.headless = false;
+  if (!a.dataDirGiven) a.opts.storeDir = platform::KvStore::defaultDirectory();
+  auto e = startEngine(a, a.scene);
+  if (!e) return 1;
+  return platform::sdl::runWindow(*e, {});
+#else
+  std::cout << "sugarplum: built without a window; running the demo headless instead.\n";
+  return demo(a);
+#endif
+}

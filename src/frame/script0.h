@@ -1,0 +1,16 @@
+#pragma once
+#include "platform/engine.h"
+
+namespace frame {
+
+// Scene 0, the main menu.
+class Script0 : public platform::Component {
+ public:
+  SUGARPLUM_TYPE(Script0)
+  static void describe(platform::TypeBuilder<Script0>& t);
+  void start() override;
+  void update() override;
+  void next();
+};
+
+}  // namespace frame

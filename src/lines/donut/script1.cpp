@@ -1,0 +1,17 @@
+#include "lines/donut/script1.h"
+
+#include "frame/scene_flow.h"
+
+namespace lines::donut {
+
+void Script1::describe(platform::TypeBuilder<Script1>& t) { t.op("next", &Script1::next); }
+
+void Script1::start() { frame::sceneStart(8); }
+
+void Script1::update() { frame::checkBack(8); }
+
+void Script1::next() { frame::loadNext(8); }
+
+SUGARPLUM_COMPONENT(Script1)
+
+}  // namespace lines::donut

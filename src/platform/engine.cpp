@@ -1,0 +1,694 @@
+#include "platform/engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <functional>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/scene_data.h"
+
+namespace platform {
+
+namespace {
+Engine* g_current = nullptr;
+
+void walk(const std::vector<std::shared_ptr<GameObject>>& list, bool includeInactive,
+          const std::function<void(GameObject&)>& fn) {
+  for (auto& o : list) {
+    if (o->destroyed()) continue;
+    if (!includeInactive && !o->activeSelf()) continue;
+    fn(*o);
+    walk(o->children(), includeInactive, fn);
+  }
+}
+
+// Components of the object that the engine still drives this frame.
+std::vector<std::shared_ptr<Component>> liveComponents(const GameObject& o) {
+  std::vector<std::shared_ptr<Component>> out;
+  for (auto& c : o.components())
+    if (!c->removed() && c->enabled()) out.push_back(c);
+  return out;
+}
+}  // namespace
+
+// --- input and camera -----------------------------------------------------------
+
+void Input::setKey(int code, bool held) {
+  if (held)
+    rawKeys_.insert(code);
+  else
+    rawKeys_.erase(code);
+}
+
+void Input::beginFrame() {
+  bool was = held_;
+  held_ = rawPressed_;
+  down_ = held_ && !was;
+  up_ = !held_ && was;
+  pos_ = rawPos_;
+  keysPressed_.clear();
+  for (int k : rawKeys_)
+    if (!keysHeld_.count(k)) keysPressed_.insert(k);
+  keysHeld_ = rawKeys_;
+}
+
+Vec3 Camera::screenToWorld(Vec3 s) const {
+  float ppu = pixelsPerUnit();
+  return {center.x + (s.x - screenSize.x / 2) / ppu, center.y + (s.y - screenSize.y / 2) / ppu, s.z};
+}
+
+Vec2 Camera::worldToScreen(Vec3 w) const {
+  float ppu = pixelsPerUnit();
+  return {(w.x - center.x) * ppu + screenSize.x / 2, (w.y - center.y) * ppu + screenSize.y / 2};
+}
+
+// --- engine -----------------------------------------------------------------------
+
+Engine::Engine(std::string dataDir, std::string generatedDir)
+    : dataDir_(std::move(dataDir)), generatedDir_(std::move(generatedDir)),
+      store_(std::make_unique<KvStore>()) {
+  g_current = this;
+}
+
+Engine::~Engine() {
+  for (auto& list : {roots_, kept_})
+    for (auto& o : list) destroyNow(o.get());
+  roots_.clear();
+  kept_.clear();
+  tweens.clear();
+  if (g_current == this) g_current = nullptr;
+}
+
+Engine& Engine::current() { return *g_current; }
+Engine* Engine::currentOrNull() { return g_current; }
+
+float Engine::random01() {
+  rng_ ^= rng_ << 13;
+  rng_ ^= rng_ >> 17;
+  rng_ ^= rng_ << 5;
+  return float(rng_ & 0xFFFFFF) / float(0x1000000);
+}
+
+std::string Engine::loadCatalogues() {
+  using nlohmann::json;
+  std::string path = dataDir_ + "/scenes/catalogue.json";
+  std::ifstream in(path);
+  if (!in) return path + ": cannot be read";
+  try {
+    json j;
+    in >> j;
+    catalogue_.clear();
+    for (auto& s : j.at("scenes"))
+      catalogue_.push_back({s.at("index").get<int>(), s.at("file").get<std::string>(), s.value("title", "")});
+  } catch (const std::exception& e) {
+    return path + ": " + e.what();
+  }
+  if (auto err = sprites.loadFile(generatedDir_ + "/sprites.json"); !err.empty()) return err;
+  if (auto err = loadParticlePresets(dataDir_ + "/particles.json", particlePresets); !err.empty()) return err;
+  std::ifstream snd(generatedDir_ + "/sounds.json");
+  if (!snd) return generatedDir_ + "/sounds.json: cannot be read";
+  try {
+    json j;
+    snd >> j;
+    for (auto& [name, v] : j.at("sounds").items()) soundLengths[name] = v.at("length").get<float>();
+  } catch (const std::exception& e) {
+    return generatedDir_ + "/sounds.json: " + e.what();
+  }
+  std::ifstream cfg(dataDir_ + "/config.json");
+  if (cfg) {
+    try {
+      json j;
+      cfg >> j;
+      for (auto& [k, v] : j.items())
+        if (v.is_string()) config[k] = v.get<std::string>();
+    } catch (const std::exception& e) {
+      return dataDir_ + "/config.json: " + e.what();
+    }
+  }
+  return {};
+}
+
+std::shared_ptr<SceneDef> Engine::readScene(int index, std::string& error) {
+  if (auto it = sceneDefs_.find(index); it != sceneDefs_.end()) return it->second;
+  const SceneEntry* entry = nullptr;
+  for (auto& e : catalogue_)
+    if (e.index == index) entry = &e;
+  if (!entry) {
+    error = "no scene with index " + std::to_string(index) + " in the scene catalogue";
+    return nullptr;
+  }
+  CheckContext ctx;
+  ctx.sprites = &sprites;
+  ctx.particles = &particlePresets;
+  ctx.sounds = &soundLengths;
+  walk(kept_, true, [&](GameObject& o) { ctx.externalObjects.push_back(o.name()); });
+  auto def = loadSceneFile(dataDir_ + "/scenes/" + entry->file, "assets/scenes/" + entry->file, ctx, error);
+  if (def) sceneDefs_[index] = def;
+  return def;
+}
+
+std::string Engine::checkScene(int index) {
+  std::string error;
+  readScene(index, error);
+  return error;
+}
+
+std::string Engine::loadScene(int index) {
+  std::string error;
+  auto def = readScene(index, error);
+  if (!def) {
+    log.error("Scene " + std::to_string(index) + " not loaded: " + error);
+    return error;
+  }
+  unloadScene();
+  scene_ = index;
+  return instantiateScene(*def);
+}
+
+void Engine::unloadScene() {
+  auto roots = roots_;
+  for (auto& o : roots) destroyNow(o.get());
+  roots_.clear();
+  pressed_.reset();
+  toDestroy_.clear();
+  delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
+                                [](const Delayed& d) { return d.object.expired() || d.object.lock()->destroyed(); }),
+                 delayed_.end());
+  tweens.dropDestroyed();
+  removedComponents_.clear();
+}
+
+namespace {
+struct PendingFields {
+  std::shared_ptr<Component> component;
+  const ComponentDef* def;
+  std::string object;
+};
+}  // namespace
+
+// Builds an object and its children from a definition; fields that name
+// other objects are filled once the whole batch exists.
+static GameObject* buildObject(Engine& e, const ObjectDef& d, GameObject* parent,
+                               std::vector<PendingFields>& pending) {
+  GameObject* o = e.create(d.name, parent);
+  o->setDef(&d);
+  o->setTag(d.tag);
+  o->setLocalPosition(d.position);
+  o->setLocalEuler(d.rotation);
+  o->setLocalScale(d.scale);
+  o->setActive(d.active);
+  if (d.sprite || d.hasAnimator) {
+    auto* r = o->addComponent<SpriteRenderer>();
+    if (d.sprite) r->setSprite(*d.sprite);
+    r->setOrder(d.order);
+    r->setColor(d.color);
+    r->flipX = d.flipX;
+  }
+  if (d.collider) {
+    auto* c = o->addComponent<BoxCollider>();
+    c->size = d.collider->size;
+    c->offset = d.collider->offset;
+    c->setEnabled(d.collider->enabled);
+  }
+  if (d.button) {
+    auto* b = o->addComponent<Button>();
+    b->interactable = d.button->interactable;
+    b->onClick = d.button->onClick;
+    b->pressDown = d.button->pressDown;
+  }
+  if (d.hasAnimator) {
+    auto* a = o->addComponent<SpriteAnimator>();
+    for (auto& c : d.animatorClips) a->addClip(c);
+    if (d.animatorDefault) a->setDefaultClip(*d.animatorDefault);
+  }
+  if (d.keyframes) {
+    auto* k = o->addComponent<KeyframeAnimation>();
+    k->clips = d.keyframes->clips;
+    k->clip = d.keyframes->clip;
+    k->setEnabled(d.keyframesEnabled);
+  }
+  if (d.audio) {
+    auto* a = o->addComponent<AudioSource>();
+    a->sound = d.audio->sound;
+    a->loop = d.audio->loop;
+    a->volume = d.audio->volume;
+    a->playOnStart = d.audio->playOnStart;
+  }
+  if (d.particles) {
+    auto* p = o->addComponent<ParticleSystem>();
+    p->preset = d.particles->preset;
+    p->playOnStart = d.particles->playOnStart;
+  }
+  for (auto& cd : d.components) {
+    const TypeInfo* t = Registry::global().find(cd.type);
+    auto c = t->create();
+    c->setEnabled(cd.enabled);
+    o->attach(c);
+    pending.push_back({c, &cd, d.name});
+  }
+  for (auto& child : d.children) buildObject(e, child, o, pending);
+  return o;
+}
+
+static std::string fillFields(std::vector<PendingFields>& pending, const LoadContext& ctx,
+                              const std::string& file) {
+  for (auto& p : pending) {
+    const TypeInfo* t = Registry::global().find(p.def->type);
+    for (auto& [k, v] : p.def->fields.items()) {
+      try {
+        t->field(k)->set(*p.component, v, ctx);
+      } catch (const std::exception& ex) {
+        return file + ": object \"" + p.object + "\": field \"" + p.def->type + "." + k + "\": " + ex.what();
+      }
+    }
+  }
+  return {};
+}
+
+std::string Engine::instantiateScene(const SceneDef& def) {
+  std::vector<PendingFields> pending;
+  std::vector<GameObject*> made;
+  for (auto& od : def.objects) {
+    if (od.unique) {
+      bool already = false;
+      for (auto& k : kept_) already = already || (k->name() == od.name && !k->destroyed());
+      if (already) continue;
+    }
+    made.push_back(buildObject(*this, od, nullptr, pending));
+  }
+  const SceneDef* d = &def;
+  LoadContext ctx{[this](const std::string& n) -> std::shared_ptr<GameObject> {
+                    GameObject* o = findAny(n);
+                    return o ? o->shared_from_this() : nullptr;
+                  },
+                  [d](const std::string& n) -> TemplateRef {
+                    auto it = d->templates.find(n);
+                    return it == d->templates.end() ? nullptr : &it->second;
+                  }};
+  std::string err = fillFields(pending, ctx, def.file);
+  if (!err.empty()) log.error(err);
+  return err;
+}
+
+GameObject* Engine::create(const std::string& name, GameObject* parent) {
+  auto o = std::make_shared<GameObject>(name);
+  o->engine_ = this;
+  o->serial_ = nextSerial_++;
+  if (parent) {
+    o->parent_ = parent;
+    parent->children_.push_back(o);
+  } else {
+    roots_.push_back(o);
+  }
+  return o.get();
+}
+
+void Engine::adoptRoot(std::shared_ptr<GameObject> o) {
+  o->engine_ = this;
+  roots_.push_back(std::move(o));
+}
+
+GameObject* Engine::instantiate(const ObjectDef& def, Vec3 position, GameObject* parent) {
+  std::vector<PendingFields> pending;
+  GameObject* o = buildObject(*this, def, parent, pending);
+  o->setPosition(position);
+  o->setEuler({0, 0, 0});
+  LoadContext ctx{[this](const std::string& n) -> std::shared_ptr<GameObject> {
+                    GameObject* f = findAny(n);
+                    return f ? f->shared_from_this() : nullptr;
+                  },
+                  [this](const std::string& n) -> TemplateRef {
+                    for (auto& [_, s] : sceneDefs_)
+                      if (auto it = s->templates.find(n); it != s->templates.end()) return &it->second;
+                    return nullptr;
+                  }};
+  if (auto err = fillFields(pending, ctx, "copy of \"" + def.name + "\""); !err.empty()) log.error(err);
+  return o;
+}
+
+GameObject* Engine::instantiate(const GameObject& original, Vec3 position, GameObject* parent) {
+  if (!original.def()) {
+    GameObject* o = create(original.name(), parent);
+    o->setPosition(position);
+    return o;
+  }
+  GameObject* o = instantiate(*original.def(), position, parent);
+  o->setLocalScale(original.localScale());
+  if (auto* src = original.get<SpriteRenderer>())
+    if (auto* dst = o->get<SpriteRenderer>()) {
+      if (!src->sprite().empty()) dst->setSprite(src->sprite());
+      dst->setColor(src->color());
+      dst->setOrder(src->order());
+    }
+  return o;
+}
+
+Component* Engine::addComponent(GameObject* o, const std::string& type) {
+  const TypeInfo* t = Registry::global().find(type);
+  if (!t || !o) {
+    log.error("Cannot add component \"" + type + "\"");
+    return nullptr;
+  }
+  auto c = t->create();
+  o->attach(c);
+  return c.get();
+}
+
+void Engine::destroy(GameObject* o, float delay) {
+  if (!o || o->destroyed()) return;
+  if (delay > 0)
+    delayed_.push_back({o->weak_from_this(), time_ + delay});
+  else
+    toDestroy_.push_back(o->weak_from_this());
+}
+
+void Engine::destroyNow(GameObject* o) {
+  if (!o || o->destroyed()) return;
+  auto keep = o->shared_from_this();
+  for (auto& c : std::vector<std::shared_ptr<GameObject>>(o->children_)) destroyNow(c.get());
+  for (auto& c : o->components_) c->onDestroy();
+  o->markDestroyed();
+  if (o->parent_) {
+    o->detachFromParent();
+  } else {
+    for (auto* list : {&roots_, &kept_})
+      list->erase(std::remove_if(list->begin(), list->end(), [o](auto& r) { return r.get() == o; }), list->end());
+  }
+  o->children_.clear();
+  // Breaks the object <-> component cycle; components that callbacks still
+  // hold keep the object's memory until they are released.
+  for (auto& c : o->components_) c->removed_ = true;
+  o->components_.clear();
+  if (pressed_.get() == o) pressed_.reset();
+}
+
+void Engine::keepAcrossLoads(GameObject* o) {
+  if (!o || o->destroyed()) return;
+  if (o->parent_) o->setParent(nullptr);
+  auto it = std::find_if(roots_.begin(), roots_.end(), [o](auto& r) { return r.get() == o; });
+  if (it == roots_.end()) return;  // already kept
+  kept_.push_back(*it);
+  roots_.erase(it);
+  o->keep_ = true;
+}
+
+GameObject* Engine::find(const std::string& name) const {
+  GameObject* found = nullptr;
+  std::function<bool(const std::vector<std::shared_ptr<GameObject>>&)> search =
+      [&](const std::vector<std::shared_ptr<GameObject>>& list) {
+        for (auto& o : list) {
+          if (o->destroyed() || !o->activeSelf()) continue;
+          if (o->name() == name) return found = o.get(), true;
+          if (search(o->children())) return true;
+        }
+        return false;
+      };
+  if (!search(roots_)) search(kept_);
+  return found;
+}
+
+GameObject* Engine::findAny(const std::string& name) const {
+  GameObject* found = nullptr;
+  forEachObject([&](GameObject& o) {
+    if (!found && o.name() == name) found = &o;
+  }, true);
+  return found;
+}
+
+GameObject* Engine::findWithTag(const std::string& tag) const {
+  GameObject* found = nullptr;
+  forEachObject([&](GameObject& o) {
+    if (!found && o.tag() == tag) found = &o;
+  });
+  return found;
+}
+
+std::vector<GameObject*> Engine::findAllWithTag(const std::string& tag) const {
+  std::vector<GameObject*> out;
+  forEachObject([&](GameObject& o) {
+    if (o.tag() == tag) out.push_back(&o);
+  });
+  return out;
+}
+
+void Engine::forEachObject(const std::function<void(GameObject&)>& fn, bool includeInactive) const {
+  walk(roots_, includeInactive, fn);
+  walk(kept_, includeInactive, fn);
+}
+
+bool Engine::invoke(GameObject* target, const std::string& op, std::optional<int> arg) {
+  if (!target || target->destroyed()) {
+    log.error("No object to call \"" + op + "\" on");
+    return false;
+  }
+  for (auto& c : std::vector<std::shared_ptr<Component>>(target->components())) {
+    if (c->removed()) continue;
+    const TypeInfo* t = Registry::global().find(c->typeName());
+    if (const OpInfo* info = t ? t->op(op) : nullptr) {
+      info->call(*c, arg);
+      return true;
+    }
+  }
+  log.error("No operation \"" + op + "\" on \"" + target->name() + "\"");
+  return false;
+}
+
+bool Engine::invoke(const OpCall& call, GameObject* self) {
+  GameObject* target = call.target.empty() ? self : findAny(call.target);
+  if (!target) {
+    log.error("No object \"" + call.target + "\" to call \"" + call.op + "\" on");
+    return false;
+  }
+  return invoke(target, call.op, call.arg);
+}
+
+bool Engine::invokeOnType(const std::string& type, const std::string& op, std::optional<int> arg) {
+  GameObject* target = nullptr;
+  forEachObject([&](GameObject& o) {
+    if (target) return;
+    for (auto& c : o.components())
+      if (!c->removed() && type == c->typeName()) target = &o;
+  }, true);
+  if (!target) {
+    log.error("No component \"" + type + "\" to call \"" + op + "\" on");
+    return false;
+  }
+  for (auto& c : std::vector<std::shared_ptr<Component>>(target->components())) {
+    if (c->removed() || type != c->typeName()) continue;
+    const TypeInfo* t = Registry::global().find(type);
+    if (const OpInfo* info = t ? t->op(op) : nullptr) {
+      info->call(*c, arg);
+      return true;
+    }
+  }
+  log.error("No operation \"" + op + "\" on component \"" + type + "\"");
+  return false;
+}
+
+// --- the frame --------------------------------------------------------------------
+
+namespace {
+struct HitKey {
+  int order;
+  float depth;
+  long serial;
+};
+// True when a is drawn above b.
+bool above(const HitKey& a, const HitKey& b) {
+  if (a.order != b.order) return a.order > b.order;
+  if (a.depth != b.depth) return a.depth < b.depth;
+  return a.serial > b.serial;
+}
+}  // namespace
+
+GameObject* Engine::hitTest(Vec2 screen) const {
+  Vec3 w = camera.screenToWorld({screen.x, screen.y, 0});
+  GameObject* best = nullptr;
+  HitKey bestKey{};
+  forEachObject([&](GameObject& o) {
+    if (!o.activeInHierarchy()) return;
+    Bounds b;
+    bool hittable = false;
+    if (auto* c = o.get<BoxCollider>(); c && c->enabled()) {
+      b = c->bounds();
+      hittable = true;
+    } else if (o.get<Button>()) {
+      if (auto* r = o.get<SpriteRenderer>()) b = r->bounds(), hittable = true;
+    }
+    if (!hittable) return;
+    Vec3 s = b.size();
+    if (s.x <= 0 || s.y <= 0 || !b.contains(w.x, w.y)) return;
+    auto* r = o.get<SpriteRenderer>();
+    HitKey k{r ? r->order() : 0, o.position().z, o.serial()};
+    if (!best || above(k, bestKey)) best = &o, bestKey = k;
+  });
+  return best;
+}
+
+void Engine::runPointer() {
+  auto injected = std::move(injected_);
+  injected_.clear();
+  for (auto& fn : injected) fn();
+  if (input.captured()) return;
+  auto call = [](const std::shared_ptr<GameObject>& o, void (Component::*fn)()) {
+    if (!o || o->destroyed()) return;
+    for (auto& c : liveComponents(*o))
+      if (!c->removed()) ((*c).*fn)();
+  };
+  if (input.pointerDown()) {
+    GameObject* hit = hitTest(input.pointerPosition());
+    pressed_ = hit ? hit->shared_from_this() : nullptr;
+    call(pressed_, &Component::onPointerDown);
+  } else if (input.pointerHeld()) {
+    call(pressed_, &Component::onPointerDrag);
+  }
+  if (input.pointerUp()) {
+    auto p = std::move(pressed_);
+    pressed_.reset();
+    call(p, &Component::onPointerUp);
+  }
+}
+
+void Engine::startComponents() {
+  // New components added by a start() start in the same phase.
+  for (int pass = 0; pass < 8; ++pass) {
+    std::vector<std::shared_ptr<Component>> fresh;
+    forEachObject([&](GameObject& o) {
+      if (!o.activeInHierarchy()) return;
+      for (auto& c : o.components())
+        if (!c->started_ && !c->removed() && c->enabled()) fresh.push_back(c);
+    });
+    if (fresh.empty()) return;
+    for (auto& c : fresh) {
+      if (c->started_ || c->removed()) continue;
+      c->started_ = true;
+      c->start();
+    }
+  }
+}
+
+void Engine::frame(float dt) {
+  dt_ = dt;
+  input.beginFrame();
+  runPointer();
+  startComponents();
+
+  std::vector<std::shared_ptr<Component>> all;
+  forEachObject([&](GameObject& o) {
+    if (!o.activeInHierarchy()) return;
+    for (auto& c : o.components())
+      if (c->started_) all.push_back(c);
+  });
+  for (auto& c : all)
+    if (!c->removed() && c->enabled()) c->update();
+
+  tweens.update(dt);
+
+  for (auto& c : all)
+    if (auto* a = dynamic_cast<SpriteAnimator*>(c.get()); a && !c->removed() && c->enabled()) a->advance(dt);
+
+  auto fire = [this](GameObject* self) {
+    return [this, self](const OpCall& call) { invoke(call, self); };
+  };
+  for (auto& c : all) {
+    auto* k = dynamic_cast<KeyframeAnimation*>(c.get());
+    if (k && !c->removed() && c->enabled() && c->gameObject()->activeInHierarchy())
+      k->advance(dt, frames_, fire(c->gameObject()));
+  }
+  for (auto& c : all) {
+    if (c->removed()) continue;
+    if (auto* a = dynamic_cast<AudioSource*>(c.get())) {
+      auto it = soundLengths.find(a->sound);
+      a->advance(dt, it == soundLengths.end() ? 0.f : it->second);
+    } else if (auto* p = dynamic_cast<ParticleSystem*>(c.get())) {
+      if (auto it = particlePresets.find(p->preset); it != particlePresets.end())
+        p->simulate(dt, it->second, particleRng_);
+    }
+  }
+
+  time_ += dt;
+  ++frames_;
+  endOfFrame();
+}
+
+void Engine::endOfFrame() {
+  for (auto& d : delayed_)
+    if (auto o = d.object.lock(); o && d.at <= time_ + 1e-6) toDestroy_.push_back(d.object);
+  delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
+                                [this](const Delayed& d) { return d.object.expired() || d.at <= time_ + 1e-6; }),
+                 delayed_.end());
+  auto doomed = std::move(toDestroy_);
+  toDestroy_.clear();
+  for (auto& w : doomed)
+    if (auto o = w.lock()) destroyNow(o.get());
+  // Removed components leave their objects now.
+  forEachObject([](GameObject& o) {
+    auto& list = o.components_;
+    list.erase(std::remove_if(list.begin(), list.end(), [](auto& c) { return c->removed(); }), list.end());
+  }, true);
+  tweens.dropDestroyed();
+  if (pendingLoad_) {
+    int index = *pendingLoad_;
+    pendingLoad_.reset();
+    loadScene(index);
+  }
+}
+
+void Engine::drawList(std::vector<Drawable>& out, std::vector<ParticleDraw>* particles) const {
+  out.clear();
+  forEachObject([&](GameObject& o) {
+    if (!o.activeInHierarchy()) return;
+    for (auto& c : o.components()) {
+      if (c->removed() || !c->enabled()) continue;
+      if (auto* r = dynamic_cast<SpriteRenderer*>(c.get())) {
+        if (r->sprite().empty() || r->color().a <= 0) continue;
+        Drawable d{&o, r, {}, r->color(), r->order(), o.position().z};
+        r->corners(d.corners);
+        Bounds b{d.corners[0], d.corners[0]};
+        for (auto& p : d.corners) b.min = {std::min(b.min.x, p.x), std::min(b.min.y, p.y), 0},
+                                  b.max = {std::max(b.max.x, p.x), std::max(b.max.y, p.y), 0};
+        if (b.max.x - b.min.x <= 1e-6f || b.max.y - b.min.y <= 1e-6f) continue;
+        out.push_back(d);
+      } else if (auto* p = dynamic_cast<ParticleSystem*>(c.get()); p && particles && !p->particles().empty()) {
+        auto it = particlePresets.find(p->preset);
+        if (it != particlePresets.end()) particles->push_back({p, &it->second, 50});
+      }
+    }
+  });
+  std::stable_sort(out.begin(), out.end(), [](const Drawable& a, const Drawable& b) {
+    if (a.order != b.order) return a.order < b.order;
+    if (a.depth != b.depth) return a.depth > b.depth;
+    return a.object->serial() < b.object->serial();
+  });
+}
+
+// --- re-parenting lives here because it touches the engine's root lists --------
+
+void GameObject::setParent(GameObject* newParent, bool keepWorld) {
+  if (newParent == parent_ || newParent == this) return;
+  Vec3 wp = position(), we = euler(), ws = lossyScale();
+  auto self = shared_from_this();
+  if (parent_) {
+    detachFromParent();
+  } else if (engine_) {
+    for (auto* list : {&engine_->roots_, &engine_->kept_})
+      list->erase(std::remove_if(list->begin(), list->end(), [this](auto& r) { return r.get() == this; }),
+                  list->end());
+  }
+  if (newParent) {
+    parent_ = newParent;
+    newParent->children_.push_back(self);
+  } else if (engine_) {
+    (keep_ ? engine_->kept_ : engine_->roots_).push_back(self);
+  }
+  if (keepWorld) {
+    setPosition(wp);
+    setEuler(we);
+    Vec3 ps = newParent ? newParent->lossyScale() : Vec3{1, 1, 1};
+    setLocalScale({ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z});
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,246 @@
+#pragma once
+// The headless engine: the loaded scene and the objects kept across loads,
+// the frame loop, pointer and key input, the camera and the services that
+// components reach through Engine::current().
+//
+// One frame, always in this order (Engine::frame):
+//   1. input        the backend's pointer and keys become this frame's state
+//   2. pointer      down / drag (every frame while held) / up handlers of the
+//                   object under the finger, topmost drawn first
+//   3. start        start() of components that have not started yet
+//   4. update       update() of every enabled component
+//   5. tweens       value animations advance
+//   6. animators    sprite frame animators advance (clip-completed handlers)
+//   7. keyframes    keyframe animations advance (clip events)
+//   8. end of frame destroys take effect, then a requested scene load
+//   9. render       left to the backend, which reads the draw list
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/game_object.h"
+#include "platform/kv_store.h"
+#include "platform/log.h"
+#include "platform/media.h"
+#include "platform/registry.h"
+#include "platform/sprite.h"
+#include "platform/system.h"
+#include "platform/tween.h"
+
+namespace platform {
+
+struct SceneDef;
+class AdServices;
+
+// How the advertising services answer in a headless run (set by playthrough
+// scripts): whether a video is ready, and what rewarded videos report.
+enum class ShowResult { Failed, Skipped, Finished };
+struct AdScript {
+  bool videoReady = true;
+  ShowResult reward = ShowResult::Finished;
+};
+
+constexpr int kKeyBack = 27;  // Escape; the phone's Back button
+
+class Input {
+ public:
+  // Backend side: the state of the one pointer and the keys right now.
+  void setPointer(bool pressed, Vec2 screen) { rawPressed_ = pressed, rawPos_ = screen; }
+  void setKey(int code, bool held);
+
+  // Game side, valid for the current frame.
+  bool pointerDown() const { return down_; }  // went down this frame
+  bool pointerHeld() const { return held_; }
+  bool pointerUp() const { return up_; }      // went up this frame
+  Vec2 pointerPosition() const { return pos_; }  // screen pixels, origin bottom-left
+  bool keyHeld(int code) const { return keysHeld_.count(code) > 0; }
+  bool keyPressed(int code) const { return keysPressed_.count(code) > 0; }
+  bool cursorVisible() const { return cursorVisible_; }
+  void setCursorVisible(bool v) { cursorVisible_ = v; }
+  // While set, the game sees no pointer (an ad card holds the input).
+  void setCaptured(bool c) { captured_ = c; }
+  bool captured() const { return captured_; }
+
+  void beginFrame();
+
+ private:
+  bool rawPressed_ = false, down_ = false, held_ = false, up_ = false;
+  Vec2 rawPos_{}, pos_{};
+  std::set<int> rawKeys_, keysHeld_, keysPressed_;
+  bool cursorVisible_ = true;
+  bool captured_ = false;
+};
+
+// Orthographic camera of a portrait view whose height is 10 world units.
+class Camera {
+ public:
+  Vec2 screenSize{540, 960};  // pixels of the logical view
+  float worldHeight = 10;
+  Vec2 center{0, 0};
+  float pixelsPerUnit() const { return screenSize.y / worldHeight; }
+  float worldWidth() const { return screenSize.x / pixelsPerUnit(); }
+  // Screen pixels (origin bottom-left) to world; z passes through.
+  Vec3 screenToWorld(Vec3 screen) const;
+  Vec2 worldToScreen(Vec3 world) const;
+};
+
+// What the renderer needs of one sprite, in draw order.
+struct Drawable {
+  const GameObject* object;
+  const SpriteRenderer* sprite;
+  Vec3 corners[4];  // world: bottom-left, bottom-right, top-right, top-left
+  Color color;
+  int order;
+  float depth;
+};
+struct ParticleDraw {
+  const ParticleSystem* system;
+  const ParticlePreset* preset;
+  int order;
+};
+
+struct SceneEntry {
+  int index;
+  std::string file;   // relative to the scenes folder
+  std::string title;  // what the scene is, for people
+};
+
+class Engine {
+ public:
+  // dataDir: scene data, catalogues and config (the source assets folder);
+  // generatedDir: rasterised art and synthesised sounds (the build).
+  Engine(std::string dataDir, std::string generatedDir);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  static Engine& current();
+  static Engine* currentOrNull();
+
+  // --- services -------------------------------------------------------------
+  Log log;
+  System system;
+  Tweens tweens;
+  SpriteCatalogue sprites;
+  Input input;
+  Camera camera;
+  KvStore& store() { return *store_; }
+  void setStore(std::unique_ptr<KvStore> s) { store_ = std::move(s); }
+  AdServices* ads() const { return ads_; }
+  void setAds(AdServices* a) { ads_ = a; }
+  AdScript adScript;
+  bool headless = true;
+  std::map<std::string, ParticlePreset> particlePresets;
+  std::map<std::string, float> soundLengths;  // seconds, by sound name
+  std::map<std::string, std::string> config;  // config.json values
+  const std::string& dataDir() const { return dataDir_; }
+  const std::string& generatedDir() const { return generatedDir_; }
+  // Deterministic random numbers (seeded per run).
+  void seed(unsigned s) { rng_ = s ? s : 1; }
+  float random01();
+  float randomRange(float lo, float hi) { return lo + (hi - lo) * random01(); }
+  unsigned& particleRng() { return particleRng_; }
+
+  // --- scenes ---------------------------------------------------------------
+  // Reads the scene catalogue, sprite catalogue, particle presets and sounds.
+  // Returns an error text or empty.
+  std::string loadCatalogues();
+  const std::vector<SceneEntry>& scenes() const { return catalogue_; }
+  // Loads a scene at once (start-up, tests). Checks the scene file first: on
+  // an error the current scene stays, the error is logged and returned.
+  std::string loadScene(int index);
+  // Loads at the end of this frame (after destroys), as buttons and Back do.
+  void requestLoad(int index) { pendingLoad_ = index; }
+  int sceneIndex() const { return scene_; }
+  // Checks a scene file without touching the running scene.
+  std::string checkScene(int index);
+
+  // --- objects --------------------------------------------------------------
+  // Active objects of the loaded scene and of those kept across loads, by
+  // exact name; depth-first in scene order. Null when none.
+  GameObject* find(const std::string& name) const;
+  GameObject* findWithTag(const std::string& tag) const;
+  std::vector<GameObject*> findAllWithTag(const std::string& tag) const;
+  // Also inactive objects (tools and tests).
+  GameObject* findAny(const std::string& name) const;
+  void forEachObject(const std::function<void(GameObject&)>& fn, bool includeInactive = false) const;
+
+  GameObject* create(const std::string& name, GameObject* parent = nullptr);
+  // A copy made from a definition (a template of the scene file) or of a
+  // live object (from its definition), at a world position under a parent.
+  GameObject* instantiate(const ObjectDef& def, Vec3 position, GameObject* parent);
+  GameObject* instantiate(const GameObject& original, Vec3 position, GameObject* parent);
+  // Takes effect at the end of the frame (or after `delay` seconds).
+  void destroy(GameObject* o, float delay = 0);
+  void keepAcrossLoads(GameObject* o);
+  // Adds a component by type name, as scene data would (fields at defaults).
+  Component* addComponent(GameObject* o, const std::string& type);
+
+  // --- named operations -----------------------------------------------------
+  // Calls `op` on the first live component of `target` that declares it.
+  // Returns false (and logs an error) when none does.
+  bool invoke(GameObject* target, const std::string& op, std::optional<int> arg = {});
+  bool invoke(const OpCall& call, GameObject* self);
+  // Calls `op` on the first live component whose type is `type`.
+  bool invokeOnType(const std::string& type, const std::string& op, std::optional<int> arg = {});
+
+  // --- the frame ------------------------------------------------------------
+  static constexpr float kFixedStep = 1.f / 60.f;
+  void frame(float dt = kFixedStep);
+  long frameCount() const { return frames_; }
+  double time() const { return time_; }
+  float deltaTime() const { return dt_; }
+  // The topmost object with a collider or button under a screen point.
+  GameObject* hitTest(Vec2 screen) const;
+  GameObject* pressedObject() const { return pressed_.get(); }
+  // Runs fn in the pointer phase of the next frame, as a button press would
+  // (automation's `call`).
+  void callInPointerPhase(std::function<void()> fn) { injected_.push_back(std::move(fn)); }
+
+  // Sprites in draw order: sorting order, then depth (far first), then
+  // scene order. Inactive objects and zero-size sprites are left out.
+  void drawList(std::vector<Drawable>& out, std::vector<ParticleDraw>* particles = nullptr) const;
+
+  // Scene data hook: objects created while loading go through here.
+  void adoptRoot(std::shared_ptr<GameObject> o);
+
+ private:
+  friend class GameObject;  // re-parenting moves objects between root lists
+  void runPointer();
+  void startComponents();
+  void endOfFrame();
+  void destroyNow(GameObject* o);
+  void unloadScene();
+  std::string instantiateScene(const SceneDef& def);
+  std::shared_ptr<SceneDef> readScene(int index, std::string& error);
+
+  std::string dataDir_, generatedDir_;
+  std::unique_ptr<KvStore> store_;
+  AdServices* ads_ = nullptr;
+  std::vector<SceneEntry> catalogue_;
+  std::map<int, std::shared_ptr<SceneDef>> sceneDefs_;
+  std::vector<std::shared_ptr<SceneDef>> keptDefs_;  // definitions of kept objects
+  std::vector<std::shared_ptr<GameObject>> roots_;   // loaded scene
+  std::vector<std::shared_ptr<GameObject>> kept_;    // across loads
+  std::vector<std::weak_ptr<GameObject>> toDestroy_;
+  struct Delayed {
+    std::weak_ptr<GameObject> object;
+    double at;
+  };
+  std::vector<Delayed> delayed_;
+  std::vector<std::shared_ptr<Component>> removedComponents_;
+  std::shared_ptr<GameObject> pressed_;
+  std::optional<int> pendingLoad_;
+  std::vector<std::function<void()>> injected_;
+  int scene_ = -1;
+  long frames_ = 0;
+  double time_ = 0;
+  float dt_ = kFixedStep;
+  long nextSerial_ = 0;
+  unsigned rng_ = 12345;
+  unsigned particleRng_ = 777;
+};
+
+}  // namespace platform

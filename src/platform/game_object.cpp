@@ -1,0 +1,144 @@
+#include "platform/game_object.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+// Changes smaller than these cannot be seen (well under a pixel at the
+// game's 96 px per unit), so they do not count as a change of the transform.
+// Without the floor an animation that converges (a spoon easing upright)
+// would count as moving for seconds after the player stopped.
+constexpr float kPosEpsilon = 1e-3f;
+constexpr float kRotEpsilon = 0.05f;
+constexpr float kScaleEpsilon = 1e-3f;
+
+bool differs(Vec3 a, Vec3 b, float eps) {
+  return std::fabs(a.x - b.x) > eps || std::fabs(a.y - b.y) > eps || std::fabs(a.z - b.z) > eps;
+}
+bool anglesDiffer(Vec3 a, Vec3 b) {
+  return std::fabs(deltaDegrees(a.x, b.x)) > kRotEpsilon ||
+         std::fabs(deltaDegrees(a.y, b.y)) > kRotEpsilon ||
+         std::fabs(deltaDegrees(a.z, b.z)) > kRotEpsilon;
+}
+}  // namespace
+
+GameObject::GameObject(std::string name) : name_(std::move(name)) {}
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+  for (const GameObject* o = this; o; o = o->parent_)
+    if (!o->active_ || o->destroyed_) return false;
+  return true;
+}
+
+void GameObject::setActive(bool on) { active_ = on; }
+
+void GameObject::markChanged() {
+  changed_ = true;
+  for (auto& c : children_) c->markChanged();
+}
+
+void GameObject::setLocalPosition(Vec3 p) {
+  if (differs(p, localPos_, kPosEpsilon)) markChanged();
+  localPos_ = p;
+}
+void GameObject::setLocalEuler(Vec3 d) {
+  if (anglesDiffer(d, localEuler_)) markChanged();
+  localEuler_ = d;
+}
+void GameObject::setLocalScale(Vec3 s) {
+  if (differs(s, localScale_, kScaleEpsilon)) markChanged();
+  localScale_ = s;
+}
+
+Vec3 GameObject::localToWorld(Vec3 p) const {
+  for (const GameObject* o = this; o; o = o->parent_)
+    p = Quat::fromEuler(o->localEuler_).rotate(p * o->localScale_) + o->localPos_;
+  return p;
+}
+
+Vec3 GameObject::worldToLocal(Vec3 p) const {
+  // Undo the chain from the root down to this object.
+  std::vector<const GameObject*> chain;
+  for (const GameObject* o = this; o; o = o->parent_) chain.push_back(o);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    const GameObject* o = *it;
+    p = Quat::fromEuler(o->localEuler_).conjugate().rotate(p - o->localPos_);
+    Vec3 s = o->localScale_;
+    p = {s.x != 0 ? p.x / s.x : 0, s.y != 0 ? p.y / s.y : 0, s.z != 0 ? p.z / s.z : 0};
+  }
+  return p;
+}
+
+Vec3 GameObject::position() const {
+  return parent_ ? parent_->localToWorld(localPos_) : localPos_;
+}
+
+void GameObject::setPosition(Vec3 world) {
+  setLocalPosition(parent_ ? parent_->worldToLocal(world) : world);
+}
+
+Quat GameObject::worldRotation() const {
+  Quat q = Quat::fromEuler(localEuler_);
+  for (const GameObject* o = parent_; o; o = o->parent_) q = Quat::fromEuler(o->localEuler_) * q;
+  return q;
+}
+
+Vec3 GameObject::euler() const {
+  if (!parent_ || parent_->worldRotation().w > 0.999999f) {
+    // The common case (no rotated parent): report the stored angles as they
+    // are, so a z rotation keeps its exact value.
+    Vec3 e = localEuler_;
+    return {normalizeDegrees(e.x), normalizeDegrees(e.y), normalizeDegrees(e.z)};
+  }
+  return worldRotation().toEuler();
+}
+
+void GameObject::setEuler(Vec3 world) {
+  if (!parent_) return setLocalEuler(world);
+  Quat pr = parent_->worldRotation();
+  if (pr.w > 0.999999f) return setLocalEuler(world);
+  setLocalEuler((pr.conjugate() * Quat::fromEuler(world)).toEuler());
+}
+
+Vec3 GameObject::lossyScale() const {
+  Vec3 s = localScale_;
+  for (const GameObject* o = parent_; o; o = o->parent_) s = s * o->localScale_;
+  return s;
+}
+
+void GameObject::detachFromParent() {
+  if (!parent_) return;
+  auto& sib = parent_->children_;
+  auto it = std::find_if(sib.begin(), sib.end(), [this](auto& c) { return c.get() == this; });
+  if (it != sib.end()) sib.erase(it);
+  parent_ = nullptr;
+}
+
+GameObject* GameObject::child(int i) const {
+  return i >= 0 && i < int(children_.size()) ? children_[size_t(i)].get() : nullptr;
+}
+
+GameObject* GameObject::findChild(std::string_view name) const {
+  for (auto& c : children_)
+    if (c->name() == name) return c.get();
+  return nullptr;
+}
+
+void GameObject::attach(std::shared_ptr<Component> c) {
+  c->owner_ = shared_from_this();
+  components_.push_back(std::move(c));
+}
+
+bool GameObject::componentRemoved(const Component& c) { return c.removed_; }
+
+void GameObject::removeComponent(Component* c) {
+  if (!c || c->removed_ || c->gameObject() != this) return;
+  c->removed_ = true;
+  // The engine takes it out of the list at the end of the frame; callbacks
+  // that hold it keep it (and this object) alive until they are done.
+}
+
+}  // namespace platform

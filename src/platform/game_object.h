@@ -1,0 +1,185 @@
+#pragma once
+// Scene objects, their transforms and the component base class.
+//
+// Ownership: a scene owns its root objects through shared pointers, objects own
+// their children and components the same way. A component keeps its object
+// alive, so a callback that captured a removed component (a drop step removes
+// the drag component, whose animation callbacks still run) never dangles; the
+// cycle object -> component -> object is broken when the object is destroyed.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace platform {
+
+class Component;
+class Engine;
+struct ObjectDef;
+
+class GameObject : public std::enable_shared_from_this<GameObject> {
+ public:
+  explicit GameObject(std::string name);
+  ~GameObject();
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+
+  const std::string& name() const { return name_; }
+  void setName(std::string n) { name_ = std::move(n); }
+  const std::string& tag() const { return tag_; }
+  void setTag(std::string t) { tag_ = std::move(t); }
+
+  // Active in the hierarchy: own flag and every ancestor's.
+  bool activeSelf() const { return active_; }
+  bool activeInHierarchy() const;
+  void setActive(bool on);
+  bool destroyed() const { return destroyed_; }
+  // Engine side of destroy(): from now on the object is gone for the game.
+  void markDestroyed() { destroyed_ = true; }
+
+  // --- transform -----------------------------------------------------------
+  Vec3 localPosition() const { return localPos_; }
+  Vec3 localEuler() const { return localEuler_; }
+  Vec3 localScale() const { return localScale_; }
+  void setLocalPosition(Vec3 p);
+  void setLocalEuler(Vec3 degrees);
+  void setLocalScale(Vec3 s);
+
+  Vec3 position() const;  // world
+  void setPosition(Vec3 world);
+  Quat worldRotation() const;
+  Vec3 euler() const;  // world, each angle in [0, 360)
+  void setEuler(Vec3 worldDegrees);
+  Vec3 lossyScale() const;  // world scale, ignoring rotation shear
+  // Maps a point of this object's local space into world space.
+  Vec3 localToWorld(Vec3 p) const;
+  Vec3 worldToLocal(Vec3 p) const;
+
+  // Raised by a visible change of position, rotation or scale (also of an
+  // ancestor); lowered only by game code.
+  bool hasChanged() const { return changed_; }
+  void setHasChanged(bool c) { changed_ = c; }
+
+  GameObject* parent() const { return parent_; }
+  // Re-parents keeping the world position, rotation and scale.
+  void setParent(GameObject* newParent, bool keepWorld = true);
+  const std::vector<std::shared_ptr<GameObject>>& children() const { return children_; }
+  int childCount() const { return int(children_.size()); }
+  GameObject* child(int i) const;
+  GameObject* findChild(std::string_view name) const;  // direct children only
+
+  // --- components ----------------------------------------------------------
+  template <class T, class... Args>
+  T* addComponent(Args&&... args) {
+    auto c = std::make_shared<T>(std::forward<Args>(args)...);
+    T* raw = c.get();
+    attach(std::move(c));
+    return raw;
+  }
+  void attach(std::shared_ptr<Component> c);
+
+  // First live (not removed) component of type T, or null.
+  template <class T>
+  T* get() const {
+    for (auto& c : components_)
+      if (!componentRemoved(*c))
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> getAll() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+      if (!componentRemoved(*c))
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+  }
+  const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+
+  // Removal takes effect at the end of the frame; the component stops getting
+  // engine calls at once. Removing twice is harmless.
+  template <class T>
+  void removeComponent() {
+    if (auto* t = get<T>()) removeComponent(t);
+  }
+  void removeComponent(Component* c);
+
+  // Where this object came from in the scene data (for copies), may be null.
+  const ObjectDef* def() const { return def_; }
+  void setDef(const ObjectDef* d) { def_ = d; }
+  Engine* engine() const { return engine_; }
+
+  // Scene order: the creation index, the last tie-break when drawing.
+  long serial() const { return serial_; }
+
+ private:
+  friend class Engine;
+  static bool componentRemoved(const Component& c);
+  void markChanged();
+  void detachFromParent();
+
+  std::string name_;
+  std::string tag_ = "Untagged";
+  bool active_ = true;
+  bool destroyed_ = false;
+  bool changed_ = false;
+  bool keep_ = false;  // kept across scene loads
+  Vec3 localPos_{};
+  Vec3 localEuler_{};
+  Vec3 localScale_{1, 1, 1};
+  GameObject* parent_ = nullptr;
+  std::vector<std::shared_ptr<GameObject>> children_;
+  std::vector<std::shared_ptr<Component>> components_;
+  const ObjectDef* def_ = nullptr;
+  Engine* engine_ = nullptr;
+  long serial_ = 0;
+};
+
+// Base of every behaviour the engine drives. Game components override the
+// hooks they need; engine components (sprites, audio, ...) use the same base.
+class Component : public std::enable_shared_from_this<Component> {
+ public:
+  virtual ~Component() = default;
+
+  GameObject* gameObject() const { return owner_.get(); }
+  std::shared_ptr<GameObject> gameObjectShared() const { return owner_; }
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool on) { enabled_ = on; }
+  bool removed() const { return removed_; }
+  // The type name the scene data knows this component by ("Drag", "Sprite").
+  virtual const char* typeName() const = 0;
+
+  // Hooks, called by the engine on active objects and enabled components.
+  virtual void start() {}
+  virtual void update() {}
+  virtual void onPointerDown() {}
+  virtual void onPointerDrag() {}
+  virtual void onPointerUp() {}
+  virtual void onDestroy() {}
+
+  // A callback that keeps this component alive and calls fn on it, for
+  // animation and clip completions scheduled by this component.
+  template <class T>
+  std::function<void()> bind(void (T::*fn)()) {
+    auto self = std::static_pointer_cast<T>(shared_from_this());
+    return [self, fn] { ((*self).*fn)(); };
+  }
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  std::shared_ptr<GameObject> owner_;
+  bool enabled_ = true;
+  bool started_ = false;
+  bool removed_ = false;
+};
+
+}  // namespace platform
+
+// Declares the type name of a component class (inside the class body).
+#define SUGARPLUM_TYPE(NAME) \
+  const char* typeName() const override { return #NAME; }

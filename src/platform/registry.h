@@ -1,0 +1,165 @@
+#pragma once
+// Component types by name: how scene data creates them, which data fields
+// they take and which named operations (for buttons and clip events) they
+// offer. Each type declares both in one describe() function:
+//
+//   static void describe(platform::TypeBuilder<Drag>& t) {
+//     t.field("speed", &Drag::speed);
+//     t.op("Dhoodh", &Drag::Dhoodh);
+//   }
+//   SUGARPLUM_COMPONENT(Drag)   // in the .cpp
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/game_object.h"
+
+namespace platform {
+
+struct ObjectDef;
+
+// A reference to a scene object filled from the scene data. Holds no
+// ownership: a destroyed object reads as null.
+class ObjectRef {
+ public:
+  ObjectRef() = default;
+  explicit ObjectRef(const std::shared_ptr<GameObject>& o) : p_(o) {}
+  GameObject* get() const {
+    auto s = p_.lock();
+    return s && !s->destroyed() ? s.get() : nullptr;
+  }
+  GameObject* operator->() const { return get(); }
+  explicit operator bool() const { return get() != nullptr; }
+
+ private:
+  std::weak_ptr<GameObject> p_;
+};
+
+// A template of the scene file (or any object definition) to copy from.
+using TemplateRef = const ObjectDef*;
+
+enum class FieldKind { Bool, Int, Float, String, Vec3, Object, ObjectList, TemplateList };
+const char* fieldKindName(FieldKind k);
+
+// What a field setter needs to resolve names while a scene loads.
+struct LoadContext {
+  std::function<std::shared_ptr<GameObject>(const std::string&)> object;
+  std::function<TemplateRef(const std::string&)> templ;
+};
+
+struct FieldInfo {
+  std::string name;
+  FieldKind kind;
+  // Throws std::runtime_error with a short reason on bad data.
+  std::function<void(Component&, const nlohmann::json&, const LoadContext&)> set;
+};
+
+struct OpInfo {
+  std::string name;
+  bool takesInt = false;
+  std::function<void(Component&, std::optional<int>)> call;
+};
+
+struct TypeInfo {
+  std::string name;
+  std::function<std::shared_ptr<Component>()> create;
+  std::vector<FieldInfo> fields;
+  std::vector<OpInfo> ops;
+  const FieldInfo* field(const std::string& n) const;
+  const OpInfo* op(const std::string& n) const;
+};
+
+class Registry {
+ public:
+  static Registry& global();
+  TypeInfo& add(const std::string& name);
+  const TypeInfo* find(const std::string& name) const;
+  std::vector<std::string> names() const;
+
+ private:
+  std::map<std::string, TypeInfo> types_;
+};
+
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+  TypeBuilder& op(const std::string& name, void (T::*fn)()) {
+    info_.ops.push_back({name, false, [fn](Component& c, std::optional<int>) {
+                           (static_cast<T&>(c).*fn)();
+                         }});
+    return *this;
+  }
+  TypeBuilder& op(const std::string& name, void (T::*fn)(int)) {
+    info_.ops.push_back({name, true, [fn](Component& c, std::optional<int> a) {
+                           (static_cast<T&>(c).*fn)(a.value_or(0));
+                         }});
+    return *this;
+  }
+  template <class V>
+  TypeBuilder& field(const std::string& name, V T::*member);
+
+ private:
+  TypeInfo& info_;
+};
+
+namespace detail {
+void setBool(bool& out, const nlohmann::json& j);
+void setInt(int& out, const nlohmann::json& j);
+void setFloat(float& out, const nlohmann::json& j);
+void setString(std::string& out, const nlohmann::json& j);
+void setVec3(Vec3& out, const nlohmann::json& j);
+void setObject(ObjectRef& out, const nlohmann::json& j, const LoadContext& ctx);
+void setObjectList(std::vector<ObjectRef>& out, const nlohmann::json& j, const LoadContext& ctx);
+void setTemplateList(std::vector<TemplateRef>& out, const nlohmann::json& j, const LoadContext& ctx);
+template <class V> struct KindOf;
+template <> struct KindOf<bool> { static constexpr FieldKind k = FieldKind::Bool; };
+template <> struct KindOf<int> { static constexpr FieldKind k = FieldKind::Int; };
+template <> struct KindOf<float> { static constexpr FieldKind k = FieldKind::Float; };
+template <> struct KindOf<std::string> { static constexpr FieldKind k = FieldKind::String; };
+template <> struct KindOf<Vec3> { static constexpr FieldKind k = FieldKind::Vec3; };
+template <> struct KindOf<ObjectRef> { static constexpr FieldKind k = FieldKind::Object; };
+template <> struct KindOf<std::vector<ObjectRef>> { static constexpr FieldKind k = FieldKind::ObjectList; };
+template <> struct KindOf<std::vector<TemplateRef>> { static constexpr FieldKind k = FieldKind::TemplateList; };
+inline void assign(bool& o, const nlohmann::json& j, const LoadContext&) { setBool(o, j); }
+inline void assign(int& o, const nlohmann::json& j, const LoadContext&) { setInt(o, j); }
+inline void assign(float& o, const nlohmann::json& j, const LoadContext&) { setFloat(o, j); }
+inline void assign(std::string& o, const nlohmann::json& j, const LoadContext&) { setString(o, j); }
+inline void assign(Vec3& o, const nlohmann::json& j, const LoadContext&) { setVec3(o, j); }
+inline void assign(ObjectRef& o, const nlohmann::json& j, const LoadContext& c) { setObject(o, j, c); }
+inline void assign(std::vector<ObjectRef>& o, const nlohmann::json& j, const LoadContext& c) { setObjectList(o, j, c); }
+inline void assign(std::vector<TemplateRef>& o, const nlohmann::json& j, const LoadContext& c) { setTemplateList(o, j, c); }
+}  // namespace detail
+
+template <class T>
+template <class V>
+TypeBuilder<T>& TypeBuilder<T>::field(const std::string& name, V T::*member) {
+  info_.fields.push_back({name, detail::KindOf<V>::k,
+                          [member](Component& c, const nlohmann::json& j, const LoadContext& ctx) {
+                            detail::assign(static_cast<T&>(c).*member, j, ctx);
+                          }});
+  return *this;
+}
+
+template <class T>
+struct Registrar {
+  explicit Registrar(const char* name) {
+    TypeInfo& info = Registry::global().add(name);
+    info.create = [] { return std::make_shared<T>(); };
+    TypeBuilder<T> b(info);
+    T::describe(b);
+  }
+};
+
+}  // namespace platform
+
+// Registers a component type under its class name. Put it in the .cpp.
+#define SUGARPLUM_COMPONENT(T) \
+  static const ::platform::Registrar<T> sugarplum_registrar_##T{#T};
+#define SUGARPLUM_COMPONENT_NAMED(T, NAME) \
+  static const ::platform::Registrar<T> sugarplum_registrar_##T{NAME};

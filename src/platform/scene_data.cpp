@@ -1,0 +1,506 @@
+#include "platform/scene_data.h"
+
+#include <fstream>
+#include <functional>
+#include <set>
+#include <stdexcept>
+
+#include "platform/registry.h"
+#include "platform/tween.h"
+
+namespace platform {
+
+using nlohmann::json;
+
+namespace {
+
+// A data error with where it happened.
+struct DataError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+class Parser {
+ public:
+  Parser(std::string file, const CheckContext& ctx) : file_(std::move(file)), ctx_(ctx) {}
+
+  std::shared_ptr<SceneDef> scene(const json& j) {
+    auto def = std::make_shared<SceneDef>();
+    def->file = file_;
+    object_.clear();
+    expectKeys(j, {"name", "objects", "templates"}, "");
+    if (j.contains("name")) def->name = str(j["name"], "name");
+    if (!j.contains("objects") || !j["objects"].is_array()) fail("objects", "expected an array of objects");
+    for (auto& o : j["objects"]) def->objects.push_back(object(o));
+    if (j.contains("templates")) {
+      if (!j["templates"].is_array()) fail("templates", "expected an array of objects");
+      for (auto& o : j["templates"]) {
+        ObjectDef t = object(o);
+        std::string n = t.name;
+        if (def->templates.count(n)) fail("name", "a second template named \"" + n + "\"");
+        def->templates.emplace(n, std::move(t));
+      }
+    }
+    checkReferences(*def);
+    return def;
+  }
+
+ private:
+  [[noreturn]] void fail(const std::string& field, const std::string& what) const {
+    std::string where = file_;
+    if (!object_.empty()) where += ": object \"" + object_ + "\"";
+    if (!field.empty()) where += ": field \"" + field + "\"";
+    throw DataError(where + ": " + what);
+  }
+
+  void expectKeys(const json& j, std::initializer_list<const char*> allowed, const std::string& prefix) {
+    if (!j.is_object()) fail(prefix, "expected an object, got " + j.dump());
+    for (auto& [k, _] : j.items()) {
+      bool ok = false;
+      for (const char* a : allowed) ok = ok || k == a;
+      if (!ok) fail(prefix.empty() ? k : prefix + "." + k, "unknown field");
+    }
+  }
+
+  std::string str(const json& j, const std::string& field) {
+    if (!j.is_string()) fail(field, "expected a text, got " + j.dump());
+    return j.get<std::string>();
+  }
+  float num(const json& j, const std::string& field) {
+    if (!j.is_number()) fail(field, "expected a number, got " + j.dump());
+    return j.get<float>();
+  }
+  int integer(const json& j, const std::string& field) {
+    if (!j.is_number_integer()) fail(field, "expected an integer, got " + j.dump());
+    return j.get<int>();
+  }
+  bool boolean(const json& j, const std::string& field) {
+    if (!j.is_boolean()) fail(field, "expected true or false, got " + j.dump());
+    return j.get<bool>();
+  }
+  Vec3 vec3(const json& j, const std::string& field, float z = 0) {
+    if (!j.is_array() || j.size() < 2 || j.size() > 3) fail(field, "expected [x, y] or [x, y, z], got " + j.dump());
+    for (auto& v : j)
+      if (!v.is_number()) fail(field, "expected numbers, got " + j.dump());
+    return {j[0].get<float>(), j[1].get<float>(), j.size() > 2 ? j[2].get<float>() : z};
+  }
+  Vec2 vec2(const json& j, const std::string& field) {
+    Vec3 v = vec3(j, field);
+    if (j.size() != 2) fail(field, "expected [x, y]");
+    return {v.x, v.y};
+  }
+  Color color(const json& j, const std::string& field) {
+    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) fail(field, "expected [r, g, b] or [r, g, b, a] from 0 to 1");
+    for (auto& v : j)
+      if (!v.is_number() || v.get<float>() < 0 || v.get<float>() > 1) fail(field, "expected numbers from 0 to 1");
+    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() > 3 ? j[3].get<float>() : 1.f};
+  }
+
+  OpCall call(const json& j, const std::string& field) {
+    expectKeys(j, {"target", "op", "arg"}, field);
+    OpCall c;
+    if (j.contains("target")) c.target = str(j["target"], field + ".target");
+    if (!j.contains("op")) fail(field + ".op", "missing");
+    c.op = str(j["op"], field + ".op");
+    if (j.contains("arg")) c.arg = integer(j["arg"], field + ".arg");
+    return c;
+  }
+
+  ObjectDef object(const json& j) {
+    if (!j.is_object()) fail("", "expected an object, got " + j.dump().substr(0, 60));
+    std::string outer = object_;
+    if (!j.contains("name") || !j["name"].is_string()) fail("name", "missing or not a text");
+    ObjectDef d;
+    d.name = j["name"].get<std::string>();
+    object_ = d.name;
+    expectKeys(j, {"name", "tag", "position", "rotation", "scale", "active", "unique", "sprite", "order",
+                   "color", "flipX", "collider", "button", "animator", "keyframes", "audio",
+                   "particles", "components", "children", "note"},
+               "");
+    if (j.contains("tag")) d.tag = str(j["tag"], "tag");
+    if (j.contains("position")) d.position = vec3(j["position"], "position");
+    if (j.contains("rotation")) {
+      const json& r = j["rotation"];
+      d.rotation = r.is_number() ? Vec3{0, 0, num(r, "rotation")} : vec3(r, "rotation");
+    }
+    if (j.contains("scale")) {
+      const json& s = j["scale"];
+      d.scale = s.is_number() ? Vec3{num(s, "scale"), num(s, "scale"), num(s, "scale")}
+                              : vec3(s, "scale", 1);
+    }
+    if (j.contains("active")) d.active = boolean(j["active"], "active");
+    if (j.contains("unique")) d.unique = boolean(j["unique"], "unique");
+    if (j.contains("sprite")) d.sprite = str(j["sprite"], "sprite");
+    if (j.contains("order")) d.order = integer(j["order"], "order");
+    if (j.contains("color")) d.color = color(j["color"], "color");
+    if (j.contains("flipX")) d.flipX = boolean(j["flipX"], "flipX");
+    if (j.contains("collider")) d.collider = collider(j["collider"]);
+    if (j.contains("button")) d.button = button(j["button"]);
+    if (j.contains("animator")) animator(j["animator"], d);
+    if (j.contains("keyframes")) keyframes(j["keyframes"], d);
+    if (j.contains("audio")) d.audio = audio(j["audio"]);
+    if (j.contains("particles")) d.particles = particles(j["particles"]);
+    if (j.contains("components")) {
+      if (!j["components"].is_array()) fail("components", "expected an array");
+      for (auto& c : j["components"]) d.components.push_back(component(c));
+    }
+    if (j.contains("children")) {
+      if (!j["children"].is_array()) fail("children", "expected an array of objects");
+      for (auto& c : j["children"]) d.children.push_back(object(c));
+    }
+    object_ = outer;
+    return d;
+  }
+
+  ColliderDef collider(const json& j) {
+    ColliderDef c;
+    if (j.is_boolean()) {
+      c.enabled = j.get<bool>();
+      return c;
+    }
+    expectKeys(j, {"size", "offset", "enabled"}, "collider");
+    if (j.contains("size")) c.size = vec2(j["size"], "collider.size");
+    if (j.contains("offset")) c.offset = vec2(j["offset"], "collider.offset");
+    if (j.contains("enabled")) c.enabled = boolean(j["enabled"], "collider.enabled");
+    return c;
+  }
+
+  Button button(const json& j) {
+    expectKeys(j, {"onClick", "pressDown", "interactable"}, "button");
+    Button b;
+    if (j.contains("onClick")) b.onClick = call(j["onClick"], "button.onClick");
+    if (j.contains("pressDown")) b.pressDown = call(j["pressDown"], "button.pressDown");
+    if (j.contains("interactable")) b.interactable = boolean(j["interactable"], "button.interactable");
+    return b;
+  }
+
+  void animator(const json& j, ObjectDef& d) {
+    expectKeys(j, {"default", "clips"}, "animator");
+    d.hasAnimator = true;
+    if (j.contains("default")) d.animatorDefault = str(j["default"], "animator.default");
+    if (!j.contains("clips") || !j["clips"].is_array()) fail("animator.clips", "expected an array of clips");
+    for (auto& c : j["clips"]) {
+      std::string f = "animator.clips";
+      expectKeys(c, {"name", "frames", "sequence", "fps", "loop"}, f);
+      AnimClip clip;
+      if (!c.contains("name")) fail(f + ".name", "missing");
+      clip.name = str(c["name"], f + ".name");
+      f += "[" + clip.name + "]";
+      if (c.contains("frames")) {
+        if (!c["frames"].is_array()) fail(f + ".frames", "expected an array of sprite names");
+        for (auto& s : c["frames"]) clip.frames.push_back(str(s, f + ".frames"));
+      }
+      if (c.contains("sequence")) {
+        // {"prefix": "dough-", "from": 1, "to": 24} stands for dough-1 ... dough-24.
+        const json& s = c["sequence"];
+        expectKeys(s, {"prefix", "from", "to", "suffix"}, f + ".sequence");
+        std::string prefix = s.contains("prefix") ? str(s["prefix"], f + ".sequence.prefix") : "";
+        std::string suffix = s.contains("suffix") ? str(s["suffix"], f + ".sequence.suffix") : "";
+        int from = integer(s.value("from", json()), f + ".sequence.from");
+        int to = integer(s.value("to", json()), f + ".sequence.to");
+        for (int i = from; i <= to; ++i) clip.frames.push_back(prefix + std::to_string(i) + suffix);
+      }
+      if (clip.frames.empty()) fail(f + ".frames", "a clip needs at least one frame");
+      if (c.contains("fps")) clip.fps = num(c["fps"], f + ".fps");
+      if (clip.fps <= 0) fail(f + ".fps", "must be above 0");
+      if (c.contains("loop")) clip.loop = boolean(c["loop"], f + ".loop");
+      d.animatorClips.push_back(std::move(clip));
+    }
+    if (d.animatorDefault) {
+      bool found = false;
+      for (auto& c : d.animatorClips) found = found || c.name == *d.animatorDefault;
+      if (!found) fail("animator.default", "no clip named \"" + *d.animatorDefault + "\"");
+    }
+  }
+
+  std::vector<Key> keys(const json& j, const std::string& field) {
+    // [[time, [x, y, z]], ...]; rotation keys may give z alone.
+    if (!j.is_array() || j.empty()) fail(field, "expected [[time, value], ...]");
+    std::vector<Key> out;
+    for (auto& k : j) {
+      if (!k.is_array() || k.size() != 2) fail(field, "expected [time, value], got " + k.dump());
+      Key key{num(k[0], field), {}};
+      key.value = k[1].is_number() ? Vec3{0, 0, k[1].get<float>()} : vec3(k[1], field);
+      if (!out.empty() && key.time < out.back().time) fail(field, "key times must not go back");
+      out.push_back(key);
+    }
+    return out;
+  }
+
+  void keyframes(const json& j, ObjectDef& d) {
+    expectKeys(j, {"enabled", "clip", "clips"}, "keyframes");
+    KeyframeAnimation k;
+    if (j.contains("enabled")) d.keyframesEnabled = boolean(j["enabled"], "keyframes.enabled");
+    if (!j.contains("clips") || !j["clips"].is_array()) fail("keyframes.clips", "expected an array of clips");
+    for (auto& c : j["clips"]) {
+      std::string f = "keyframes.clips";
+      expectKeys(c, {"name", "length", "loop", "position", "rotation", "scale", "events"}, f);
+      KeyClip clip;
+      clip.name = str(c.value("name", json()), f + ".name");
+      f += "[" + clip.name + "]";
+      if (c.contains("length")) clip.length = num(c["length"], f + ".length");
+      if (clip.length <= 0) fail(f + ".length", "must be above 0");
+      if (c.contains("loop")) clip.loop = boolean(c["loop"], f + ".loop");
+      if (c.contains("position")) clip.position = keys(c["position"], f + ".position");
+      if (c.contains("rotation")) clip.rotation = keys(c["rotation"], f + ".rotation");
+      if (c.contains("scale")) clip.scale = keys(c["scale"], f + ".scale");
+      if (c.contains("events")) {
+        if (!c["events"].is_array()) fail(f + ".events", "expected an array");
+        for (auto& e : c["events"]) {
+          expectKeys(e, {"time", "call", "target", "arg"}, f + ".events");
+          ClipEvent ev;
+          ev.time = num(e.value("time", json()), f + ".events.time");
+          if (ev.time < 0 || ev.time > clip.length) fail(f + ".events.time", "outside the clip");
+          ev.call.op = str(e.value("call", json()), f + ".events.call");
+          if (e.contains("target")) ev.call.target = str(e["target"], f + ".events.target");
+          if (e.contains("arg")) ev.call.arg = integer(e["arg"], f + ".events.arg");
+          clip.events.push_back(ev);
+        }
+      }
+      k.clips.push_back(std::move(clip));
+    }
+    if (k.clips.empty()) fail("keyframes.clips", "at least one clip");
+    k.clip = j.contains("clip") ? str(j["clip"], "keyframes.clip") : k.clips.front().name;
+    bool found = false;
+    for (auto& c : k.clips) found = found || c.name == k.clip;
+    if (!found) fail("keyframes.clip", "no clip named \"" + k.clip + "\"");
+    d.keyframes = std::move(k);
+  }
+
+  AudioSource audio(const json& j) {
+    expectKeys(j, {"sound", "loop", "volume", "playOnStart"}, "audio");
+    AudioSource a;
+    if (!j.contains("sound")) fail("audio.sound", "missing");
+    a.sound = str(j["sound"], "audio.sound");
+    if (ctx_.sounds && !ctx_.sounds->count(a.sound)) fail("audio.sound", "unknown sound \"" + a.sound + "\"");
+    if (j.contains("loop")) a.loop = boolean(j["loop"], "audio.loop");
+    if (j.contains("volume")) a.volume = num(j["volume"], "audio.volume");
+    if (a.volume < 0 || a.volume > 1) fail("audio.volume", "expected 0 to 1");
+    if (j.contains("playOnStart")) a.playOnStart = boolean(j["playOnStart"], "audio.playOnStart");
+    return a;
+  }
+
+  ParticleSystem particles(const json& j) {
+    expectKeys(j, {"preset", "playOnStart"}, "particles");
+    ParticleSystem p;
+    if (!j.contains("preset")) fail("particles.preset", "missing");
+    p.preset = str(j["preset"], "particles.preset");
+    if (ctx_.particles && !ctx_.particles->count(p.preset))
+      fail("particles.preset", "unknown particle preset \"" + p.preset + "\"");
+    if (j.contains("playOnStart")) p.playOnStart = boolean(j["playOnStart"], "particles.playOnStart");
+    return p;
+  }
+
+  ComponentDef component(const json& j) {
+    if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
+      fail("components", "each component needs a \"type\"");
+    ComponentDef c;
+    c.type = j["type"].get<std::string>();
+    const TypeInfo* t = Registry::global().find(c.type);
+    if (!t) fail("components", "unknown component type \"" + c.type + "\"");
+    for (auto& [k, v] : j.items()) {
+      if (k == "type") continue;
+      if (k == "enabled") {
+        c.enabled = boolean(v, c.type + ".enabled");
+        continue;
+      }
+      if (!t->field(k)) fail(c.type + "." + k, "unknown field of " + c.type);
+      c.fields[k] = v;
+    }
+    return c;
+  }
+
+  // --- second pass: names that point elsewhere --------------------------------
+
+  void checkReferences(const SceneDef& def) {
+    std::set<std::string> names(ctx_.externalObjects.begin(), ctx_.externalObjects.end());
+    std::function<void(const ObjectDef&)> collect = [&](const ObjectDef& o) {
+      names.insert(o.name);
+      for (auto& c : o.children) collect(c);
+    };
+    for (auto& o : def.objects) collect(o);
+    // Objects of the scene that can be named by a call: first of that name.
+    std::map<std::string, const ObjectDef*> byName;
+    std::function<void(const ObjectDef&)> index = [&](const ObjectDef& o) {
+      byName.emplace(o.name, &o);
+      for (auto& c : o.children) index(c);
+    };
+    for (auto& o : def.objects) index(o);
+    for (auto& [_, t] : def.templates) index(t);
+
+    std::function<void(const ObjectDef&)> check = [&](const ObjectDef& o) {
+      object_ = o.name;
+      if (o.sprite) sprite(*o.sprite, "sprite");
+      for (auto& c : o.animatorClips)
+        for (auto& f : c.frames) sprite(f, "animator.clips[" + c.name + "].frames");
+      if (o.button) {
+        checkCall(o.button->onClick, o, byName, "button.onClick");
+        checkCall(o.button->pressDown, o, byName, "button.pressDown");
+        if (!o.collider && !o.sprite) fail("button", "a button needs a sprite or a collider to be pressed");
+      }
+      if (o.keyframes)
+        for (auto& c : o.keyframes->clips)
+          for (auto& e : c.events) checkCall(e.call, o, byName, "keyframes.clips[" + c.name + "].events");
+      for (auto& c : o.components) checkFields(c, def, names);
+      for (auto& c : o.children) check(c);
+    };
+    for (auto& o : def.objects) check(o);
+    for (auto& [_, t] : def.templates) check(t);
+    object_.clear();
+  }
+
+  void sprite(const std::string& name, const std::string& field) {
+    if (ctx_.sprites && !ctx_.sprites->has(name)) fail(field, "unknown sprite \"" + name + "\"");
+  }
+
+  void checkCall(const OpCall& c, const ObjectDef& self, const std::map<std::string, const ObjectDef*>& byName,
+                 const std::string& field) {
+    if (c.op.empty()) return;
+    const ObjectDef* target = &self;
+    if (!c.target.empty()) {
+      auto it = byName.find(c.target);
+      if (it == byName.end()) {
+        bool external = false;
+        for (auto& e : ctx_.externalObjects) external = external || e == c.target;
+        if (external) return;  // kept objects are checked when called
+        fail(field + ".target", "no object named \"" + c.target + "\"");
+      }
+      target = it->second;
+    }
+    for (auto& comp : target->components) {
+      const TypeInfo* t = Registry::global().find(comp.type);
+      if (const OpInfo* op = t ? t->op(c.op) : nullptr) {
+        if (c.arg && !op->takesInt) fail(field + ".arg", comp.type + "." + c.op + " takes no argument");
+        return;
+      }
+    }
+    fail(field + ".op", "no component of \"" + target->name + "\" offers \"" + c.op + "\"");
+  }
+
+  void checkFields(const ComponentDef& c, const SceneDef& def, const std::set<std::string>& names) {
+    const TypeInfo* t = Registry::global().find(c.type);
+    for (auto& [k, v] : c.fields.items()) {
+      const FieldInfo* f = t->field(k);
+      std::string field = c.type + "." + k;
+      auto needObject = [&](const json& n) {
+        if (n.is_null()) return;
+        if (!n.is_string()) fail(field, std::string("expected ") + fieldKindName(f->kind) + ", got " + n.dump());
+        if (!names.count(n.get<std::string>())) fail(field, "no object named \"" + n.get<std::string>() + "\"");
+      };
+      switch (f->kind) {
+        case FieldKind::Object: needObject(v); break;
+        case FieldKind::ObjectList:
+          if (!v.is_array()) fail(field, "expected an array of object names");
+          for (auto& n : v) needObject(n);
+          break;
+        case FieldKind::TemplateList:
+          if (!v.is_array()) fail(field, "expected an array of template names");
+          for (auto& n : v) {
+            if (n.is_null()) continue;
+            if (!n.is_string() || !def.templates.count(n.get<std::string>()))
+              fail(field, "no template named " + n.dump());
+          }
+          break;
+        default: {
+          // Plain values: try them on a scratch instance of the type.
+          auto scratch = t->create();
+          LoadContext none{[](const std::string&) { return std::shared_ptr<GameObject>(); },
+                           [](const std::string&) -> TemplateRef { return nullptr; }};
+          try {
+            f->set(*scratch, v, none);
+          } catch (const std::exception& e) {
+            fail(field, e.what());
+          }
+        }
+      }
+    }
+  }
+
+  std::string file_;
+  const CheckContext& ctx_;
+  std::string object_;
+};
+
+}  // namespace
+
+const ObjectDef* SceneDef::findObject(const std::string& n) const {
+  std::function<const ObjectDef*(const ObjectDef&)> walk = [&](const ObjectDef& o) -> const ObjectDef* {
+    if (o.name == n) return &o;
+    for (auto& c : o.children)
+      if (auto* f = walk(c)) return f;
+    return nullptr;
+  };
+  for (auto& o : objects)
+    if (auto* f = walk(o)) return f;
+  auto it = templates.find(n);
+  return it == templates.end() ? nullptr : &it->second;
+}
+
+std::shared_ptr<SceneDef> parseScene(const json& j, const std::string& file, const CheckContext& ctx,
+                                     std::string& error) {
+  try {
+    Parser p(file, ctx);
+    return p.scene(j);
+  } catch (const DataError& e) {
+    error = e.what();
+  } catch (const std::exception& e) {
+    error = file + ": " + e.what();
+  }
+  return nullptr;
+}
+
+std::shared_ptr<SceneDef> loadSceneFile(const std::string& path, const std::string& displayName,
+                                        const CheckContext& ctx, std::string& error) {
+  std::ifstream in(path);
+  if (!in) {
+    error = displayName + ": cannot be read";
+    return nullptr;
+  }
+  json j;
+  try {
+    in >> j;
+  } catch (const json::parse_error& e) {
+    error = displayName + ": not valid JSON: " + e.what();
+    return nullptr;
+  }
+  return parseScene(j, displayName, ctx, error);
+}
+
+std::string loadParticlePresets(const std::string& path, std::map<std::string, ParticlePreset>& out) {
+  std::ifstream in(path);
+  if (!in) return path + ": cannot be read";
+  json j;
+  try {
+    in >> j;
+    for (auto& [name, v] : j.at("presets").items()) {
+      ParticlePreset p;
+      p.name = name;
+      p.sprite = v.value("sprite", "fx-dot");
+      p.burst = v.value("burst", p.burst);
+      p.rate = v.value("rate", p.rate);
+      p.duration = v.value("duration", p.duration);
+      p.life = v.value("life", p.life);
+      p.lifeJitter = v.value("lifeJitter", p.lifeJitter);
+      p.speed = v.value("speed", p.speed);
+      p.speedJitter = v.value("speedJitter", p.speedJitter);
+      p.angle = v.value("angle", p.angle);
+      p.spread = v.value("spread", p.spread);
+      p.gravity = v.value("gravity", p.gravity);
+      p.size = v.value("size", p.size);
+      p.sizeEnd = v.value("sizeEnd", p.sizeEnd);
+      p.loop = v.value("loop", p.loop);
+      if (v.contains("area")) p.area = {v["area"].at(0).get<float>(), v["area"].at(1).get<float>()};
+      if (v.contains("colors")) {
+        p.colors.clear();
+        for (auto& c : v["colors"])
+          p.colors.push_back({c.at(0).get<float>(), c.at(1).get<float>(), c.at(2).get<float>(),
+                              c.size() > 3 ? c[3].get<float>() : 1.f});
+      }
+      out[name] = p;
+    }
+  } catch (const std::exception& e) {
+    return path + ": " + e.what();
+  }
+  return {};
+}
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+#pragma once
+// The desktop backend: a window with mouse and touch, drawing and sound on
+// SDL2; and headless rendering to PNG with SDL's software renderer.
+#include <string>
+
+#include "platform/engine.h"
+
+namespace platform::sdl {
+
+// True when a video display can be opened (X11 or Wayland).
+bool displayAvailable();
+
+struct WindowOptions {
+  int width = 540, height = 960;
+  bool sound = true;
+};
+
+// Runs the game in a window until it quits or the window is closed.
+// The engine must have a scene loaded. Returns the process exit code.
+int runWindow(Engine& engine, const WindowOptions& options);
+
+// Renders the current frame of the engine offscreen and writes a PNG.
+bool renderToPng(Engine& engine, const std::string& path, std::string& error, int width = 540,
+                 int height = 960);
+
+// One PNG grid of every scene of the catalogue, each after `after` seconds,
+// with the scene index under each tile.
+bool contactSheet(Engine& engine, const std::string& path, float after, std::string& error);
+
+}  // namespace platform::sdl

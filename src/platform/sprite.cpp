@@ -1,0 +1,193 @@
+#include "platform/sprite.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine.h"
+
+namespace platform {
+
+const SpriteInfo* SpriteCatalogue::find(const std::string& name) const {
+  auto it = sprites_.find(name);
+  return it == sprites_.end() ? nullptr : &it->second;
+}
+
+std::string SpriteCatalogue::loadFile(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) return path + ": cannot be read";
+  nlohmann::json j;
+  try {
+    in >> j;
+  } catch (const std::exception& e) {
+    return path + ": " + e.what();
+  }
+  if (!j.contains("sprites") || !j["sprites"].is_object()) return path + ": no \"sprites\" object";
+  for (auto& [name, v] : j["sprites"].items()) {
+    try {
+      SpriteInfo s;
+      s.name = name;
+      s.image = v.at("image").get<std::string>();
+      auto sz = v.at("size");
+      s.size = {sz.at(0).get<float>(), sz.at(1).get<float>()};
+      if (v.contains("pivot")) s.pivot = {v["pivot"].at(0).get<float>(), v["pivot"].at(1).get<float>()};
+      add(std::move(s));
+    } catch (const std::exception& e) {
+      return path + ": sprite \"" + name + "\": " + e.what();
+    }
+  }
+  return {};
+}
+
+void SpriteRenderer::setSprite(const std::string& name) {
+  Engine* e = Engine::currentOrNull();
+  if (e && !e->sprites.has(name)) {
+    e->log.error("Unknown sprite \"" + name + "\" on \"" +
+                 (gameObject() ? gameObject()->name() : std::string("?")) + "\"");
+    return;
+  }
+  sprite_ = name;
+}
+
+void SpriteRenderer::corners(Vec3 out[4]) const {
+  const GameObject* o = gameObject();
+  Engine* e = Engine::currentOrNull();
+  const SpriteInfo* info = e ? e->sprites.find(sprite_) : nullptr;
+  if (!o || !info) {
+    Vec3 p = o ? o->position() : Vec3{};
+    for (int i = 0; i < 4; ++i) out[i] = p;
+    return;
+  }
+  float x0 = -info->pivot.x * info->size.x, x1 = x0 + info->size.x;
+  float y0 = -info->pivot.y * info->size.y, y1 = y0 + info->size.y;
+  if (flipX) std::swap(x0, x1), x0 = -x0, x1 = -x1;
+  const Vec3 local[4] = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
+  for (int i = 0; i < 4; ++i) out[i] = o->localToWorld(local[i]);
+}
+
+static Bounds boxOf(const Vec3 c[4]) {
+  Bounds b{c[0], c[0]};
+  for (int i = 1; i < 4; ++i) {
+    b.min = {std::min(b.min.x, c[i].x), std::min(b.min.y, c[i].y), std::min(b.min.z, c[i].z)};
+    b.max = {std::max(b.max.x, c[i].x), std::max(b.max.y, c[i].y), std::max(b.max.z, c[i].z)};
+  }
+  return b;
+}
+
+Bounds SpriteRenderer::bounds() const {
+  Vec3 c[4];
+  corners(c);
+  return boxOf(c);
+}
+
+Bounds BoxCollider::bounds() const {
+  const GameObject* o = gameObject();
+  if (!o) return {};
+  if (!size) {
+    if (auto* s = o->get<SpriteRenderer>()) {
+      Bounds b = s->bounds();
+      if (offset.x == 0 && offset.y == 0) return b;
+      Vec3 d = o->localToWorld({offset.x, offset.y, 0}) - o->position();
+      return {b.min + d, b.max + d};
+    }
+    Vec3 p = o->position();
+    return {p, p};
+  }
+  float hx = size->x / 2, hy = size->y / 2;
+  const Vec3 local[4] = {{offset.x - hx, offset.y - hy, 0},
+                         {offset.x + hx, offset.y - hy, 0},
+                         {offset.x + hx, offset.y + hy, 0},
+                         {offset.x - hx, offset.y + hy, 0}};
+  Vec3 c[4];
+  for (int i = 0; i < 4; ++i) c[i] = o->localToWorld(local[i]);
+  return boxOf(c);
+}
+
+// --- sprite animator ---------------------------------------------------------
+
+void SpriteAnimator::addClip(AnimClip c) {
+  for (auto& existing : clips_)
+    if (existing.name == c.name) {
+      existing = std::move(c);
+      return;
+    }
+  clips_.push_back(std::move(c));
+}
+
+const AnimClip* SpriteAnimator::clip(const std::string& name) const {
+  for (auto& c : clips_)
+    if (c.name == name) return &c;
+  return nullptr;
+}
+
+void SpriteAnimator::play() { play(default_.empty() && !clips_.empty() ? clips_[0].name : default_); }
+
+void SpriteAnimator::play(const std::string& name) {
+  if (!clip(name)) {
+    if (Engine* e = Engine::currentOrNull())
+      e->log.error("Unknown clip \"" + name + "\" on \"" +
+                   (gameObject() ? gameObject()->name() : std::string("?")) + "\"");
+    return;
+  }
+  current_ = name;
+  time_ = 0;
+  frame_ = -1;
+  playing_ = true;
+  showFrame();
+}
+
+void SpriteAnimator::resume() {
+  if (!current_.empty()) playing_ = true;
+}
+
+void SpriteAnimator::showFrame() {
+  const AnimClip* c = clip(current_);
+  if (!c || c->frames.empty()) return;
+  int f = int(time_ * c->fps + 1e-4f);
+  int n = int(c->frames.size());
+  f = c->loop ? f % n : std::min(f, n - 1);
+  if (f == frame_) return;
+  frame_ = f;
+  if (auto* r = gameObject() ? gameObject()->get<SpriteRenderer>() : nullptr)
+    r->setSprite(c->frames[size_t(f)]);
+}
+
+void SpriteAnimator::advance(float dt) {
+  if (!playing_) return;
+  const AnimClip* c = clip(current_);
+  if (!c) return;
+  time_ += dt;
+  if (!c->loop && time_ >= c->length()) {
+    time_ = c->length();
+    showFrame();
+    playing_ = false;
+    // Copy: the handler may replace itself.
+    if (auto h = completed_) h(*this, *c);
+    return;
+  }
+  if (c->loop && c->length() > 0) time_ = std::fmod(time_, c->length());
+  showFrame();
+}
+
+// --- button -------------------------------------------------------------------
+
+void Button::onPointerDown() {
+  armed_ = interactable;
+  if (!interactable || pressDown.op.empty()) return;
+  if (Engine* e = Engine::currentOrNull()) e->invoke(pressDown, gameObject());
+}
+
+void Button::onPointerUp() {
+  bool wasArmed = armed_;
+  armed_ = false;
+  if (!wasArmed || !interactable || onClick.op.empty()) return;
+  Engine* e = Engine::currentOrNull();
+  if (!e) return;
+  // A click is down and up on the same object.
+  Vec2 p = e->input.pointerPosition();
+  if (e->hitTest(p) != gameObject()) return;
+  e->invoke(onClick, gameObject());
+}
+
+}  // namespace platform

@@ -1,0 +1,142 @@
+#pragma once
+// The sprite toolkit: a catalogue of sprites by name, sprite renderers,
+// frame animators, colliders and buttons.
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/game_object.h"
+
+namespace platform {
+
+struct SpriteInfo {
+  std::string name;
+  std::string image;  // PNG path relative to the asset directory
+  Vec2 size{1, 1};    // world units at scale 1
+  Vec2 pivot{0.5f, 0.5f};  // 0..1 from the bottom-left corner
+};
+
+class SpriteCatalogue {
+ public:
+  void add(SpriteInfo s) { sprites_[s.name] = std::move(s); }
+  const SpriteInfo* find(const std::string& name) const;
+  bool has(const std::string& name) const { return find(name) != nullptr; }
+  const std::map<std::string, SpriteInfo>& all() const { return sprites_; }
+  // Reads {"sprites": {name: {"image":..., "size":[w,h], "pivot":[x,y]}}};
+  // returns an error text or empty.
+  std::string loadFile(const std::string& path);
+
+ private:
+  std::map<std::string, SpriteInfo> sprites_;
+};
+
+struct Color {
+  float r = 1, g = 1, b = 1, a = 1;
+  friend bool operator==(Color, Color) = default;
+};
+
+class SpriteRenderer : public Component {
+ public:
+  const char* typeName() const override { return "SpriteRenderer"; }
+  const std::string& sprite() const { return sprite_; }
+  // An unknown name logs an error naming it and keeps the old sprite.
+  void setSprite(const std::string& name);
+  int order() const { return order_; }
+  void setOrder(int o) { order_ = o; }
+  Color color() const { return color_; }
+  void setColor(Color c) { color_ = c; }
+  void setAlpha(float a) { color_.a = a; }
+  bool flipX = false;
+  // World-space box of the drawn sprite (size, pivot, world scale, rotation).
+  // Empty (min == max == position) when there is no sprite.
+  Bounds bounds() const;
+  // The four world-space corners, bottom-left, bottom-right, top-right, top-left.
+  void corners(Vec3 out[4]) const;
+
+ private:
+  std::string sprite_;
+  int order_ = 0;
+  Color color_;
+};
+
+// Receives pointer events. Without an explicit size it takes the sprite's box.
+class BoxCollider : public Component {
+ public:
+  const char* typeName() const override { return "BoxCollider"; }
+  std::optional<Vec2> size;  // local units
+  Vec2 offset{};
+  Bounds bounds() const;
+};
+
+struct AnimClip {
+  std::string name;
+  std::vector<std::string> frames;
+  float fps = 12;
+  bool loop = false;
+  float length() const { return fps > 0 ? frames.size() / fps : 0; }
+};
+
+// Frame animator: plays clips of sprite names on the object's renderer.
+class SpriteAnimator : public Component {
+ public:
+  using CompletedHandler = std::function<void(SpriteAnimator&, const AnimClip&)>;
+  const char* typeName() const override { return "SpriteAnimator"; }
+
+  void addClip(AnimClip c);
+  void setDefaultClip(std::string name) { default_ = std::move(name); }
+  const std::string& defaultClip() const { return default_; }
+  const AnimClip* clip(const std::string& name) const;
+
+  void play();  // the default clip from its start
+  void play(const std::string& clip);
+  void pause() { playing_ = false; }
+  void resume();
+  bool isPlaying() const { return playing_; }
+  const std::string& current() const { return current_; }
+  float time() const { return time_; }
+  int frame() const { return frame_; }
+  // The one completion handler; setting it replaces the old one.
+  void setCompleted(CompletedHandler h) { completed_ = std::move(h); }
+
+  // Engine: advance by dt, flip frames, call the handler when a once clip ends.
+  void advance(float dt);
+
+ private:
+  void showFrame();
+  std::vector<AnimClip> clips_;
+  std::string default_;
+  std::string current_;
+  float time_ = 0;
+  int frame_ = -1;
+  bool playing_ = false;
+  CompletedHandler completed_;
+};
+
+// A named operation call, resolved by the engine: the first component of
+// `target` (an object name; empty = the button's own object) that declares
+// `op`. An int argument is passed when `arg` is set.
+struct OpCall {
+  std::string target;
+  std::string op;
+  std::optional<int> arg;
+};
+
+class Button : public Component {
+ public:
+  const char* typeName() const override { return "Button"; }
+  bool interactable = true;
+  OpCall onClick;    // down and up on the object
+  OpCall pressDown;  // on finger down; the op name can be swapped by code
+  void setPressDownOp(std::string op) { pressDown.op = std::move(op); }
+
+  void onPointerDown() override;
+  void onPointerUp() override;
+
+ private:
+  bool armed_ = false;
+};
+
+}  // namespace platform

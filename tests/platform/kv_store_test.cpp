@@ -1,0 +1,222 @@
+#include "platform/kv_store.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/log.h"
+
+namespace fs = std::filesystem;
+using platform::KvStore;
+using platform::Log;
+using platform::LogLevel;
+
+namespace {
+
+std::string readRaw(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void writeRaw(const fs::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+std::vector<std::string> errors(const Log& log) {
+  std::vector<std::string> out;
+  for (const auto& l : log.lines())
+    if (l.level == LogLevel::Error) out.push_back(l.text);
+  return out;
+}
+
+class KvStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/sugarplum-kv-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    file_ = dir_ / "prefs.json";
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path dir_;
+  fs::path file_;
+  Log log_;
+};
+
+TEST_F(KvStoreTest, RoundTripsAcrossInstancesAndCreatesDirectories) {
+  fs::path nested = dir_ / "a" / "b" / "prefs.json";
+  {
+    KvStore s(nested.string(), &log_);
+    EXPECT_TRUE(s.all().empty());
+    EXPECT_TRUE(s.setInt("unlocked.cake", 1));
+    EXPECT_TRUE(s.setInt("low", INT_MIN));
+    EXPECT_TRUE(s.setInt("high", INT_MAX));
+    EXPECT_TRUE(s.setInt("unlocked.cake", 3));
+  }
+  KvStore again(nested.string(), &log_);
+  EXPECT_EQ(again.getInt("unlocked.cake"), 3);
+  EXPECT_EQ(again.getInt("low"), INT_MIN);
+  EXPECT_EQ(again.getInt("high"), INT_MAX);
+  EXPECT_EQ(again.all().size(), 3u);
+  EXPECT_FALSE(again.hasKey("missing"));
+  EXPECT_EQ(again.getInt("missing", -5), -5);
+  EXPECT_TRUE(errors(log_).empty());
+}
+
+TEST_F(KvStoreTest, MissingFileIsAnEmptyStoreWithoutError) {
+  KvStore s(file_.string(), &log_);
+  EXPECT_TRUE(s.all().empty());
+  EXPECT_TRUE(log_.lines().empty());
+  EXPECT_FALSE(fs::exists(file_));
+}
+
+TEST_F(KvStoreTest, SetIntIsOnDiskBeforeItReturns) {
+  KvStore s(file_.string(), &log_);
+  ASSERT_TRUE(s.setInt("stars", 12));
+  auto j = nlohmann::json::parse(readRaw(file_));
+  EXPECT_EQ(j, nlohmann::json({{"stars", 12}}));
+  // No temporary files are left next to it.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+TEST_F(KvStoreTest, ValueSurvivesProcessKilledRightAfterSetInt) {
+  {
+    KvStore s(file_.string(), nullptr);
+    s.setInt("before", 1);
+  }
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    KvStore s(file_.string(), nullptr);
+    s.setInt("unlocked", 7);
+    kill(getpid(), SIGKILL);
+    _exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGKILL);
+
+  KvStore s(file_.string(), &log_);
+  EXPECT_EQ(s.getInt("unlocked"), 7);
+  EXPECT_EQ(s.getInt("before"), 1);
+  EXPECT_TRUE(errors(log_).empty());
+}
+
+TEST_F(KvStoreTest, BadFileIsMovedAsideIntactAndLogged) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"not json", "{\"stars\": 3"},
+      {"empty", ""},
+      {"array", "[1, 2]"},
+      {"float value", "{\"stars\": 1.5}"},
+      {"string value", "{\"stars\": \"3\"}"},
+      {"bool value", "{\"stars\": true}"},
+      {"out of int range", "{\"stars\": 4294967296}"},
+      {"binary", std::string("\0\xff\xfe{", 4)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    Log log;
+    writeRaw(file_, c.bytes);
+
+    KvStore s(file_.string(), &log);
+    EXPECT_TRUE(s.all().empty());
+    fs::path aside = file_.string() + ".corrupt-1";
+    ASSERT_TRUE(fs::exists(aside));
+    EXPECT_EQ(readRaw(aside), c.bytes);
+    EXPECT_FALSE(fs::exists(file_));
+
+    auto errs = errors(log);
+    ASSERT_EQ(errs.size(), 1u);
+    EXPECT_NE(errs[0].find(file_.string()), std::string::npos) << errs[0];
+    EXPECT_NE(errs[0].find(aside.string()), std::string::npos) << errs[0];
+
+    // The store carries on normally afterwards.
+    EXPECT_TRUE(s.setInt("stars", 4));
+    EXPECT_EQ(KvStore(file_.string(), nullptr).getInt("stars"), 4);
+  }
+}
+
+TEST_F(KvStoreTest, SecondBadFileDoesNotOverwriteFirstAsideCopy) {
+  writeRaw(file_, "first garbage");
+  { KvStore s(file_.string(), &log_); }
+  writeRaw(file_, "second garbage");
+  { KvStore s(file_.string(), &log_); }
+  EXPECT_EQ(readRaw(file_.string() + ".corrupt-1"), "first garbage");
+  EXPECT_EQ(readRaw(file_.string() + ".corrupt-2"), "second garbage");
+  auto errs = errors(log_);
+  ASSERT_EQ(errs.size(), 2u);
+  EXPECT_NE(errs[1].find(file_.string() + ".corrupt-2"), std::string::npos) << errs[1];
+}
+
+TEST_F(KvStoreTest, UnreadablePathIsMovedAside) {
+  // A directory where the file should be: opens, but cannot be read.
+  fs::create_directories(file_ / "inside");
+  KvStore s(file_.string(), &log_);
+  EXPECT_TRUE(s.all().empty());
+  EXPECT_TRUE(fs::is_directory(file_.string() + ".corrupt-1/inside"));
+  EXPECT_EQ(errors(log_).size(), 1u);
+  EXPECT_TRUE(s.setInt("stars", 2));
+  EXPECT_TRUE(fs::is_regular_file(file_));
+}
+
+TEST_F(KvStoreTest, FailedWriteIsReportedAndKeptInMemory) {
+  writeRaw(dir_ / "blocker", "");
+  KvStore s((dir_ / "blocker" / "prefs.json").string(), &log_);
+  EXPECT_FALSE(s.setInt("stars", 5));
+  EXPECT_EQ(s.getInt("stars"), 5);
+  EXPECT_EQ(errors(log_).size(), 1u);
+}
+
+TEST(KvStoreDefaultDirectory, FollowsXdgDataHomeThenHome) {
+  struct Case {
+    const char* xdg;  // nullptr = unset
+    const char* home;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"/x/data", "/h", "/x/data/sugarplum"},
+      {nullptr, "/h", "/h/.local/share/sugarplum"},
+      {"", "/h", "/h/.local/share/sugarplum"},
+      {"relative/data", "/h", "/h/.local/share/sugarplum"},
+  };
+  auto save = [](const char* name) -> std::optional<std::string> {
+    const char* v = std::getenv(name);
+    return v ? std::optional<std::string>(v) : std::nullopt;
+  };
+  auto restore = [](const char* name, const std::optional<std::string>& v) {
+    if (v) setenv(name, v->c_str(), 1);
+    else unsetenv(name);
+  };
+  auto oldXdg = save("XDG_DATA_HOME");
+  auto oldHome = save("HOME");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.xdg ? c.xdg : "(unset)");
+    if (c.xdg) setenv("XDG_DATA_HOME", c.xdg, 1);
+    else unsetenv("XDG_DATA_HOME");
+    setenv("HOME", c.home, 1);
+    EXPECT_EQ(KvStore::defaultDirectory(), c.want);
+  }
+  restore("XDG_DATA_HOME", oldXdg);
+  restore("HOME", oldHome);
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+#include "platform/system.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+using platform::buildUrl;
+using platform::percentEncode;
+using platform::System;
+
+namespace {
+
+TEST(PercentEncode, EncodesEverythingButUnreserved) {
+  struct Case {
+    std::string in, want;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"AZaz09-._~", "AZaz09-._~"},
+      {"a b", "a%20b"},
+      {"&=?/#+%", "%26%3D%3F%2F%23%2B%25"},
+      {"cr\xc3\xa8me", "cr%C3%A8me"},          // è
+      {"\xf0\x9f\x8d\xb0", "%F0%9F%8D%B0"},     // 🍰
+      {std::string("\0\x7f", 2), "%00%7F"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(percentEncode(c.in), c.want) << c.in;
+}
+
+TEST(BuildUrl, JoinsEncodedPairsInOrder) {
+  EXPECT_EQ(buildUrl("https://example.org", "/help", {}), "https://example.org/help");
+  EXPECT_EQ(buildUrl("https://example.org", "/help",
+                     {{"z", "last?"}, {"a", "b c"}, {"lang", "fr&en"}}),
+            "https://example.org/help?z=last%3F&a=b%20c&lang=fr%26en");
+  EXPECT_EQ(buildUrl("https://example.org", "/p?x=1", {{"y", "2"}}),
+            "https://example.org/p?x=1&y=2");
+}
+
+TEST(System, ReachabilityOverrideWins) {
+  System sys;
+  sys.setReachabilityOverride(true);
+  EXPECT_TRUE(sys.internetReachable());
+  sys.setReachabilityOverride(false);
+  EXPECT_FALSE(sys.internetReachable());
+  sys.setReachabilityOverride(std::nullopt);
+  EXPECT_EQ(sys.internetReachable(), platform::deviceHasNetwork());
+}
+
+TEST(System, OpenUrlOnlyRecordsWhenHeadless) {
+  System sys;
+  sys.openUrl("https://example.org/a");
+  sys.openUrl("https://example.org/b");
+  EXPECT_EQ(sys.openedUrls(),
+            (std::vector<std::string>{"https://example.org/a", "https://example.org/b"}));
+}
+
+TEST(System, OpenUrlPassesOneArgumentWithoutShellAndLeavesNoZombie) {
+  char tmpl[] = "/tmp/sugarplum-open-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  fs::path dir = tmpl;
+  fs::path out = dir / "args";
+  fs::path script = dir / "xdg-open";
+  {
+    std::ofstream s(script);
+    s << "#!/bin/sh\n"
+      << "{ printf '%s\\n' \"$#\"; printf '%s' \"$1\"; } > '" << out.string() << ".tmp'\n"
+      << "mv '" << out.string() << ".tmp' '" << out.string() << "'\n";
+  }
+  fs::permissions(script, fs::perms::owner_all);
+  const char* oldPath = std::getenv("PATH");
+  std::string savedPath = oldPath ? oldPath : "";
+  setenv("PATH", (dir.string() + ":" + savedPath).c_str(), 1);
+
+  // Would run a command and split into several arguments under a shell.
+  const std::string url = "https://example.org/a b;touch '" + (dir / "pwned").string() +
+                          "'$(id)&x=\"1\"";
+  System sys;
+  sys.setOpenUrls(true);
+  sys.openUrl(url);
+  setenv("PATH", savedPath.c_str(), 1);
+
+  // The launcher is detached: nothing is left for us to reap.
+  errno = 0;
+  EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+  EXPECT_EQ(errno, ECHILD);
+
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!fs::exists(out) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(fs::exists(out));
+  std::ifstream in(out);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  EXPECT_EQ(ss.str(), "1\n" + url);
+  EXPECT_FALSE(fs::exists(dir / "pwned"));
+  EXPECT_EQ(sys.openedUrls(), std::vector<std::string>{url});
+  fs::remove_all(dir);
+}
+
+}  // namespace
