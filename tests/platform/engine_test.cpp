@@ -1,0 +1,325 @@
+// The engine's frame contract: what runs when, what a destroy or a scene
+// load does to the rest of the frame, pointer routing and lifetimes.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/engine.h"
+#include "engine_fixture.h"
+
+namespace platform {
+namespace {
+
+std::vector<std::string>* g_trace = nullptr;
+void trace(const std::string& s) {
+  if (g_trace) g_trace->push_back(s);
+}
+
+// Records the engine's calls and offers a few operations to scene data.
+class Probe : public Component {
+ public:
+  SUGARPLUM_TYPE(Probe)
+  static void describe(TypeBuilder<Probe>& t) {
+    t.field("label", &Probe::label);
+    t.field("other", &Probe::other);
+    t.op("ping", &Probe::ping);
+    t.op("count", &Probe::count);
+  }
+  void start() override { trace(label + ".start"); }
+  void update() override { trace(label + ".update"); }
+  void onPointerDown() override {
+    trace(label + ".down");
+    if (onDown) onDown(*this);
+  }
+  void onPointerDrag() override { trace(label + ".drag"); }
+  void onPointerUp() override { trace(label + ".up"); }
+  void ping() { trace(label + ".ping"); }
+  void count(int n) { trace(label + ".count" + std::to_string(n)); }
+  void later() { trace(label + ".later"); }
+
+  std::string label = "probe";
+  ObjectRef other;
+  std::function<void(Probe&)> onDown;
+};
+SUGARPLUM_COMPONENT(Probe)
+
+class EngineTest : public testing::EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    g_trace = &calls;
+  }
+  void TearDown() override {
+    g_trace = nullptr;
+    EngineFixture::TearDown();
+  }
+  Probe* probe(const std::string& object) { return engine_->findAny(object)->get<Probe>(); }
+  std::vector<std::string> calls;
+};
+
+TEST_F(EngineTest, DestroyAndLoadWaitForTheEndOfTheFrame) {
+  scene(0, R"({"objects": [
+    {"name": "Hit", "sprite": "box", "collider": true, "components": [{"type": "Probe", "label": "hit"}]},
+    {"name": "Victim", "position": [3, 0, 0], "components": [{"type": "Probe", "label": "victim"}]}]})");
+  scene(1, R"({"objects": [{"name": "Next"}]})");
+  Engine& e = start();
+  bool stillThere = false;
+  probe("Hit")->onDown = [&](Probe&) {
+    e.destroy(e.find("Victim"));
+    e.requestLoad(1);
+    // The rest of the handler still runs, and sees the world unchanged.
+    stillThere = e.find("Victim") != nullptr;
+    trace("handler.end");
+  };
+  pointer(true, {0, 0, 0});
+  EXPECT_TRUE(stillThere);
+  // Same frame: start, update and the rest ran after the handler; the
+  // victim was gone before the new scene came in.
+  std::vector<std::string> want = {"hit.down", "handler.end", "hit.start", "victim.start", "hit.update",
+                                   "victim.update"};
+  EXPECT_EQ(calls, want);
+  EXPECT_EQ(e.sceneIndex(), 1);
+  EXPECT_EQ(e.findAny("Victim"), nullptr);
+  EXPECT_NE(e.find("Next"), nullptr);
+}
+
+TEST_F(EngineTest, PointerDownDragEveryHeldFrameThenUp) {
+  scene(0, R"({"objects": [{"name": "Hit", "sprite": "box", "collider": true,
+                           "components": [{"type": "Probe", "label": "p"}]}]})");
+  start();
+  pointer(true, {0, 0, 0});
+  pointer(true, {0, 0, 0});   // not moving still drags
+  pointer(true, {2, 2, 0});   // off the object still drags: the finger went down on it
+  pointer(false, {2, 2, 0});
+  std::vector<std::string> handlers;
+  for (auto& c : calls)
+    if (c != "p.update" && c != "p.start") handlers.push_back(c);
+  EXPECT_EQ(handlers, (std::vector<std::string>{"p.down", "p.drag", "p.drag", "p.up"}));
+}
+
+TEST_F(EngineTest, HitTestPicksTheTopmostDrawnObject) {
+  // Equal boxes on top of each other; which one is drawn last wins.
+  struct Case {
+    const char* a;
+    const char* b;
+    const char* winner;
+  } cases[] = {
+      {R"("order": 1)", R"("order": 2)", "B"},
+      {R"("order": 3)", R"("order": 2)", "A"},
+      {R"("order": 0, "position": [0, 0, 1])", R"("order": 0, "position": [0, 0, 2])", "A"},  // nearer
+      {R"("order": 0)", R"("order": 0)", "B"},                                                // scene order
+      {R"("order": 0)", R"("order": 9, "active": false)", "A"},
+      {R"("order": 0)", R"("order": 9, "scale": 0)", "A"},
+      {R"("order": 0)", R"("order": 9, "collider": {"enabled": false})", "A"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
+    std::string b = c.b;
+    bool ownCollider = b.find("collider") != std::string::npos;
+    scene(0, std::string(R"({"objects": [{"name": "A", "sprite": "box", "collider": true, )") + c.a +
+                 R"(}, {"name": "B", "sprite": "box", )" + (ownCollider ? "" : R"("collider": true, )") + c.b +
+                 "}]}");
+    Engine& e = start();
+    GameObject* hit = e.hitTest(e.camera.worldToScreen({0.2f, 0.1f, 0}));
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->name(), c.winner);
+    EXPECT_EQ(e.hitTest(e.camera.worldToScreen({2.5f, 4, 0})), nullptr);
+  }
+}
+
+TEST_F(EngineTest, ChangedFlagIsRaisedOnlyByAVisibleChange) {
+  struct Case {
+    const char* what;
+    std::function<void(GameObject&)> change;
+    bool raised;
+  } cases[] = {
+      {"same position", [](GameObject& o) { o.setPosition(o.position()); }, false},
+      {"tiny drift", [](GameObject& o) { o.setPosition(o.position() + Vec3{1e-5f, 0, 0}); }, false},
+      {"move", [](GameObject& o) { o.setPosition({0.5f, 0, 0}); }, true},
+      {"rotate", [](GameObject& o) { o.setEuler({0, 0, 10}); }, true},
+      {"full turn is no turn", [](GameObject& o) { o.setEuler({0, 0, 360}); }, false},
+      {"scale", [](GameObject& o) { o.setLocalScale({2, 2, 2}); }, true},
+      {"parent moves", [](GameObject& o) { o.parent()->setPosition({1, 1, 0}); }, true},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    scene(0, R"({"objects": [{"name": "P", "children": [{"name": "O"}]}]})");
+    Engine& e = start();
+    GameObject* o = e.find("O");
+    o->setHasChanged(false);
+    c.change(*o);
+    EXPECT_EQ(o->hasChanged(), c.raised);
+  }
+}
+
+TEST_F(EngineTest, RemovedComponentGetsNoCallsButItsCallbacksStillRun) {
+  scene(0, R"({"objects": [{"name": "Hit", "sprite": "box", "collider": true,
+                           "components": [{"type": "Probe", "label": "p"}]},
+                          {"name": "Other", "position": [2, 0, 0]}]})");
+  Engine& e = start();
+  Probe* p = probe("Hit");
+  p->onDown = [&](Probe& self) {
+    // A drop step: schedule a callback on another object, then remove self.
+    e.tweens.move(e.find("Other"), {2, 1, 0}, 0.1f).onComplete(self.bind(&Probe::later));
+    self.gameObject()->removeComponent(&self);
+    self.gameObject()->removeComponent(&self);  // twice is harmless
+  };
+  pointer(true, {0, 0, 0});
+  EXPECT_EQ(e.find("Hit")->get<Probe>(), nullptr);
+  calls.clear();
+  for (int i = 0; i < 10; ++i) pointer(true, {0, 0, 0});
+  pointer(false, {0, 0, 0});
+  // No drag, no up, no update after the removal; the callback ran once.
+  EXPECT_EQ(calls, std::vector<std::string>{"p.later"});
+}
+
+TEST_F(EngineTest, TweensOfDestroyedObjectsAreDropped) {
+  scene(0, R"({"objects": [{"name": "O", "components": [{"type": "Probe"}]}]})");
+  Engine& e = start();
+  GameObject* o = e.find("O");
+  e.tweens.move(o, {5, 0, 0}, 1).onComplete(o->get<Probe>()->bind(&Probe::later));
+  e.destroy(o, 0.5f);
+  for (int i = 0; i < 90; ++i) e.frame();
+  EXPECT_EQ(e.findAny("O"), nullptr);
+  EXPECT_EQ(e.tweens.running(), 0u);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "probe.later"), 0);
+}
+
+TEST_F(EngineTest, DelayedDestroyWaitsItsTime) {
+  scene(0, R"({"objects": [{"name": "O"}]})");
+  Engine& e = start();
+  e.destroy(e.find("O"), 2);
+  for (int i = 0; i < 119; ++i) e.frame();
+  EXPECT_NE(e.find("O"), nullptr);
+  e.frame();
+  EXPECT_EQ(e.find("O"), nullptr);
+}
+
+TEST_F(EngineTest, KeptObjectsSurviveLoadsAndAreNeverDuplicated) {
+  scene(0, R"({"objects": [{"name": "Music", "unique": true}, {"name": "Menu"}]})");
+  scene(1, R"({"objects": [{"name": "Other"}]})");
+  Engine& e = start();
+  e.keepAcrossLoads(e.find("Music"));
+  e.loadScene(1);
+  EXPECT_NE(e.find("Music"), nullptr);
+  EXPECT_EQ(e.find("Menu"), nullptr);
+  e.loadScene(0);
+  int music = 0;
+  e.forEachObject([&](GameObject& o) { music += o.name() == "Music"; }, true);
+  EXPECT_EQ(music, 1);
+}
+
+TEST_F(EngineTest, FindIsExactAndSeesOnlyActiveObjects) {
+  scene(0, R"({"objects": [{"name": "Spoon", "tag": "Tool"}, {"name": "Hidden", "active": false},
+                          {"name": "Group", "active": false, "children": [{"name": "Inner"}]}]})");
+  Engine& e = start();
+  EXPECT_NE(e.find("Spoon"), nullptr);
+  EXPECT_EQ(e.find("spoon"), nullptr);
+  EXPECT_EQ(e.find("Hidden"), nullptr);
+  EXPECT_EQ(e.find("Inner"), nullptr);
+  EXPECT_NE(e.findAny("Inner"), nullptr);
+  EXPECT_EQ(e.findWithTag("Tool"), e.find("Spoon"));
+  EXPECT_EQ(e.findWithTag("None"), nullptr);
+}
+
+TEST_F(EngineTest, ButtonsCallTheirOperationOnClickOnly) {
+  scene(0, R"({"objects": [
+    {"name": "Target", "components": [{"type": "Probe", "label": "t"}]},
+    {"name": "Btn", "sprite": "box", "button": {"onClick": {"target": "Target", "op": "count", "arg": 3},
+                                                "pressDown": {"target": "Target", "op": "ping"}}}]})");
+  Engine& e = start();
+  pointer(true, {0, 0, 0});
+  pointer(false, {0, 0, 0});
+  pointer(true, {0, 0, 0});
+  pointer(false, {2.5f, 4, 0});  // lifted elsewhere: no click
+  e.find("Btn")->get<Button>()->interactable = false;
+  pointer(true, {0, 0, 0});
+  pointer(false, {0, 0, 0});
+  std::vector<std::string> ops;
+  for (auto& c : calls)
+    if (c.find(".ping") != std::string::npos || c.find(".count") != std::string::npos) ops.push_back(c);
+  EXPECT_EQ(ops, (std::vector<std::string>{"t.ping", "t.count3", "t.ping"}));
+}
+
+TEST_F(EngineTest, SpriteBoundsFollowScaleRotationAndPivot) {
+  scene(0, R"({"objects": [{"name": "W", "sprite": "wide", "position": [1, 1, 0], "scale": [2, 1, 1]},
+                          {"name": "R", "sprite": "wide", "rotation": 90}]})");
+  Engine& e = start();
+  Bounds w = e.find("W")->get<SpriteRenderer>()->bounds();
+  EXPECT_NEAR(w.min.x, -1, 1e-5);
+  EXPECT_NEAR(w.max.x, 3, 1e-5);
+  EXPECT_NEAR(w.min.y, 1, 1e-5);  // pivot at the bottom edge
+  EXPECT_NEAR(w.max.y, 2, 1e-5);
+  Bounds r = e.find("R")->get<SpriteRenderer>()->bounds();
+  EXPECT_NEAR(r.min.x, -1, 1e-5);
+  EXPECT_NEAR(r.max.x, 0, 1e-5);
+  EXPECT_NEAR(r.min.y, -1, 1e-5);
+  EXPECT_NEAR(r.max.y, 1, 1e-5);
+}
+
+TEST_F(EngineTest, CameraMapsThePortraitViewOntoTenUnits) {
+  Engine& e = start();
+  Vec3 top = e.camera.screenToWorld({270, 960, 0});
+  EXPECT_NEAR(top.y, 5, 1e-5);
+  Vec3 corner = e.camera.screenToWorld({0, 0, 0});
+  EXPECT_NEAR(corner.x, -2.8125f, 1e-4);
+  EXPECT_NEAR(corner.y, -5, 1e-5);
+  Vec2 back = e.camera.worldToScreen({1.25f, -2, 0});
+  Vec3 again = e.camera.screenToWorld({back.x, back.y, 0});
+  EXPECT_NEAR(again.x, 1.25f, 1e-4);
+  EXPECT_NEAR(again.y, -2, 1e-4);
+}
+
+TEST_F(EngineTest, UnknownSpriteIsLoggedAndTheOldOneKept) {
+  scene(0, R"({"objects": [{"name": "S", "sprite": "box"}]})");
+  Engine& e = start();
+  auto* r = e.find("S")->get<SpriteRenderer>();
+  r->setSprite("nope");
+  EXPECT_EQ(r->sprite(), "box");
+  ASSERT_FALSE(e.log.lines().empty());
+  EXPECT_EQ(e.log.lines().back().level, LogLevel::Error);
+  EXPECT_NE(e.log.lines().back().text.find("nope"), std::string::npos);
+}
+
+TEST_F(EngineTest, OnceClipCompletesOnceAndPauseHoldsIt) {
+  scene(0, R"({"objects": [{"name": "A", "sprite": "f1",
+     "animator": {"default": "c", "clips": [{"name": "c", "frames": ["f1", "f2"], "fps": 2}]}}]})");
+  Engine& e = start();
+  auto* a = e.find("A")->get<SpriteAnimator>();
+  int done = 0;
+  a->setCompleted([&](SpriteAnimator&, const AnimClip&) { ++done; });
+  a->play();
+  for (int i = 0; i < 20; ++i) e.frame();
+  EXPECT_EQ(e.find("A")->get<SpriteRenderer>()->sprite(), "f1");
+  a->pause();
+  for (int i = 0; i < 120; ++i) e.frame();
+  EXPECT_EQ(done, 0);
+  a->resume();
+  for (int i = 0; i < 25; ++i) e.frame();
+  EXPECT_EQ(e.find("A")->get<SpriteRenderer>()->sprite(), "f2");
+  for (int i = 0; i < 120; ++i) e.frame();
+  EXPECT_EQ(done, 1);
+  EXPECT_FALSE(a->isPlaying());
+}
+
+TEST_F(EngineTest, KeyframeEventsCallNamedOperations) {
+  scene(0, R"({"objects": [{"name": "T", "components": [{"type": "Probe", "label": "t"}]},
+    {"name": "K", "keyframes": {"enabled": false, "clips": [{"name": "dip", "length": 0.5, "loop": false,
+       "scale": [[0, [1, 1, 1]], [0.5, [2, 2, 2]]],
+       "events": [{"time": 0.5, "call": "count", "target": "T", "arg": 7}]}]}}]})");
+  Engine& e = start();
+  auto* k = e.find("K")->get<KeyframeAnimation>();
+  for (int i = 0; i < 60; ++i) e.frame();
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "t.count7"), 0);  // off until switched on
+  for (int round = 1; round <= 2; ++round) {
+    k->setEnabled(true);
+    for (int i = 0; i < 40; ++i) e.frame();
+    k->setEnabled(false);
+    e.frame();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "t.count7"), round);
+    EXPECT_NEAR(e.find("K")->localScale().x, 2, 1e-4);
+  }
+}
+
+}  // namespace
+}  // namespace platform
