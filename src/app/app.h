@@ -16,6 +16,9 @@ struct Options {
   unsigned seed = 1;
   bool headless = true;
   bool echoLog = false;
+  // When set, playthroughs write a screenshot after every step into
+  // stepShots/<script name>/ (the demo does this).
+  std::string stepShots;
 };
 
 // Where the assets are: next to the executable when installed, else the

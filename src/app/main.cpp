@@ -1,5 +1,6 @@
 // sugarplum: the game's executable. Plays in a window, or headless for
 // playthrough scripts, screenshots and the demo.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -153,6 +154,7 @@ int demo(Args a) {
     for (auto& f : fs::directory_iterator(shipped))
       if (f.path().extension() == ".play") scripts.push_back(f.path().string());
   std::sort(scripts.begin(), scripts.end());
+  a.opts.stepShots = (fs::path(dir) / "steps").string();
   int code = app::runPlaythroughs(scripts, a.opts, screenshotFn());
 #if SUGARPLUM_HAS_WINDOW
   a.contactSheet = (fs::path(dir) / "contact-sheet.png").string();

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -156,6 +157,8 @@ class Runner {
       for (auto& c : s_.commands) {
         line_ = c.line;
         exec(c);
+        if (!opts_.stepShots.empty() && engine_ && shot_ && specs().at(c.words[0]).action && c.words[0] != "expect")
+          stepShot(c);
       }
     } catch (const Failure& f) {
       std::cerr << s_.file << ":" << line_ << ": " << f.text << "\n";
@@ -169,6 +172,16 @@ class Runner {
   [[noreturn]] void bad(const std::string& text) {
     malformed_ = true;
     throw Failure{text};
+  }
+
+  void stepShot(const Command& c) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(opts_.stepShots) / fs::path(s_.file).stem();
+    fs::create_directories(dir);
+    char name[64];
+    std::snprintf(name, sizeof name, "%04d-%s.png", c.line, c.words[0].c_str());
+    std::string err;
+    shot_(*engine_, (dir / name).string(), err);
   }
 
   Engine& e() {
