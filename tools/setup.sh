@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config python3
   libsdl2-dev libsdl2-mixer-dev nlohmann-json3-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  librsvg2-bin fonts-dejavu-core
+  librsvg2-bin fonts-dejavu-core fonts-comfortaa
 )
 missing=()
 for p in "${packages[@]}"; do

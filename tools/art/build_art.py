@@ -282,6 +282,7 @@ def rasterise(rsvg, svg_path, png_path):
 
 
 def build(src, out, work=None, jobs=None, force=False, rsvg="rsvg-convert", log=print):
+    """Brings <out> up to date with the art in <src>; returns the names it rasterised."""
     t0 = time.monotonic()
     src, out = Path(src).resolve(), Path(out).resolve()
     work = Path(work).resolve() if work else out / ".art-work"
@@ -345,7 +346,7 @@ def build(src, out, work=None, jobs=None, force=False, rsvg="rsvg-convert", log=
     os.replace(tmp, out / "sprites.json")
     log(f"art: {len(sprites)} sprites, {len(todo)} rasterised, "
         f"{len(sprites) - len(todo)} up to date ({time.monotonic() - t0:.2f} s)")
-    return sprites
+    return sorted(s.name for s in todo)
 
 
 def contact_sheet(out, sheet, scale, rsvg="rsvg-convert", names=None):
@@ -370,9 +371,9 @@ def contact_sheet(out, sheet, scale, rsvg="rsvg-convert", names=None):
     parts = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{total_w}" height="{total_h}" '
              f'viewBox="0 0 {total_w} {total_h}">',
              '<defs><pattern id="ck" width="16" height="16" patternUnits="userSpaceOnUse">'
-             '<rect width="16" height="16" fill="#ffffff"/><rect width="8" height="8" fill="#e4e4e4"/>'
-             '<rect x="8" y="8" width="8" height="8" fill="#e4e4e4"/></pattern></defs>',
-             f'<rect width="{total_w}" height="{total_h}" fill="#9a9a9a"/>']
+             '<rect width="16" height="16" fill="#b8b8b8"/><rect width="8" height="8" fill="#a4a4a4"/>'
+             '<rect x="8" y="8" width="8" height="8" fill="#a4a4a4"/></pattern></defs>',
+             f'<rect width="{total_w}" height="{total_h}" fill="#7d7d7d"/>']
     for name, e, x, y, w, h, cw in cells:
         data = base64.b64encode((out / e["image"]).read_bytes()).decode()
         px, py = e["pivot"]
