@@ -60,16 +60,12 @@ Vec3 GameObject::localToWorld(Vec3 p) const {
 }
 
 Vec3 GameObject::worldToLocal(Vec3 p) const {
-  // Undo the chain from the root down to this object.
-  std::vector<const GameObject*> chain;
-  for (const GameObject* o = this; o; o = o->parent_) chain.push_back(o);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    const GameObject* o = *it;
-    p = Quat::fromEuler(o->localEuler_).conjugate().rotate(p - o->localPos_);
-    Vec3 s = o->localScale_;
-    p = {s.x != 0 ? p.x / s.x : 0, s.y != 0 ? p.y / s.y : 0, s.z != 0 ? p.z / s.z : 0};
-  }
-  return p;
+  // Undo the chain from the root down to this object (recursion instead of a
+  // list: this runs for every move of a child object, every frame).
+  if (parent_) p = parent_->worldToLocal(p);
+  p = Quat::fromEuler(localEuler_).conjugate().rotate(p - localPos_);
+  Vec3 s = localScale_;
+  return {s.x != 0 ? p.x / s.x : 0, s.y != 0 ? p.y / s.y : 0, s.z != 0 ? p.z / s.z : 0};
 }
 
 Vec3 GameObject::position() const {
