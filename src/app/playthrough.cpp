@@ -129,6 +129,7 @@ bool parseScript(const std::string& file, const std::string& text, Script& out, 
           {"scale", {4, 5}},   {"rotation", {2, 3}}, {"sprite", {2, 2}},   {"order", {2, 2}},
           {"alpha", {2, 3}},   {"enabled", {1, 1}},  {"disabled", {1, 1}}, {"log", {1, 2}},
           {"nolog", {1, 1}},   {"url", {1, 1}},      {"quit", {0, 0}},
+          {"volume", {2, 3}},  {"playing", {1, 1}},
       };
       auto k = kinds.find(c.words[1]);
       if (k == kinds.end()) return fail("unknown expectation \"" + c.words[1] + "\"");
@@ -431,6 +432,11 @@ class Runner {
       auto& urls = e().system.openedUrls();
       if (urls.empty()) fail("expected a URL containing " + w[2] + ", got none");
       if (urls.back().find(w[2]) == std::string::npos) fail("expected a URL containing " + w[2] + ", got another one");
+    } else if (k == "volume" || k == "playing") {
+      auto* a = object(w[2])->get<platform::AudioSource>();
+      if (!a) fail("expected \"" + w[2] + "\" to have an audio source, got none");
+      if (k == "volume") near(w[2] + " volume", a->volume, w[3], tolAt(4, 0.01f));
+      if (k == "playing" && !a->isPlaying()) fail("expected \"" + w[2] + "\" playing, got it silent");
     } else if (k == "quit") {
       if (!e().system.quitRequested()) fail("expected the app to quit, got it running");
     }

@@ -1,18 +1,67 @@
 #include "frame/script0.h"
 
+#include "frame/ads_handler.h"
+#include "frame/bgs.h"
 #include "frame/game.h"
 #include "frame/scene_flow.h"
+#include "platform/system.h"
 
 namespace frame {
 
-void Script0::describe(platform::TypeBuilder<Script0>& t) { t.op("next", &Script0::next); }
+namespace {
 
-void Script0::start() { game::tweens().init(); }
+constexpr float kMenuVolume = 0.5f;
+
+// A sweet hops in from off screen: one jump of power 1 in 1 s, linear.
+void jumpIn(const char* name, game::Vec3 to, float delay) {
+  if (game::GameObject* o = game::find(name))
+    game::tweens().jump(o, to, 1, 1, 1, false).delay(delay).ease(game::Ease::Linear);
+}
+
+std::string config(const char* key) {
+  auto& c = game::engine().config;
+  auto it = c.find(key);
+  return it == c.end() ? std::string() : it->second;
+}
+
+void open(const std::string& url) {
+  if (!url.empty()) game::engine().system.openUrl(url);
+}
+
+}  // namespace
+
+void Script0::describe(platform::TypeBuilder<Script0>& t) {
+  t.op("next", &Script0::next);
+  t.op("P", &Script0::P);
+  t.op("M", &Script0::M);
+  t.op("MusicGummy", &Script0::MusicGummy);
+}
+
+void Script0::start() {
+  sceneStart(0);
+  jumpIn("Candies", {1.624f, -0.49f, 1}, 0.5f);
+  jumpIn("Donut", {-1.421f, -0.63f, 1}, 1);
+  if (auto* m = music()) {
+    m->volume = kMenuVolume;
+    if (!m->isPlaying()) m->play();
+  }
+  AdsHandler::Instance().ShowBrevix();
+}
 
 // Held Back in the menu leaves the app.
 void Script0::update() { checkBack(0); }
 
 void Script0::next() { game::loadScene(1); }
+
+void Script0::P() { open(config("privacyUrl")); }
+
+void Script0::M() {
+  std::string name = config("developerName");
+  if (name.empty()) return;
+  open(platform::buildUrl(config("storeBase"), "/store/apps/developer", {{"id", name}, {"hl", "en"}}));
+}
+
+void Script0::MusicGummy() { game::playAudio("Dip"); }
 
 SUGARPLUM_COMPONENT(Script0)
 

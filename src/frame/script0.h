@@ -10,7 +10,11 @@ class Script0 : public platform::Component {
   static void describe(platform::TypeBuilder<Script0>& t);
   void start() override;
   void update() override;
+
   void next();
+  void P();           // the privacy-policy page
+  void M();           // the maker's other games in the store
+  void MusicGummy();  // the click of "Dip"
 };
 
 }  // namespace frame

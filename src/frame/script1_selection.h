@@ -5,16 +5,29 @@
 
 namespace frame {
 
-// Scene 1, the recipe choice.
+// Scene 1, the recipe choice: a strip of three recipe cards, paged with two
+// arrows; the donut and gummy recipes unlock through a rewarded video.
 class Script1Selection : public platform::Component {
  public:
   SUGARPLUM_TYPE(Script1Selection)
   static void describe(platform::TypeBuilder<Script1Selection>& t);
   void start() override;
   void update() override;
+
+  void Selection(int Select);  // 1 candy, 2 donut, 3 gummy
+  void F();                    // page forward
+  void B();                    // page back
   void next();
+  void Flavors();
+  void removeicons();
+  void ShowRewardedVideo();
+  void HandleShowResult(int result);
 
   std::vector<platform::ObjectRef> Menus;  // lock icons: donut card, gummy card
+
+ private:
+  void confirm();
+  void page(float wrapAt, float wrapTo, float step);
 };
 
 }  // namespace frame

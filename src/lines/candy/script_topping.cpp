@@ -1,5 +1,6 @@
 #include "lines/candy/script_topping.h"
 
+#include "frame/ads_handler.h"
 #include "frame/game.h"
 #include "frame/scene_flow.h"
 
@@ -18,7 +19,7 @@ void ScriptTopping::describe(platform::TypeBuilder<ScriptTopping>& t) {
 }
 
 // The value animations were initialised by an earlier scene of the run.
-void ScriptTopping::start() {}
+void ScriptTopping::start() { frame::AdsHandler::Instance().ShowPlimsyAd(); }
 
 // The player leaves this scene only through its end-screen buttons.
 void ScriptTopping::update() {}

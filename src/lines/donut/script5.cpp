@@ -1,5 +1,6 @@
 #include "lines/donut/script5.h"
 
+#include "frame/ads_handler.h"
 #include "frame/game.h"
 #include "frame/scene_flow.h"
 
@@ -17,7 +18,10 @@ void Script5::describe(platform::TypeBuilder<Script5>& t) {
   t.op("Re", &Script5::Re);
 }
 
-void Script5::start() { frame::sceneStart(11); }
+void Script5::start() {
+  frame::sceneStart(11);
+  frame::AdsHandler::Instance().ShowPlimsyAd();
+}
 
 void Script5::update() { frame::checkBack(11); }
 

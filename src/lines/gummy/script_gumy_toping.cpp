@@ -1,5 +1,6 @@
 #include "lines/gummy/script_gumy_toping.h"
 
+#include "frame/ads_handler.h"
 #include "frame/game.h"
 #include "frame/scene_flow.h"
 
@@ -17,7 +18,10 @@ void ScriptGumyToping::describe(platform::TypeBuilder<ScriptGumyToping>& t) {
   t.op("Re", &ScriptGumyToping::Re);
 }
 
-void ScriptGumyToping::start() { frame::sceneStart(16); }
+void ScriptGumyToping::start() {
+  frame::sceneStart(16);
+  frame::AdsHandler::Instance().ShowPlimsyAd();
+}
 
 void ScriptGumyToping::update() { frame::checkBack(16); }
 

@@ -1,0 +1,292 @@
+#include "platform/ads.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace platform {
+
+namespace {
+
+constexpr const char* kBannerSprite = "ad-banner";
+constexpr const char* kShadeSprite = "ad-shade";
+constexpr const char* kCloseSprite = "ad-close";
+constexpr const char* kBarSprite = "ad-progress";
+constexpr const char* kCountPrefix = "ad-count-";
+// The sweets the cards and the banner advertise, one after the other.
+constexpr const char* kPictures[] = {"menu-donut", "menu-gummy", "menu-candy"};
+// Taps a little outside the close button still count: small fingers.
+constexpr float kCloseSlack = 0.15f;
+
+struct CardLayout {
+  const char* name;
+  const char* sprite;
+  const char* close;
+  bool video;
+};
+constexpr CardLayout kInterstitialCard{house::kInterstitial, "ad-interstitial", house::kInterstitialClose, false};
+constexpr CardLayout kVideoCard{house::kVideo, "ad-video", house::kVideoClose, true};
+
+GameObject* addSprite(Engine& e, GameObject* parent, const std::string& name, const std::string& sprite, int order,
+                      Vec3 local, Vec3 scale = {1, 1, 1}) {
+  GameObject* o = e.create(name, parent);
+  o->setLocalPosition(local);
+  o->setLocalScale(scale);
+  auto* r = o->addComponent<SpriteRenderer>();
+  r->setSprite(sprite);
+  r->setOrder(order);
+  return o;
+}
+
+class HouseAds;
+
+class HouseBanner final : public BannerNetwork {
+ public:
+  explicit HouseBanner(HouseAds& h) : h_(h) {}
+  void initialize() override { initialized_ = true; }
+  void setBannerPosition(BannerPosition p) override { position_ = p; }
+  void showBanner() override;
+  bool isInterstitialReady() override;
+  void showInterstitial() override;
+
+ private:
+  HouseAds& h_;
+  bool initialized_ = false;
+  BannerPosition position_ = BannerPosition::Bottom;
+};
+
+class HouseInterstitials final : public InterstitialNetwork {
+ public:
+  explicit HouseInterstitials(HouseAds& h) : h_(h) {}
+  void start(const std::string&, const std::string&) override { started_ = true; }
+  // House cards need no download: a cached location stays ready.
+  void cacheInterstitial(const std::string& location) override {
+    if (started_) cached_.insert(location);
+  }
+  void showInterstitial(const std::string& location) override;
+
+ private:
+  HouseAds& h_;
+  bool started_ = false;
+  std::set<std::string> cached_;
+};
+
+class HouseVideo final : public VideoService {
+ public:
+  explicit HouseVideo(HouseAds& h) : h_(h) {}
+  bool isSupported() override { return true; }
+  void initialize(const std::string&, bool) override {}
+  bool isReady(const std::string& placement) override;
+  void show(const std::string& placement, ResultFn onResult) override;
+
+ private:
+  HouseAds& h_;
+};
+
+// Lives on a kept object, so the cards survive scene loads and go with the
+// engine; update() runs the card that is up.
+class HouseAds final : public Component, public AdServices {
+ public:
+  const char* typeName() const override { return house::kHost; }
+  BannerNetwork& banner() override { return banner_; }
+  InterstitialNetwork& interstitials() override { return interstitials_; }
+  VideoService& video() override { return video_; }
+
+  Engine& engine() const { return *gameObject()->engine(); }
+  bool headless() const { return engine().headless; }
+  bool canOpen(const CardLayout& c) const;
+  void showStrip(BannerPosition p);
+  void openInterstitial() { open(kInterstitialCard, nullptr); }
+  void openVideo(VideoService::ResultFn done) { open(kVideoCard, std::move(done)); }
+
+  void update() override;
+  void onDestroy() override;
+
+ private:
+  void open(const CardLayout& c, VideoService::ResultFn done);
+  void close(ShowResult r);
+  GameObject* card(const CardLayout& c);
+  GameObject* part(const std::string& name) const;
+  bool overClose() const;
+  void showProgress();
+  const char* nextPicture() { return kPictures[picture_++ % std::size(kPictures)]; }
+
+  HouseBanner banner_{*this};
+  HouseInterstitials interstitials_{*this};
+  HouseVideo video_{*this};
+  const CardLayout* open_ = nullptr;
+  long openedFrame_ = -1;
+  float elapsed_ = 0;
+  bool pressOnClose_ = false;
+  int picture_ = 0;
+  VideoService::ResultFn done_;
+};
+
+void HouseBanner::showBanner() {
+  if (initialized_) h_.showStrip(position_);
+}
+
+bool HouseBanner::isInterstitialReady() { return initialized_ && (h_.headless() || h_.canOpen(kInterstitialCard)); }
+
+void HouseBanner::showInterstitial() {
+  if (initialized_ && !h_.headless() && h_.canOpen(kInterstitialCard)) h_.openInterstitial();
+}
+
+void HouseInterstitials::showInterstitial(const std::string& location) {
+  if (started_ && cached_.count(location) && !h_.headless() && h_.canOpen(kInterstitialCard)) h_.openInterstitial();
+}
+
+bool HouseVideo::isReady(const std::string&) {
+  return h_.headless() ? h_.engine().adScript.videoReady : h_.canOpen(kVideoCard);
+}
+
+void HouseVideo::show(const std::string& placement, ResultFn onResult) {
+  if (h_.headless()) {
+    const AdScript& s = h_.engine().adScript;
+    if (onResult) onResult(s.videoReady ? s.reward : ShowResult::Failed);
+    return;
+  }
+  if (!h_.canOpen(kVideoCard)) {
+    if (onResult) onResult(ShowResult::Failed);
+    return;
+  }
+  h_.openVideo(std::move(onResult));
+}
+
+bool HouseAds::canOpen(const CardLayout& c) const {
+  const SpriteCatalogue& s = engine().sprites;
+  return !open_ && s.has(c.sprite) && s.has(kShadeSprite) && s.has(kCloseSprite);
+}
+
+void HouseAds::showStrip(BannerPosition p) {
+  Engine& e = engine();
+  const SpriteInfo* info = e.sprites.find(kBannerSprite);
+  if (!info) return;
+  GameObject* strip = part(house::kBanner);
+  if (!strip) {
+    strip = addSprite(e, gameObject(), house::kBanner, kBannerSprite, house::kBannerOrder, {});
+    addSprite(e, strip, std::string(house::kBanner) + "Picture", nextPicture(), house::kBannerOrder + 1,
+              {-2.3f, 0, 0}, {0.21f, 0.21f, 1});
+  }
+  strip->setActive(true);
+  float edge = e.camera.worldHeight / 2 - info->size.y * (1 - info->pivot.y);
+  if (p == BannerPosition::Bottom) edge = -(e.camera.worldHeight / 2 - info->size.y * info->pivot.y);
+  strip->setPosition({e.camera.center.x, e.camera.center.y + edge, 0});
+}
+
+GameObject* HouseAds::part(const std::string& name) const {
+  GameObject* found = nullptr;
+  std::function<void(GameObject&)> walk = [&](GameObject& o) {
+    for (auto& c : o.children()) {
+      if (found) return;
+      if (c->name() == name && !c->destroyed()) found = c.get();
+      else walk(*c);
+    }
+  };
+  walk(*gameObject());
+  return found;
+}
+
+// Shade over the whole view, the card, the recipe picture and the close
+// button; the video card adds its countdown and a bar that fills.
+GameObject* HouseAds::card(const CardLayout& c) {
+  if (GameObject* o = part(c.name)) return o;
+  Engine& e = engine();
+  GameObject* root = e.create(c.name, gameObject());
+  std::string n = c.name;
+  int order = house::kCardOrder;
+  Vec3 cover{e.camera.worldWidth() + 0.5f, e.camera.worldHeight + 0.5f, 1};
+  addSprite(e, root, n + "Shade", kShadeSprite, order, {}, cover);
+  addSprite(e, root, n + "Card", c.sprite, order + 1, {});
+  addSprite(e, root, n + "Picture", kPictures[0], order + 2, {0, 0.1f, 0}, {1.25f, 1.25f, 1});
+  addSprite(e, root, c.close, kCloseSprite, order + 3, {2.05f, 3.3f, 0});
+  if (c.video) {
+    addSprite(e, root, house::kVideoCount, kCountPrefix + std::to_string(int(house::kVideoSeconds)), order + 3,
+              {-2.05f, 3.3f, 0});
+    addSprite(e, root, n + "Bar", kBarSprite, order + 3, {-1.8f, -3.15f, 0}, {0, 1, 1});
+  }
+  return root;
+}
+
+void HouseAds::open(const CardLayout& c, VideoService::ResultFn done) {
+  Engine& e = engine();
+  GameObject* root = card(c);
+  root->setActive(true);
+  root->setPosition({e.camera.center.x, e.camera.center.y, 0});
+  if (GameObject* pic = part(std::string(c.name) + "Picture"))
+    if (auto* r = pic->get<SpriteRenderer>()) r->setSprite(nextPicture());
+  open_ = &c;
+  openedFrame_ = e.frameCount();
+  elapsed_ = 0;
+  pressOnClose_ = false;
+  done_ = std::move(done);
+  e.input.setCaptured(true);
+  showProgress();
+}
+
+void HouseAds::close(ShowResult r) {
+  const CardLayout* was = open_;
+  open_ = nullptr;
+  if (GameObject* root = was ? part(was->name) : nullptr) root->setActive(false);
+  engine().input.setCaptured(false);
+  auto done = std::move(done_);
+  done_ = nullptr;
+  if (done) done(r);
+}
+
+bool HouseAds::overClose() const {
+  GameObject* close = open_ ? part(open_->close) : nullptr;
+  auto* r = close ? close->get<SpriteRenderer>() : nullptr;
+  if (!r) return false;
+  Bounds b = r->bounds();
+  Vec3 w = engine().camera.screenToWorld({engine().input.pointerPosition().x, engine().input.pointerPosition().y, 0});
+  return b.min.x - kCloseSlack <= w.x && w.x <= b.max.x + kCloseSlack && b.min.y - kCloseSlack <= w.y &&
+         w.y <= b.max.y + kCloseSlack;
+}
+
+void HouseAds::showProgress() {
+  if (!open_ || !open_->video) return;
+  int left = std::clamp(int(std::ceil(house::kVideoSeconds - elapsed_ - 1e-4f)), 1, int(house::kVideoSeconds));
+  if (GameObject* count = part(house::kVideoCount))
+    if (auto* r = count->get<SpriteRenderer>()) r->setSprite(kCountPrefix + std::to_string(left));
+  if (GameObject* bar = part(std::string(open_->name) + "Bar"))
+    bar->setLocalScale({std::min(1.f, elapsed_ / house::kVideoSeconds), 1, 1});
+}
+
+void HouseAds::update() {
+  if (!open_) return;
+  Engine& e = engine();
+  if (open_->video) {
+    elapsed_ += e.deltaTime();
+    if (elapsed_ >= house::kVideoSeconds - 1e-4f) return close(ShowResult::Finished);
+    showProgress();
+  }
+  // The release that opened the card is not a tap on it.
+  if (e.frameCount() == openedFrame_) return;
+  if (e.input.pointerDown()) pressOnClose_ = overClose();
+  if (e.input.pointerUp()) {
+    bool tapped = pressOnClose_ && overClose();
+    pressOnClose_ = false;
+    if (tapped) close(open_->video ? ShowResult::Skipped : ShowResult::Finished);
+  }
+}
+
+void HouseAds::onDestroy() {
+  Engine* e = gameObject() ? gameObject()->engine() : nullptr;
+  if (!e) return;
+  if (open_) e->input.setCaptured(false);
+  if (e->ads() == this) e->setAds(nullptr);
+}
+
+}  // namespace
+
+AdServices& adServices(Engine& e) {
+  if (AdServices* a = e.ads()) return *a;
+  GameObject* host = e.create(house::kHost);
+  auto* h = host->addComponent<HouseAds>();
+  e.keepAcrossLoads(host);
+  e.setAds(h);
+  return *h;
+}
+
+}  // namespace platform

@@ -1,0 +1,78 @@
+#pragma once
+// The three advertising services the game talks to: a banner network (which
+// also has interstitials), a second interstitial network and a video service.
+// They are interfaces so that a phone port can put real networks behind them
+// (Engine::setAds). Sugarplum itself ships house services: cards of our own
+// recipes drawn over the scene, which hold the scene's input while they are
+// up. Headless, the house services show no cards and answer at once as
+// Engine::adScript says.
+//
+// Ad ids and signatures are configuration: nothing here ever logs them.
+#include <functional>
+#include <string>
+
+#include "platform/engine.h"
+
+namespace platform {
+
+enum class BannerPosition { Top, Bottom };  // always centred horizontally
+
+class BannerNetwork {
+ public:
+  virtual ~BannerNetwork() = default;
+  virtual void initialize() = 0;
+  virtual void setBannerPosition(BannerPosition p) = 0;
+  virtual void showBanner() = 0;
+  virtual bool isInterstitialReady() = 0;
+  virtual void showInterstitial() = 0;
+};
+
+class InterstitialNetwork {
+ public:
+  static constexpr const char* kDefaultLocation = "Default";
+  virtual ~InterstitialNetwork() = default;
+  virtual void start(const std::string& appId, const std::string& signature) = 0;
+  virtual void cacheInterstitial(const std::string& location) = 0;
+  virtual void showInterstitial(const std::string& location) = 0;
+};
+
+class VideoService {
+ public:
+  using ResultFn = std::function<void(ShowResult)>;
+  virtual ~VideoService() = default;
+  virtual bool isSupported() = 0;
+  virtual void initialize(const std::string& gameId, bool testMode) = 0;
+  // An empty placement is the service's default one.
+  virtual bool isReady(const std::string& placement = "") = 0;
+  // onResult is called exactly once, possibly before show returns.
+  virtual void show(const std::string& placement = "", ResultFn onResult = nullptr) = 0;
+};
+
+class AdServices {
+ public:
+  virtual ~AdServices() = default;
+  virtual BannerNetwork& banner() = 0;
+  virtual InterstitialNetwork& interstitials() = 0;
+  virtual VideoService& video() = 0;
+};
+
+// The services of `e`: the ones a port installed, else the house services,
+// created on first use on an object kept across loads.
+AdServices& adServices(Engine& e);
+
+// What the house services put into the scene.
+namespace house {
+inline constexpr const char* kHost = "HouseAds";
+inline constexpr const char* kBanner = "HouseBanner";
+inline constexpr const char* kInterstitial = "HouseInterstitial";
+inline constexpr const char* kVideo = "HouseVideo";
+inline constexpr const char* kVideoCount = "HouseVideoCount";
+inline constexpr const char* kInterstitialClose = "HouseInterstitialClose";
+inline constexpr const char* kVideoClose = "HouseVideoClose";
+inline constexpr float kVideoSeconds = 5;
+// Sorting orders: above everything a scene draws.
+inline constexpr int kBannerOrder = 900;
+inline constexpr int kCardOrder = 1000;
+}  // namespace house
+
+}  // namespace platform

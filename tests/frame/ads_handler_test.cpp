@@ -1,0 +1,139 @@
+// The advertising handler: its start-up, the unconfigured Instance the
+// scenes talk to, the fallbacks of each show operation, and that ids never
+// reach the log.
+#include "frame/ads_handler.h"
+
+#include <gtest/gtest.h>
+
+#include "../platform/engine_fixture.h"
+#include "fake_ads.h"
+
+namespace frame {
+namespace {
+
+using Calls = std::vector<std::string>;
+
+constexpr const char* kHandlerScene = R"({"objects": [
+  {"name": "Root"},
+  {"name": "Ads", "unique": true, "components": [{"type": "AdsHandler",
+    "BrevixAppIdAndroid": "app-id-1234", "BrevixSignIdAndroid": "sign-5678",
+    "PlimsyAndroid": "game-9012", "bannerPositionTop": BANNER_TOP, "TestMode": true}]}]})";
+
+std::string handlerScene(bool top) {
+  std::string s = kHandlerScene;
+  s.replace(s.find("BANNER_TOP"), 10, top ? "true" : "false");
+  return s;
+}
+
+class AdsHandlerTest : public platform::testing::EngineFixture {
+ protected:
+  platform::Engine& startWith(testing::FakeAds* ads, bool bannerTop = false) {
+    scene(0, handlerScene(bannerTop));
+    scene(1, R"({"objects": [{"name": "Elsewhere"}]})");
+    platform::Engine& e = start();
+    if (ads) e.setAds(ads);
+    return e;
+  }
+  void TearDown() override {
+    if (engine_) engine_->setAds(nullptr);
+    EngineFixture::TearDown();
+  }
+  testing::FakeAds fake;
+};
+
+TEST_F(AdsHandlerTest, StartsTheServicesInOrderAndStaysAcrossLoads) {
+  platform::Engine& e = startWith(&fake);
+  e.frame();
+  EXPECT_EQ(fake.calls, (Calls{"banner.initialize", "banner.bottom", "banner.show", "interstitials.start",
+                               "interstitials.cache Default", "video.supported", "video.initialize test"}));
+  EXPECT_EQ(fake.ids, (Calls{"app-id-1234", "sign-5678", "game-9012"}));
+  ASSERT_EQ(e.loadScene(1), "");
+  EXPECT_TRUE(e.findAny("Ads"));
+  // Coming back to its scene does not start a second handler.
+  fake.calls.clear();
+  ASSERT_EQ(e.loadScene(0), "");
+  e.frame();
+  EXPECT_EQ(fake.calls, Calls{});
+}
+
+TEST_F(AdsHandlerTest, BannerGoesToTheConfiguredEdge) {
+  for (bool top : {true, false}) {
+    fake.calls.clear();
+    startWith(&fake, top).frame();
+    ASSERT_GE(fake.calls.size(), 3u);
+    EXPECT_EQ(fake.calls[1], top ? "banner.top" : "banner.bottom");
+    EXPECT_EQ(fake.calls[2], "banner.show");
+  }
+}
+
+TEST_F(AdsHandlerTest, InstanceIsUsableBeforeAnyHandlerAndIsNotTheScenes) {
+  platform::Engine& e = startWith(&fake);
+  AdsHandler& first = AdsHandler::Instance();
+  EXPECT_EQ(&AdsHandler::Instance(), &first);
+  EXPECT_EQ(first.gameObject(), nullptr);
+  fake.videoReady = true;
+  first.ShowPlimsyAd();
+  first.ShowBrevix();
+  EXPECT_EQ(fake.calls, (Calls{"video.show ", "interstitials.show Default"}));
+
+  e.frame();  // the scene's handler starts
+  EXPECT_NE(&AdsHandler::Instance(), e.findAny("Ads")->get<AdsHandler>());
+}
+
+TEST_F(AdsHandlerTest, ShowPlimsyAdFallsBackToTheBanner) {
+  startWith(&fake);
+  AdsHandler::Instance().ShowPlimsyAd();
+  EXPECT_EQ(fake.calls, Calls{"banner.show"});
+}
+
+TEST_F(AdsHandlerTest, ShowIntestitialTriesBannerNetworkThenVideoThenBannerAnyway) {
+  struct Case {
+    bool bannerReady, videoReady;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {true, true, "banner.interstitial"},
+      {true, false, "banner.interstitial"},
+      {false, true, "video.show "},
+      {false, false, "banner.interstitial"},
+  };
+  startWith(&fake);
+  for (const Case& c : cases) {
+    fake.calls.clear();
+    fake.bannerInterstitialReady = c.bannerReady;
+    fake.videoReady = c.videoReady;
+    AdsHandler::Instance().ShowIntestitial();
+    EXPECT_EQ(fake.calls, Calls{c.shown}) << c.bannerReady << c.videoReady;
+  }
+}
+
+TEST_F(AdsHandlerTest, ApTestButtonsGoThroughInstance) {
+  platform::Engine& e = startWith(&fake);
+  fake.videoReady = true;
+  platform::GameObject* panel = e.create("Panel");
+  panel->addComponent<ApTest>();
+  for (const char* op : {"BrevixShow", "PlimsyShow", "InterSte"}) ASSERT_TRUE(e.invoke(panel, op));
+  EXPECT_EQ(fake.calls, (Calls{"interstitials.show Default", "video.show ", "video.show "}));
+}
+
+// With the house services, headless and in a window, through start-up and
+// every kind of ad.
+TEST_F(AdsHandlerTest, IdsAndSignaturesNeverReachTheLog) {
+  for (bool headless : {true, false}) {
+    platform::Engine& e = startWith(nullptr);
+    e.headless = headless;
+    e.log.setEcho(false);
+    for (int i = 0; i < 3; ++i) e.frame();
+    AdsHandler& ads = AdsHandler::Instance();
+    ads.ShowBrevix();
+    ads.ShowPlimsyAd();
+    ads.ShowIntestitial();
+    e.frame();
+    for (auto& line : e.log.lines())
+      for (const char* secret : {"app-id-1234", "sign-5678", "game-9012"})
+        EXPECT_EQ(line.text.find(secret), std::string::npos) << line.text;
+  }
+}
+
+}  // namespace
+}  // namespace frame

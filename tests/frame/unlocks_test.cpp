@@ -1,0 +1,194 @@
+// The unlock table and the two unlock routes that every choosing component
+// shares.
+#include "frame/unlocks.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "fake_ads.h"
+
+namespace frame {
+namespace {
+
+using platform::LogLevel;
+using platform::ShowResult;
+
+class UnlocksTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine.setAds(&ads);
+    engine.system.setReachabilityOverride(true);
+  }
+  void TearDown() override { engine.setAds(nullptr); }
+  int stored(const char* key) { return engine.store().getInt(key); }
+  bool logged(LogLevel level, const std::string& text) {
+    for (auto& l : engine.log.lines())
+      if (l.level == level && l.text == text) return true;
+    return false;
+  }
+
+  platform::Engine engine{"/nonexistent", "/nonexistent"};
+  testing::FakeAds ads;
+};
+
+TEST(UnlockTable, EachChoosersKeysGuardRisingChoicesInIconOrder) {
+  std::set<std::string> keys;
+  std::map<Chooser, int> nextIcon;
+  std::map<Chooser, int> lastChoice;
+  for (const Unlock& u : unlockTable()) {
+    EXPECT_TRUE(keys.insert(u.key).second) << u.key << " appears twice";
+    EXPECT_EQ(lockOf(u.chooser, u.choice), &u) << u.key;
+    if (u.icon >= 0) {
+      EXPECT_EQ(u.icon, nextIcon[u.chooser]++) << u.key;
+    }
+    EXPECT_GT(u.choice, lastChoice[u.chooser]) << u.key;
+    lastChoice[u.chooser] = u.choice;
+    bool video = u.chooser == Chooser::Recipe || u.chooser == Chooser::CandyMold || u.chooser == Chooser::GummyMold;
+    if (u.route != UnlockRoute::None) {
+      EXPECT_EQ(u.route, video ? UnlockRoute::RewardedVideo : UnlockRoute::Interstitial) << u.key;
+    }
+  }
+  EXPECT_EQ(keys.size(), 30u);
+  // Only the apple flavour has no way to be unlocked, and no icon.
+  const Unlock* apple = lockOf(Chooser::AppleFlavour, 1);
+  ASSERT_TRUE(apple);
+  EXPECT_STREQ(apple->key, "FlavorCandy1");
+  EXPECT_EQ(apple->route, UnlockRoute::None);
+  EXPECT_EQ(apple->icon, -1);
+}
+
+TEST(UnlockTable, FreeChoicesHaveNoKey) {
+  const std::pair<Chooser, int> free[] = {{Chooser::Recipe, 1}, {Chooser::CandyMold, 3}, {Chooser::GummyMold, 1},
+                                          {Chooser::GummyMold, 3}, {Chooser::Stick, 1},   {Chooser::Toffee, 11}};
+  for (auto [c, n] : free) EXPECT_EQ(lockOf(c, n), nullptr) << n;
+}
+
+TEST_F(UnlocksTest, ChooseConfirmsOpenChoicesAndOtherwiseNeedsAConnection) {
+  struct Case {
+    int choice;
+    int storedIcon1;
+    bool online;
+    ChooseOutcome expected;
+  };
+  const Case cases[] = {
+      {1, 0, false, ChooseOutcome::Confirmed},  // free
+      {2, 2, false, ChooseOutcome::Confirmed},  // unlocked earlier
+      {2, 1, true, ChooseOutcome::Unlocking},   // only 2 means unlocked
+      {2, 0, true, ChooseOutcome::Unlocking},
+      {2, 0, false, ChooseOutcome::Offline},
+  };
+  for (const Case& c : cases) {
+    engine.store().setInt("Icon1", c.storedIcon1);
+    engine.system.setReachabilityOverride(c.online);
+    engine.log.clear();
+    int confirmed = 0, unlocking = 0;
+    ChooseOutcome got = choose(Chooser::Recipe, c.choice, [&] { ++confirmed; }, [&] { ++unlocking; });
+    EXPECT_EQ(got, c.expected) << c.choice << " " << c.storedIcon1 << " " << c.online;
+    EXPECT_EQ(confirmed, got == ChooseOutcome::Confirmed);
+    EXPECT_EQ(unlocking, got == ChooseOutcome::Unlocking);
+    EXPECT_EQ(logged(LogLevel::Info, "Error No Internet Connection"), got == ChooseOutcome::Offline);
+  }
+}
+
+TEST_F(UnlocksTest, RewardedVideoResultsLogAndOnlyAFinishedOneStores) {
+  struct Case {
+    int result;
+    std::optional<std::pair<LogLevel, const char*>> log;
+    bool stores;
+  };
+  const Case cases[] = {
+      {int(ShowResult::Failed), {{LogLevel::Error, "Video failed to show"}}, false},
+      {int(ShowResult::Skipped), {{LogLevel::Warning, "Video was skipped - Do NOT reward the player"}}, false},
+      {int(ShowResult::Finished), {{LogLevel::Info, "Video completed - Offer a reward to the player"}}, true},
+      {7, std::nullopt, false},
+  };
+  for (const Case& c : cases) {
+    engine.store().setInt("MoldIcon2", 0);
+    engine.log.clear();
+    int refreshed = 0;
+    handleShowResult(c.result, Chooser::GummyMold, 4, [&] { ++refreshed; });
+    EXPECT_EQ(stored("MoldIcon2"), c.stores ? 2 : 0) << c.result;
+    EXPECT_EQ(refreshed, c.stores ? 1 : 0) << c.result;
+    if (c.log) {
+      EXPECT_TRUE(logged(c.log->first, c.log->second)) << c.result;
+    } else {
+      EXPECT_TRUE(engine.log.lines().empty()) << c.result;
+    }
+  }
+  EXPECT_EQ(stored("MoldIcon1"), 0);
+}
+
+TEST_F(UnlocksTest, AFinishedVideoStoresOnlyThePendingChoicesKey) {
+  handleShowResult(int(ShowResult::Finished), Chooser::Recipe, 3, nullptr);
+  EXPECT_EQ(stored("Icon2"), 2);
+  EXPECT_EQ(stored("Icon1"), 0);
+  // A pending choice that was free stores nothing, and still refreshes.
+  int refreshed = 0;
+  handleShowResult(int(ShowResult::Finished), Chooser::Recipe, 1, [&] { ++refreshed; });
+  EXPECT_EQ(engine.store().all().size(), 1u);
+  EXPECT_EQ(refreshed, 1);
+}
+
+TEST_F(UnlocksTest, ShowRewardedVideoUsesTheRewardedPlacementAndPassesTheResult) {
+  ads.videoResult = ShowResult::Skipped;
+  std::vector<int> got;
+  showRewardedVideo([&](int r) { got.push_back(r); });
+  EXPECT_EQ(ads.calls, std::vector<std::string>{"video.show rewardedVideo"});
+  EXPECT_EQ(got, std::vector<int>{int(ShowResult::Skipped)});
+}
+
+TEST_F(UnlocksTest, InterstitialRouteStoresAtOnceWithoutWaitingForTheAd) {
+  struct Case {
+    Chooser chooser;
+    int pending;
+    const char* key;  // null: nothing to store
+    bool logsKey;
+  };
+  const Case cases[] = {
+      {Chooser::Toffee, 1, "IconTOFi1", true},     {Chooser::Toffee, 4, "IconTOFi2", false},
+      {Chooser::Toffee, 12, "IconTOFi5", true},    {Chooser::Stick, 8, "SotiaICon3", true},
+      {Chooser::Icing, 4, "IcingIcon2", false},    {Chooser::DonutGlitter, 9, "IconGlitter4", false},
+      {Chooser::Sprinkle, 2, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    ads.calls.clear();
+    engine.log.clear();
+    size_t before = engine.store().all().size();
+    int refreshed = 0;
+    unlockByInterstitial(c.chooser, c.pending, [&] { ++refreshed; });
+    EXPECT_EQ(ads.calls, std::vector<std::string>{"interstitials.show Default"});
+    EXPECT_EQ(refreshed, 1);
+    if (c.key) {
+      EXPECT_EQ(stored(c.key), 2) << c.key;
+    }
+    EXPECT_EQ(engine.store().all().size(), before + (c.key ? 1 : 0));
+    EXPECT_EQ(!engine.log.lines().empty(), c.logsKey) << c.pending;
+    if (c.logsKey) {
+      EXPECT_EQ(engine.log.lines().back().text, c.key);
+    }
+  }
+}
+
+TEST_F(UnlocksTest, RefreshHidesTheIconsOfUnlockedKeysOnly) {
+  std::vector<std::shared_ptr<platform::GameObject>> made;
+  std::vector<platform::ObjectRef> icons;
+  for (const char* n : {"s1", "s2", "s3"}) {
+    made.push_back(std::make_shared<platform::GameObject>(n));
+    icons.emplace_back(made.back());
+  }
+  engine.store().setInt("SotiaICon1", 2);
+  engine.store().setInt("SotiaICon2", 1);
+  engine.store().setInt("SotiaICon3", 2);
+  refreshIcons(Chooser::Stick, icons);
+  EXPECT_FALSE(made[0]->activeSelf());
+  EXPECT_TRUE(made[1]->activeSelf());
+  EXPECT_FALSE(made[2]->activeSelf());
+  // Icons missing from the scene data are skipped.
+  refreshIcons(Chooser::Stick, {platform::ObjectRef()});
+  refreshIcons(Chooser::Toffee, icons);
+}
+
+}  // namespace
+}  // namespace frame

@@ -1,0 +1,235 @@
+// The house advertising services: headless answers, the cards in a window
+// (countdown, close, input held), the banner's edge, and their lifetime.
+#include "platform/ads.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "engine_fixture.h"
+
+namespace platform {
+namespace {
+
+// Counts the pointer presses the scene itself receives.
+class PressCounter : public Component {
+ public:
+  SUGARPLUM_TYPE(PressCounter)
+  void onPointerDown() override { ++presses; }
+  int presses = 0;
+};
+
+class HouseAdsTest : public testing::EngineFixture {
+ protected:
+  Engine& startWindowed() {
+    Engine& e = start();
+    e.headless = false;
+    addArt(e);
+    return e;
+  }
+  static void addArt(Engine& e) {
+    const std::vector<std::pair<const char*, Vec2>> art = {
+        {"ad-banner", {5.6f, 0.8f}}, {"ad-shade", {1, 1}},         {"ad-interstitial", {4.8f, 7.2f}},
+        {"ad-video", {4.8f, 7.2f}},  {"ad-close", {0.9f, 0.9f}},   {"ad-progress", {3.6f, 0.2f}},
+        {"menu-donut", {2.1f, 2.1f}}, {"menu-gummy", {2.4f, 1.9f}}, {"menu-candy", {1.6f, 2.8f}},
+    };
+    for (auto& [name, size] : art) e.sprites.add({name, std::string("art/") + name + ".png", size});
+    for (int i = 1; i <= 5; ++i) e.sprites.add({"ad-count-" + std::to_string(i), "art/c.png", {0.9f, 0.9f}});
+  }
+  // A tap at a world point: down in one frame, up in the next.
+  void tap(Vec3 at) {
+    pointer(true, at);
+    pointer(false, at);
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) engine_->frame();
+  }
+  GameObject* shown(const char* name) {
+    GameObject* o = engine_->find(name);
+    return o && o->activeInHierarchy() ? o : nullptr;
+  }
+  std::string countSprite() { return engine_->find(house::kVideoCount)->get<SpriteRenderer>()->sprite(); }
+
+  static constexpr Vec3 kClose{2.05f, 3.3f, 0};
+  std::vector<ShowResult> results;
+  VideoService::ResultFn record() {
+    return [this](ShowResult r) { results.push_back(r); };
+  }
+};
+
+TEST_F(HouseAdsTest, HeadlessVideoAnswersAtOnceAsTheScriptSays) {
+  struct Case {
+    bool ready;
+    ShowResult reward, expected;
+  };
+  const Case cases[] = {
+      {true, ShowResult::Finished, ShowResult::Finished},
+      {true, ShowResult::Skipped, ShowResult::Skipped},
+      {true, ShowResult::Failed, ShowResult::Failed},
+      {false, ShowResult::Finished, ShowResult::Failed},
+  };
+  Engine& e = start();
+  addArt(e);
+  for (const Case& c : cases) {
+    e.adScript = {c.ready, c.reward};
+    results.clear();
+    adServices(e).video().show("rewardedVideo", record());
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0], c.expected);
+    EXPECT_EQ(adServices(e).video().isReady(), c.ready);
+  }
+  // Headless, nothing covers the scene.
+  EXPECT_FALSE(shown(house::kVideo));
+  EXPECT_FALSE(e.input.captured());
+}
+
+TEST_F(HouseAdsTest, VideoCardCountsDownAndFinishesAfterFiveSeconds) {
+  Engine& e = startWindowed();
+  GameObject* under = e.create("Under");
+  under->addComponent<BoxCollider>()->size = Vec2{20, 20};
+  auto* counter = under->addComponent<PressCounter>();
+
+  adServices(e).video().show("rewardedVideo", record());
+  frames(1);
+  ASSERT_TRUE(shown(house::kVideo));
+  EXPECT_TRUE(e.input.captured());
+  EXPECT_EQ(countSprite(), "ad-count-5");
+  EXPECT_FALSE(adServices(e).video().isReady());
+
+  // Taps on the card reach nothing of the scene.
+  tap({0, 0, 0});
+  EXPECT_EQ(counter->presses, 0);
+
+  frames(int(2.5f * 60));
+  EXPECT_EQ(countSprite(), "ad-count-3");
+  frames(int(2.4f * 60));
+  EXPECT_EQ(countSprite(), "ad-count-1");
+  EXPECT_TRUE(results.empty());
+  frames(10);
+  ASSERT_EQ(results, std::vector<ShowResult>{ShowResult::Finished});
+  EXPECT_FALSE(shown(house::kVideo));
+  EXPECT_FALSE(e.input.captured());
+
+  tap({0, 0, 0});
+  EXPECT_EQ(counter->presses, 1);
+}
+
+TEST_F(HouseAdsTest, ClosingTheVideoEarlyIsASkip) {
+  Engine& e = startWindowed();
+  // Opened by a press right over the close button: lifting that finger is
+  // not a tap on the card.
+  e.input.setPointer(true, e.camera.worldToScreen(kClose));
+  e.callInPointerPhase([&] { adServices(e).video().show("", record()); });
+  e.frame();
+  ASSERT_TRUE(shown(house::kVideo));
+  pointer(false, kClose);
+  EXPECT_TRUE(results.empty());
+
+  // A press that starts off the button and slides onto it does not close.
+  pointer(true, {0, 0, 0});
+  pointer(true, kClose);
+  pointer(false, kClose);
+  EXPECT_TRUE(results.empty());
+
+  tap(kClose);
+  ASSERT_EQ(results, std::vector<ShowResult>{ShowResult::Skipped});
+  EXPECT_FALSE(shown(house::kVideo));
+  EXPECT_FALSE(e.input.captured());
+}
+
+TEST_F(HouseAdsTest, VideoThatCannotBeShownFailsAtOnce) {
+  Engine& e = startWindowed();
+  adServices(e).video().show("", record());
+  adServices(e).video().show("", record());  // a card is already up
+  ASSERT_EQ(results, std::vector<ShowResult>{ShowResult::Failed});
+
+  start();  // a fresh engine without the ad art
+  engine_->headless = false;
+  results.clear();
+  EXPECT_FALSE(adServices(*engine_).video().isReady());
+  adServices(*engine_).video().show("", record());
+  EXPECT_EQ(results, std::vector<ShowResult>{ShowResult::Failed});
+  EXPECT_FALSE(engine_->input.captured());
+}
+
+TEST_F(HouseAdsTest, InterstitialNeedsItsNetworkStartedAndCachedAndClosesAtOnce) {
+  Engine& e = startWindowed();
+  InterstitialNetwork& net = adServices(e).interstitials();
+  net.showInterstitial(InterstitialNetwork::kDefaultLocation);
+  EXPECT_FALSE(shown(house::kInterstitial));
+  net.start("app", "sign");
+  net.showInterstitial(InterstitialNetwork::kDefaultLocation);
+  EXPECT_FALSE(shown(house::kInterstitial));
+
+  net.cacheInterstitial(InterstitialNetwork::kDefaultLocation);
+  net.showInterstitial(InterstitialNetwork::kDefaultLocation);
+  frames(1);
+  ASSERT_TRUE(shown(house::kInterstitial));
+  EXPECT_TRUE(e.input.captured());
+  tap(kClose);
+  EXPECT_FALSE(shown(house::kInterstitial));
+  EXPECT_FALSE(e.input.captured());
+
+  // House cards need no second download.
+  net.showInterstitial(InterstitialNetwork::kDefaultLocation);
+  EXPECT_TRUE(shown(house::kInterstitial));
+}
+
+TEST_F(HouseAdsTest, BannerIsCentredAtTheChosenEdge) {
+  Engine& e = startWindowed();
+  BannerNetwork& b = adServices(e).banner();
+  b.showBanner();
+  EXPECT_FALSE(e.find(house::kBanner)) << "shown before the network was initialised";
+  b.initialize();
+  for (auto [pos, y] : {std::pair{BannerPosition::Bottom, -4.6f}, std::pair{BannerPosition::Top, 4.6f}}) {
+    b.setBannerPosition(pos);
+    b.showBanner();
+    GameObject* strip = shown(house::kBanner);
+    ASSERT_TRUE(strip);
+    EXPECT_NEAR(strip->position().x, 0, 1e-4);
+    EXPECT_NEAR(strip->position().y, y, 1e-4);
+    EXPECT_GT(strip->get<SpriteRenderer>()->order(), 100) << "drawn over the scene";
+  }
+}
+
+TEST_F(HouseAdsTest, ServicesOutliveSceneLoadsAndGoWithTheEngine) {
+  scene(1, R"({"objects": [{"name": "Other"}]})");
+  Engine& e = startWindowed();
+  AdServices* house = &adServices(e);
+  adServices(e).video().show("", record());
+  ASSERT_EQ(e.loadScene(1), "");
+  EXPECT_EQ(&adServices(e), house);
+  EXPECT_TRUE(shown(house::kVideo));
+  // Destroying the engine with a card up must not touch freed memory.
+  engine_.reset();
+  EXPECT_TRUE(results.empty());
+}
+
+TEST_F(HouseAdsTest, APortsOwnServicesReplaceTheHouseOnes) {
+  struct Null : AdServices, BannerNetwork, InterstitialNetwork, VideoService {
+    BannerNetwork& banner() override { return *this; }
+    InterstitialNetwork& interstitials() override { return *this; }
+    VideoService& video() override { return *this; }
+    void initialize() override {}
+    void setBannerPosition(BannerPosition) override {}
+    void showBanner() override {}
+    bool isInterstitialReady() override { return false; }
+    void showInterstitial() override {}
+    void start(const std::string&, const std::string&) override {}
+    void cacheInterstitial(const std::string&) override {}
+    void showInterstitial(const std::string&) override {}
+    bool isSupported() override { return false; }
+    void initialize(const std::string&, bool) override {}
+    bool isReady(const std::string&) override { return false; }
+    void show(const std::string&, ResultFn) override {}
+  } port;
+  Engine& e = start();
+  e.setAds(&port);
+  EXPECT_EQ(&adServices(e), &port);
+  EXPECT_FALSE(e.findAny(house::kHost));
+  e.setAds(nullptr);
+}
+
+}  // namespace
+}  // namespace platform
