@@ -297,8 +297,12 @@ class Runner {
     if (cmd == "call") return call(w);
     if (cmd == "screenshot") {
       std::string err;
+      // The demo keeps every picture in its own folder, wherever it runs from.
+      std::string path = w[1];
+      if (!opts_.stepShots.empty())
+        path = (std::filesystem::path(opts_.stepShots) / std::filesystem::path(w[1]).filename()).string();
       if (!shot_) fail("expected a renderer for screenshots, got a build without one");
-      if (!shot_(e(), w[1], err)) fail("expected a screenshot in " + w[1] + ", got: " + err);
+      if (!shot_(e(), path, err)) fail("expected a screenshot in " + path + ", got: " + err);
       return;
     }
     if (cmd == "expect") return expect(w);

@@ -82,7 +82,7 @@ void ParticleSystem::simulate(float dt, const ParticlePreset& p, unsigned& rng) 
     q.angle += q.spin * dt;
     float t = std::min(1.f, q.age / q.life);
     q.size = lerp(p.size, p.sizeEnd, t);
-    q.color.a = t < 0.7f ? 1.f : (1 - t) / 0.3f;
+    q.color.a = q.alpha0 * (t < 0.7f ? 1.f : (1 - t) / 0.3f);
   }
   particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
                                   [](const Particle& q) { return q.age >= q.life; }),
@@ -100,6 +100,7 @@ void ParticleSystem::simulate(float dt, const ParticlePreset& p, unsigned& rng) 
     q.size = p.size;
     q.spin = (rand01(rng) * 2 - 1) * 360.f;
     q.color = p.colors.empty() ? Color{} : p.colors[size_t(rand01(rng) * p.colors.size()) % p.colors.size()];
+    q.alpha0 = q.color.a;
     particles_.push_back(q);
   };
   if (burstPending_) {

@@ -44,6 +44,7 @@ struct Particle {
   Vec3 pos, vel;
   float age = 0, life = 1, size = 0.1f, spin = 0, angle = 0;
   Color color;
+  float alpha0 = 1;  // the preset colour's own alpha, faded out over the life
 };
 
 struct ParticlePreset {

@@ -7,7 +7,8 @@
 
 namespace platform::sdl {
 
-// True when a video display can be opened (X11 or Wayland).
+// True when a video display can be opened (X11 or Wayland); quick and quiet
+// when there is none. The driver that worked is the one the window uses.
 bool displayAvailable();
 
 struct WindowOptions {
@@ -19,12 +20,15 @@ struct WindowOptions {
 // The engine must have a scene loaded. Returns the process exit code.
 int runWindow(Engine& engine, const WindowOptions& options);
 
-// Renders the current frame of the engine offscreen and writes a PNG.
+// Renders the current frame of the engine offscreen and writes a PNG. Works
+// without any display.
 bool renderToPng(Engine& engine, const std::string& path, std::string& error, int width = 540,
                  int height = 960);
 
 // One PNG grid of every scene of the catalogue, each after `after` seconds,
-// with the scene index under each tile.
+// with the scene index under each tile. Deterministic: the same build and
+// data give the same bytes. A scene that does not load leaves its tile
+// empty; the sheet is still written and the call returns false.
 bool contactSheet(Engine& engine, const std::string& path, float after, std::string& error);
 
 }  // namespace platform::sdl

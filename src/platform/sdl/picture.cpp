@@ -1,0 +1,114 @@
+#include "platform/sdl/picture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include <stb_image.h>
+
+namespace platform::sdl {
+
+namespace {
+
+constexpr int kMaxLevels = 5;
+constexpr int kSmallest = 4;
+
+// Transparent pixels take the colour of their visible neighbours, so that
+// filtering at an edge blends towards the edge colour and not towards black.
+// Pixels written here stay transparent, so they are never read as a source.
+void bleedEdges(PictureLevel& l) {
+  const int w = l.width, h = l.height;
+  unsigned char* px = l.rgba.data();
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      unsigned char* p = px + size_t(y * w + x) * 4;
+      if (p[3] != 0) continue;
+      int sum[3] = {0, 0, 0}, n = 0;
+      for (int ny = std::max(0, y - 1); ny <= std::min(h - 1, y + 1); ++ny)
+        for (int nx = std::max(0, x - 1); nx <= std::min(w - 1, x + 1); ++nx) {
+          const unsigned char* q = px + size_t(ny * w + nx) * 4;
+          if (q[3] == 0) continue;
+          for (int c = 0; c < 3; ++c) sum[c] += q[c];
+          ++n;
+        }
+      if (n)
+        for (int c = 0; c < 3; ++c) p[c] = (unsigned char)(sum[c] / n);
+    }
+}
+
+// Half size, averaging 2x2 blocks weighted by alpha (odd edges reuse the
+// last row or column).
+PictureLevel halve(const PictureLevel& s) {
+  PictureLevel d;
+  d.width = std::max(1, s.width / 2);
+  d.height = std::max(1, s.height / 2);
+  d.rgba.resize(size_t(d.width) * d.height * 4);
+  for (int y = 0; y < d.height; ++y) {
+    const unsigned char* rows[2] = {&s.rgba[size_t(std::min(s.height - 1, 2 * y)) * s.width * 4],
+                                    &s.rgba[size_t(std::min(s.height - 1, 2 * y + 1)) * s.width * 4]};
+    for (int x = 0; x < d.width; ++x) {
+      int x0 = std::min(s.width - 1, 2 * x) * 4, x1 = std::min(s.width - 1, 2 * x + 1) * 4;
+      const unsigned char* q[4] = {rows[0] + x0, rows[0] + x1, rows[1] + x0, rows[1] + x1};
+      unsigned char* p = &d.rgba[(size_t(y) * d.width + x) * 4];
+      int a = q[0][3] + q[1][3] + q[2][3] + q[3][3];
+      for (int i = 0; i < 3; ++i) {
+        if (a == 4 * 255)  // opaque, the common case
+          p[i] = (unsigned char)((q[0][i] + q[1][i] + q[2][i] + q[3][i] + 2) / 4);
+        else
+          p[i] = (unsigned char)(a ? (q[0][i] * q[0][3] + q[1][i] * q[1][3] + q[2][i] * q[2][3] + q[3][i] * q[3][3] +
+                                      a / 2) / a
+                                   : 0);
+      }
+      p[3] = (unsigned char)((a + 2) / 4);
+    }
+  }
+  return d;
+}
+
+std::map<std::string, std::shared_ptr<const Picture>>& cache() {
+  static std::map<std::string, std::shared_ptr<const Picture>> c;
+  return c;
+}
+
+}  // namespace
+
+std::shared_ptr<const Picture> decodePicture(const std::string& path, std::string& error) {
+  int w = 0, h = 0, n = 0;
+  unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+  if (!data) {
+    error = path + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "cannot be read");
+    return nullptr;
+  }
+  auto p = std::make_shared<Picture>();
+  PictureLevel base{w, h, std::vector<unsigned char>(data, data + size_t(w) * h * 4)};
+  stbi_image_free(data);
+  bleedEdges(base);
+  p->levels.push_back(std::move(base));
+  while (int(p->levels.size()) < kMaxLevels) {
+    const PictureLevel& last = p->levels.back();
+    if (last.width <= kSmallest || last.height <= kSmallest) break;
+    PictureLevel next = halve(last);
+    bleedEdges(next);
+    p->levels.push_back(std::move(next));
+  }
+  return p;
+}
+
+int pictureLevel(int levels, float texels, float pixels) {
+  if (pixels <= 0 || texels <= 0) return 0;
+  // A little slack so that an exact halving lands on the half-size level.
+  int level = int(std::floor(std::log2(texels / pixels) + 0.05f));
+  return std::clamp(level, 0, std::max(0, levels - 1));
+}
+
+std::shared_ptr<const Picture> cachedPicture(const std::string& path, std::string& error, bool keep) {
+  auto& c = cache();
+  if (auto it = c.find(path); it != c.end()) return it->second;
+  auto p = decodePicture(path, error);
+  if (p && keep) c[path] = p;
+  return p;
+}
+
+void clearPictureCache() { cache().clear(); }
+
+}  // namespace platform::sdl

@@ -1,0 +1,57 @@
+#pragma once
+// The desktop window: a portrait view letterboxed into a resizable window,
+// mouse and touch as the engine's one pointer, Escape and Back as the Back
+// key, a fixed 1/60 s step, sound, and a pause while the window is away.
+#include <memory>
+#include <string>
+
+#include <SDL.h>
+
+#include "platform/engine.h"
+#include "platform/sdl/audio_sync.h"
+#include "platform/sdl/input_feed.h"
+#include "platform/sdl/scene_renderer.h"
+#include "platform/sdl/sdl_backend.h"
+
+namespace platform::sdl {
+
+class DesktopWindow {
+ public:
+  DesktopWindow() = default;
+  ~DesktopWindow();
+  DesktopWindow(const DesktopWindow&) = delete;
+  DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+  bool open(Engine& engine, const WindowOptions& options, std::string& error);
+  // Draws the engine's current frame and shows it.
+  void present();
+  // Runs until the game quits or the window is closed; the exit code.
+  int run();
+
+ private:
+  static constexpr int kMaxStepsPerLoop = 4;
+  void handle(const SDL_Event& e);
+  void handleMouse(const SDL_Event& e);
+  void handleFinger(const SDL_Event& e);
+  void handleWindow(const SDL_WindowEvent& e);
+  void setFocus(bool on);
+  int step(double elapsed);
+  Vec2 outputToLogical(float x, float y) const;  // output pixels
+  Vec2 windowToLogical(int x, int y) const;      // window points
+
+  enum class Holder { None, Mouse, Finger };
+  Engine* engine_ = nullptr;
+  bool videoUp_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<SceneRenderer> scene_;
+  std::unique_ptr<AudioSync> audio_;
+  InputFeed feed_;
+  Holder holder_ = Holder::None;
+  SDL_FingerID finger_ = 0;
+  bool running_ = true, focused_ = true, dirty_ = true, cursorShown_ = true;
+  Uint64 last_ = 0;
+  double carry_ = 0;
+};
+
+}  // namespace platform::sdl

@@ -1,0 +1,384 @@
+// The desktop backend without a display: what the software renderer draws
+// (placement, turning, mirroring, tint, order, effects, missing art), the
+// contact sheet, the letterbox and input mapping, sound sync, and the
+// shipped art as the renderer loads it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include <SDL_mixer.h>
+#include <nlohmann/json.hpp>
+#include <stb/stb_image.h>
+
+#include "engine_fixture.h"
+#include "platform/sdl/audio_sync.h"
+#include "platform/sdl/input_feed.h"
+#include "platform/sdl/offscreen.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/view.h"
+
+namespace platform::sdl {
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+constexpr Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255};
+constexpr Rgb kClear{kViewClear.r, kViewClear.g, kViewClear.b};
+
+Rgb at(const Image& img, int x, int y) {
+  const unsigned char* p = &img.rgb[(size_t(y) * img.width + x) * 3];
+  return {p[0], p[1], p[2]};
+}
+bool near(Rgb a, Rgb b, int tolerance = 24) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+std::string text(Rgb c) {
+  return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+}
+
+// A solid image, or one in four quadrants: top-left red, top-right green,
+// bottom-left blue, bottom-right white. 192 px per world unit, as the art.
+Image picture(int size, bool quadrants) {
+  Image img{size, size, std::vector<unsigned char>(size_t(size) * size * 3, 255)};
+  if (!quadrants) return img;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      bool right = x >= size / 2, bottom = y >= size / 2;
+      Rgb c = bottom ? (right ? kWhite : kBlue) : (right ? kGreen : kRed);
+      unsigned char* p = &img.rgb[(size_t(y) * size + x) * 3];
+      p[0] = (unsigned char)c.r, p[1] = (unsigned char)c.g, p[2] = (unsigned char)c.b;
+    }
+  return img;
+}
+
+class RenderTest : public testing::EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    std::filesystem::create_directories(dir_ / "art");
+    std::string err;
+    ASSERT_TRUE(writePng(picture(192, true), (dir_ / "art/quad.png").string(), err)) << err;
+    ASSERT_TRUE(writePng(picture(64, false), (dir_ / "art/white.png").string(), err)) << err;
+    write("sprites.json", R"({"sprites": {
+      "quad": {"image": "art/quad.png", "size": [1, 1]},
+      "white": {"image": "art/white.png", "size": [1, 1]},
+      "ghost": {"image": "art/ghost.png", "size": [1, 1]}}})");
+    write("particles.json", R"({"presets": {"blob": {"sprite": "white", "burst": 6, "speed": 0,
+      "speedJitter": 0, "size": 1, "sizeEnd": 1, "life": 5, "lifeJitter": 0, "colors": [[0, 1, 0]]}}})");
+  }
+
+  Image render() {
+    OffscreenRenderer r(540, 960);
+    EXPECT_EQ(r.error(), "");
+    r.drawScene(*engine_);
+    return r.image();
+  }
+  // The image pixel showing a world point.
+  Rgb world(const Image& img, float x, float y) {
+    Vec2 s = engine_->camera.worldToScreen({x, y, 0});
+    return at(img, int(s.x), int(960 - s.y));
+  }
+  int errorsMentioning(const std::string& what) {
+    int n = 0;
+    for (auto& l : engine_->log.lines()) n += l.level == LogLevel::Error && l.text.find(what) != std::string::npos;
+    return n;
+  }
+};
+
+TEST_F(RenderTest, SpritesLandWhereTheWorldPutsThemTurnedAndMirrored) {
+  struct Case {
+    const char* name;
+    Vec3 position, rotation;
+    float scale;
+    Rgb topLeft, topRight, bottomLeft, bottomRight;
+  } cases[] = {
+      {"upright", {0, 0, 0}, {0, 0, 0}, 1, kRed, kGreen, kBlue, kWhite},
+      {"mirrored", {-1.5f, 2, 0}, {0, 180, 0}, 1, kGreen, kRed, kWhite, kBlue},
+      {"quarter turn", {1.5f, 2, 0}, {0, 0, 90}, 1, kGreen, kWhite, kRed, kBlue},
+      {"sixty degrees", {-1.5f, -2, 0}, {0, 0, 60}, 1, kGreen, kWhite, kRed, kBlue},
+      {"half turn", {1.5f, -2, 0}, {0, 0, 180}, 1, kWhite, kBlue, kGreen, kRed},
+      {"small, off centre", {1.2f, 3.8f, 0}, {0, 0, 0}, 0.5f, kRed, kGreen, kBlue, kWhite},
+  };
+  std::string objects;
+  for (auto& c : cases)
+    objects += std::string(objects.empty() ? "" : ",") + R"({"name": ")" + c.name + R"(", "sprite": "quad", )" +
+               "\"position\": [" + std::to_string(c.position.x) + "," + std::to_string(c.position.y) + ", 0], " +
+               "\"rotation\": [" + std::to_string(c.rotation.x) + "," + std::to_string(c.rotation.y) + "," +
+               std::to_string(c.rotation.z) + "], \"scale\": " + std::to_string(c.scale) + "}";
+  scene(0, R"({"objects": [)" + objects + "]}");
+  start();
+  Image img = render();
+  for (auto& c : cases) {
+    float d = 0.25f * c.scale, x = c.position.x, y = c.position.y;
+    const std::pair<Rgb, Rgb> quadrants[] = {{world(img, x - d, y + d), c.topLeft},
+                                            {world(img, x + d, y + d), c.topRight},
+                                            {world(img, x - d, y - d), c.bottomLeft},
+                                            {world(img, x + d, y - d), c.bottomRight}};
+    const char* where[] = {"top left", "top right", "bottom left", "bottom right"};
+    for (int i = 0; i < 4; ++i)
+      EXPECT_TRUE(near(quadrants[i].first, quadrants[i].second))
+          << c.name << ", " << where[i] << ": " << text(quadrants[i].first) << " instead of " << text(quadrants[i].second);
+    EXPECT_TRUE(near(world(img, x + 0.6f * c.scale, y), kClear)) << c.name << " is bigger than its sprite";
+  }
+}
+
+TEST_F(RenderTest, SpriteShearedByItsParentKeepsItsCorners) {
+  // Turned 45 degrees under a parent stretched along x: a rhombus, which no
+  // rectangle copy can draw. Each quadrant's centre lands on an axis.
+  scene(0, R"({"objects": [{"name": "Stretch", "scale": [2, 1, 1], "children": [
+    {"name": "Q", "sprite": "quad", "rotation": 45}]}]})");
+  start();
+  Image img = render();
+  const float d = 0.3536f * 2;
+  EXPECT_TRUE(near(world(img, -d, 0), kRed)) << text(world(img, -d, 0));
+  EXPECT_TRUE(near(world(img, 0, 0.35f), kGreen)) << text(world(img, 0, 0.35f));
+  EXPECT_TRUE(near(world(img, 0, -0.35f), kBlue)) << text(world(img, 0, -0.35f));
+  EXPECT_TRUE(near(world(img, d, 0), kWhite)) << text(world(img, d, 0));
+  EXPECT_TRUE(near(world(img, 0.7f, 0.5f), kClear)) << text(world(img, 0.7f, 0.5f));
+}
+
+TEST_F(RenderTest, SortingOrderTintAndAlphaBlend) {
+  // Blue at half alpha drawn over red must give purple; the other way round
+  // (order ignored) gives red.
+  scene(0, R"({"objects": [
+    {"name": "Over", "sprite": "white", "order": 2, "color": [0, 0, 1, 0.5]},
+    {"name": "Under", "sprite": "white", "order": 1, "color": [1, 0, 0, 1]},
+    {"name": "Faded", "sprite": "white", "position": [1.5, 0, 0], "color": [1, 1, 1, 0.5]}]})");
+  start();
+  Image img = render();
+  EXPECT_TRUE(near(world(img, 0, 0), {128, 0, 128}, 8)) << text(world(img, 0, 0));
+  Rgb faded{(255 + kClear.r) / 2, (255 + kClear.g) / 2, (255 + kClear.b) / 2};
+  EXPECT_TRUE(near(world(img, 1.5f, 0), faded, 8)) << text(world(img, 1.5f, 0));
+}
+
+TEST_F(RenderTest, EffectsDrawAboveTheirSortingOrderAndBelowHigherOnes) {
+  scene(0, R"({"objects": [
+    {"name": "Under", "sprite": "white", "scale": 2, "order": 0, "color": [1, 0, 0, 1]},
+    {"name": "Sparks", "particles": {"preset": "blob", "playOnStart": true}},
+    {"name": "Over", "sprite": "white", "scale": 0.3, "order": 60, "color": [0, 0, 1, 1]}]})");
+  start();
+  engine_->frame();
+  engine_->frame();
+  Image img = render();
+  EXPECT_TRUE(near(world(img, 0, 0), kBlue)) << text(world(img, 0, 0));
+  EXPECT_TRUE(near(world(img, 0.3f, 0), kGreen)) << text(world(img, 0.3f, 0));
+  EXPECT_TRUE(near(world(img, 0.8f, 0), kRed)) << text(world(img, 0.8f, 0));
+}
+
+TEST_F(RenderTest, MissingImageDrawsNothingAndIsLoggedOnce) {
+  scene(0, R"({"objects": [
+    {"name": "Lost", "sprite": "ghost", "order": 5},
+    {"name": "Found", "sprite": "white", "position": [1.5, 0, 0]}]})");
+  start();
+  OffscreenRenderer r(540, 960);
+  r.drawScene(*engine_);
+  r.drawScene(*engine_);
+  Image img = r.image();
+  EXPECT_EQ(errorsMentioning("\"ghost\""), 1);
+  EXPECT_TRUE(near(world(img, 0, 0), kClear));
+  EXPECT_TRUE(near(world(img, 1.5f, 0), kWhite));
+}
+
+TEST_F(RenderTest, ContactSheetIsTheSameBytesEveryRun) {
+  const char* lively = R"({"objects": [{"name": "Sparks", "position": [0, 1, 0],
+    "particles": {"preset": "blob", "playOnStart": true}}, {"name": "Q", "sprite": "quad", "rotation": 30}]})";
+  scene(0, lively);
+  scene(3, lively);
+  std::string bytes[2];
+  for (auto& b : bytes) {
+    start();
+    std::string path = (dir_ / "sheet.png").string(), err;
+    ASSERT_TRUE(contactSheet(*engine_, path, 0.5f, err)) << err;
+    std::ifstream in(path, std::ios::binary);
+    b.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  EXPECT_GT(bytes[0].size(), 1000u);
+  EXPECT_TRUE(bytes[0] == bytes[1]);
+}
+
+TEST(ViewTest, LetterboxKeepsThePortraitViewAndMapsBack) {
+  const Vec2 logical{540, 960};
+  struct Case {
+    int outW, outH;
+    ViewRect expected;
+  } cases[] = {
+      {540, 960, {0, 0, 540, 960, 1}},      {1080, 1920, {0, 0, 1080, 1920, 2}},
+      {1000, 960, {230, 0, 540, 960, 1}},   {540, 1200, {0, 120, 540, 960, 1}},
+      {700, 600, {181, 0, 338, 600, 0.625f}},
+  };
+  for (auto& c : cases) {
+    ViewRect v = fitView(c.outW, c.outH, logical);
+    EXPECT_EQ(v.x, c.expected.x) << c.outW << "x" << c.outH;
+    EXPECT_EQ(v.y, c.expected.y) << c.outW << "x" << c.outH;
+    EXPECT_EQ(v.w, c.expected.w) << c.outW << "x" << c.outH;
+    EXPECT_EQ(v.h, c.expected.h) << c.outW << "x" << c.outH;
+    EXPECT_FLOAT_EQ(v.scale, c.expected.scale);
+    // The view's bottom-left corner is the engine's screen origin.
+    Vec2 origin = outputToView(v, logical, {float(v.x), float(v.y + v.h)});
+    Vec2 far = outputToView(v, logical, {v.x + v.w - 0.f, float(v.y)});
+    EXPECT_NEAR(origin.x, 0, 1) << c.outW << "x" << c.outH;
+    EXPECT_NEAR(origin.y, 0, 1) << c.outW << "x" << c.outH;
+    EXPECT_NEAR(far.x, 540, 1.5f) << c.outW << "x" << c.outH;
+    EXPECT_NEAR(far.y, 960, 1.5f) << c.outW << "x" << c.outH;
+  }
+}
+
+TEST(InputFeedTest, ATapWithinOneFrameStillArrivesAsPressThenRelease) {
+  Input in;
+  InputFeed feed;
+  feed.pointer(false, {10, 10});
+  feed.pointer(true, {100, 200});
+  feed.pointer(true, {110, 210});
+  feed.pointer(false, {120, 220});
+  feed.key(kKeyBack, true);
+  feed.key(kKeyBack, true);  // auto-repeat
+  feed.key(kKeyBack, false);
+
+  feed.apply(in), in.beginFrame();
+  EXPECT_TRUE(in.pointerDown());
+  EXPECT_FLOAT_EQ(in.pointerPosition().x, 100);
+  feed.apply(in), in.beginFrame();
+  EXPECT_TRUE(in.pointerUp());
+  EXPECT_FLOAT_EQ(in.pointerPosition().x, 120) << "the release comes where the finger left";
+  feed.apply(in), in.beginFrame();
+  EXPECT_TRUE(in.keyPressed(kKeyBack));
+  feed.apply(in), in.beginFrame();
+  EXPECT_FALSE(in.keyHeld(kKeyBack));
+}
+
+TEST(InputFeedTest, LosingFocusLetsGoOfPointerAndKeys) {
+  Input in;
+  InputFeed feed;
+  feed.pointer(true, {5, 5});
+  feed.key(kKeyBack, true);
+  feed.apply(in), in.beginFrame();
+  feed.apply(in), in.beginFrame();
+  ASSERT_TRUE(in.pointerHeld() && in.keyHeld(kKeyBack));
+  feed.releaseAll();
+  for (int i = 0; i < 3; ++i) feed.apply(in), in.beginFrame();
+  EXPECT_FALSE(in.pointerHeld());
+  EXPECT_FALSE(in.keyHeld(kKeyBack));
+}
+
+// --- sound ---------------------------------------------------------------------
+
+void writeTone(const std::filesystem::path& file) {
+  const int rate = 22050, samples = rate;  // one second
+  std::vector<int16_t> pcm(samples);
+  for (int i = 0; i < samples; ++i) pcm[size_t(i)] = int16_t(8000 * std::sin(i * 0.1));
+  auto u32 = [](std::ofstream& o, uint32_t v) { o.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [](std::ofstream& o, uint16_t v) { o.write(reinterpret_cast<const char*>(&v), 2); };
+  std::ofstream o(file, std::ios::binary);
+  o.write("RIFF", 4), u32(o, 36 + samples * 2), o.write("WAVEfmt ", 8), u32(o, 16), u16(o, 1), u16(o, 1);
+  u32(o, rate), u32(o, rate * 2), u16(o, 2), u16(o, 16), o.write("data", 4), u32(o, samples * 2);
+  o.write(reinterpret_cast<const char*>(pcm.data()), samples * 2);
+}
+
+TEST_F(RenderTest, AudioSourcesDriveMixerChannels) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::filesystem::create_directories(dir_ / "sounds");
+  writeTone(dir_ / "sounds/tone.wav");
+  write("sounds.json", R"({"sounds": {"tone": {"file": "sounds/tone.wav", "length": 1, "loop": true}}})");
+  scene(0, R"({"objects": [{"name": "Speaker", "audio": {"sound": "tone", "loop": true}}]})");
+  start();
+  AudioSync audio(*engine_);
+  if (!audio.hasDevice()) GTEST_SKIP() << "no audio, not even the dummy driver";
+  auto* src = engine_->find("Speaker")->get<AudioSource>();
+  auto step = [&] { engine_->frame(), audio.sync(); };
+
+  step();
+  EXPECT_EQ(audio.channelOf(*src), -1);
+  src->play();
+  src->volume = 0.5f;
+  step();
+  int ch = audio.channelOf(*src);
+  ASSERT_GE(ch, 0);
+  EXPECT_TRUE(Mix_Playing(ch));
+  EXPECT_EQ(Mix_Volume(ch, -1), MIX_MAX_VOLUME / 2);
+
+  src->pause();
+  step();
+  EXPECT_TRUE(Mix_Paused(ch));
+  audio.suspend(true), audio.suspend(false);
+  EXPECT_TRUE(Mix_Paused(ch)) << "coming back to the window resumed a sound the game had paused";
+  src->resume();
+  step();
+  EXPECT_FALSE(Mix_Paused(ch));
+  audio.suspend(true);
+  EXPECT_TRUE(Mix_Paused(ch));
+  audio.suspend(false);
+  EXPECT_FALSE(Mix_Paused(ch));
+
+  src->stop();
+  step();
+  EXPECT_FALSE(Mix_Playing(ch));
+  src->play();
+  step();
+  ch = audio.channelOf(*src);
+  ASSERT_GE(ch, 0);
+  engine_->destroy(engine_->find("Speaker"));
+  step();
+  EXPECT_FALSE(Mix_Playing(ch)) << "a destroyed source kept playing";
+}
+
+// --- the shipped game ------------------------------------------------------------
+
+bool generatedAssets() { return std::filesystem::exists(std::string(SUGARPLUM_BUILD_ASSETS) + "/sprites.json"); }
+
+TEST(ShippedArtTest, SceneZeroRendersWithAllItsArt) {
+  if (!generatedAssets()) GTEST_SKIP() << "no generated art in " << SUGARPLUM_BUILD_ASSETS;
+  Engine e(SUGARPLUM_SOURCE_ASSETS, SUGARPLUM_BUILD_ASSETS);
+  e.seed(1);
+  ASSERT_EQ(e.loadCatalogues(), "");
+  ASSERT_EQ(e.loadScene(0), "");
+  for (int i = 0; i < 120; ++i) e.frame();
+  OffscreenRenderer r(540, 960);
+  r.drawScene(e);
+  Image img = r.image();
+  std::map<int, int> colours;
+  for (size_t i = 0; i < img.rgb.size(); i += 3) ++colours[img.rgb[i] << 16 | img.rgb[i + 1] << 8 | img.rgb[i + 2]];
+  int commonest = 0;
+  for (auto& [_, n] : colours) commonest = std::max(commonest, n);
+  EXPECT_GT(colours.size(), 200u) << "the menu looks blank";
+  EXPECT_LT(commonest, img.width * img.height * 8 / 10) << "one colour covers most of the menu";
+  for (auto& l : e.log.lines())
+    EXPECT_FALSE(l.text.find("Missing image") != std::string::npos || l.text.find("Unknown sprite") != std::string::npos)
+        << l.text;
+}
+
+TEST(ShippedArtTest, EverySpriteHasItsOwnImageAtTheArtDensity) {
+  if (!generatedAssets()) GTEST_SKIP() << "no generated art in " << SUGARPLUM_BUILD_ASSETS;
+  // The art is rasterised at twice the window's 96 px per unit, so it stays
+  // sharp on a high-density screen; another size means a stretched sprite.
+  constexpr float kArtPixelsPerUnit = 192;
+  const std::string dir = SUGARPLUM_BUILD_ASSETS;
+  std::ifstream in(dir + "/sprites.json");
+  // Read by hand as well: a name given twice would silently keep one entry.
+  std::multiset<std::string> names;
+  nlohmann::json j = nlohmann::json::parse(in, [&](int depth, nlohmann::json::parse_event_t ev, nlohmann::json& k) {
+    if (depth == 2 && ev == nlohmann::json::parse_event_t::key) names.insert(k.get<std::string>());
+    return true;
+  });
+  std::map<std::string, std::string> imageOwner;
+  for (auto& [name, v] : j.at("sprites").items()) {
+    EXPECT_EQ(names.count(name), 1u) << "sprite \"" << name << "\" is listed twice";
+    std::string image = v.at("image").get<std::string>();
+    auto [it, fresh] = imageOwner.emplace(image, name);
+    EXPECT_TRUE(fresh) << "\"" << name << "\" and \"" << it->second << "\" share " << image;
+    int w = 0, h = 0, n = 0;
+    if (!stbi_info((dir + "/" + image).c_str(), &w, &h, &n)) {
+      ADD_FAILURE() << "sprite \"" << name << "\": " << image << " is missing or not a PNG";
+      continue;
+    }
+    float sw = v.at("size").at(0).get<float>() * kArtPixelsPerUnit, sh = v.at("size").at(1).get<float>() * kArtPixelsPerUnit;
+    EXPECT_NEAR(w, sw, 1.5f) << "sprite \"" << name << "\" width";
+    EXPECT_NEAR(h, sh, 1.5f) << "sprite \"" << name << "\" height";
+  }
+}
+
+}  // namespace
+}  // namespace platform::sdl
