@@ -4,6 +4,8 @@
 // shipped art as the renderer loads it.
 #include <gtest/gtest.h>
 
+// Only builds with the window backend.
+#if SUGARPLUM_HAS_WINDOW
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -382,3 +384,4 @@ TEST(ShippedArtTest, EverySpriteHasItsOwnImageAtTheArtDensity) {
 
 }  // namespace
 }  // namespace platform::sdl
+#endif  // SUGARPLUM_HAS_WINDOW
