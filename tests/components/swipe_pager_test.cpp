@@ -20,6 +20,8 @@ struct Pager {
   std::vector<float> rightStops;  // reached one by one from x = 0
   std::vector<float> leftStops;
 };
+// Names the case in test listings (instead of a dump of its bytes).
+void PrintTo(const Pager& p, std::ostream* os) { *os << p.name; }
 
 template <class T>
 SwipePager* add(platform::GameObject* o) {
