@@ -10,6 +10,8 @@ class Script1 : public platform::Component {
   static void describe(platform::TypeBuilder<Script1>& t);
   void start() override;
   void update() override;
+  // Sends the shelf "A" out to the left; the scene data may call it.
+  void movement();
   void next();
 };
 

@@ -1,0 +1,199 @@
+#include "components/drag_frame.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "frame/game.h"
+#include "frame/game_manager.h"
+
+namespace components {
+
+namespace {
+// What counts as the tool really moving between two stroke frames. Any
+// finger movement shows as a change of position beyond the engine's own
+// floor. A turn counts only from half a degree per frame on: the upright
+// turn a spoon starts on every frame eases out in ever smaller steps (a
+// few percent of the remaining tilt per frame), and that settling must not
+// keep the clip playing under a finger that has stopped.
+constexpr float kStill = 1e-3f;
+constexpr float kTurn = 0.5f;
+
+bool shifted(Vec3 a, Vec3 b) {
+  return std::fabs(a.x - b.x) > kStill || std::fabs(a.y - b.y) > kStill || std::fabs(a.z - b.z) > kStill;
+}
+bool turned(Vec3 a, Vec3 b) {
+  return std::fabs(platform::deltaDegrees(a.x, b.x)) > kTurn ||
+         std::fabs(platform::deltaDegrees(a.y, b.y)) > kTurn ||
+         std::fabs(platform::deltaDegrees(a.z, b.z)) > kTurn;
+}
+}  // namespace
+
+// --- events ------------------------------------------------------------------
+
+DragEvent::Callback DragEvent::make(std::function<void()> fn) {
+  return std::make_shared<const std::function<void()>>(std::move(fn));
+}
+
+template <class Edit>
+void DragEvent::replace(Edit edit) {
+  std::shared_ptr<const List> seen = list_.load();
+  for (;;) {
+    std::shared_ptr<const List> next = edit(seen);
+    if (next == seen) return;
+    // On failure `seen` is reloaded with what the other writer left.
+    if (list_.compare_exchange_weak(seen, next)) return;
+  }
+}
+
+void DragEvent::subscribe(Callback cb) {
+  if (!cb) return;
+  replace([&](const std::shared_ptr<const List>& old) {
+    auto next = std::make_shared<List>(old ? *old : List{});
+    next->push_back(cb);
+    return std::shared_ptr<const List>(std::move(next));
+  });
+}
+
+void DragEvent::unsubscribe(const Callback& cb) {
+  replace([&](const std::shared_ptr<const List>& old) {
+    if (!old) return old;
+    auto it = std::find(old->rbegin(), old->rend(), cb);
+    if (it == old->rend()) return old;
+    auto next = std::make_shared<List>(*old);
+    next->erase(next->begin() + (std::distance(it, old->rend()) - 1));
+    return std::shared_ptr<const List>(std::move(next));
+  });
+}
+
+void DragEvent::fire() const {
+  std::shared_ptr<const List> l = list_.load();
+  if (!l) return;
+  for (auto& cb : *l) (*cb)();
+}
+
+size_t DragEvent::subscribers() const {
+  auto l = list_.load();
+  return l ? l->size() : 0;
+}
+
+// --- areas -------------------------------------------------------------------
+
+Vec3 Box::clamp(Vec3 p) const { return {std::clamp(p.x, minX, maxX), std::clamp(p.y, minY, maxY), p.z}; }
+
+bool Area::containsStrict(Vec3 p) const {
+  if (!boundsOf) return box.containsStrict(p);
+  auto* r = game::sprite(boundsOf);
+  return r && r->bounds().containsStrict(p.x, p.y);
+}
+
+// --- the grip ------------------------------------------------------------------
+
+Vec3 DragFrame::pointerWorld() const {
+  auto& e = game::engine();
+  platform::Vec2 p = e.input.pointerPosition();
+  return e.camera.screenToWorld({p.x, p.y, screenPoint.z});
+}
+
+void DragFrame::grab(GameObject& o) {
+  offset = o.position() - pointerWorld();
+  pose_ = {o.position(), o.euler()};
+  game::setCursorVisible(false);
+}
+
+void DragFrame::pickUp(GameObject& o) {
+  game::tweens().init();
+  DefaulPosition = o.position();
+  grab(o);
+}
+
+void DragFrame::follow(GameObject& o, const StirTool* tool) {
+  Vec3 t = target();
+  o.setPosition(tool ? tool->clamp.clamp(t) : t);
+}
+
+void DragFrame::release(GameObject& o, const StirTool* tool) {
+  if (tool) stopStroke(*tool);
+  if (!tool || !tool->stays) o.setPosition(DefaulPosition);
+}
+
+// --- rub to progress -----------------------------------------------------------
+
+bool DragFrame::strokeMoved(const GameObject& tool) const {
+  if (!tool.hasChanged()) return false;
+  return shifted(pose_.position, tool.position()) || turned(pose_.euler, tool.euler());
+}
+
+void DragFrame::stroke(GameObject& tool, const StirTool& t, const StrokeHooks& hooks) {
+  auto& g = frame::GameManager::Instance();
+  game::logInfo("Grinder");
+  if (t.upright) game::tweens().rotate(&tool, {0, 0, 0}, 1);
+  if (auto* a = t.sound ? game::audio(t.sound) : nullptr; a && !a->isPlaying()) a->play();
+  if (t.hand) t.removesHand ? game::destroy(t.hand) : hideHand(t.hand);
+  if (t.removes) game::destroy(t.removes);
+  if (t.potKeyframesEachFrame) game::setKeyframesEnabled(t.pot, true);
+
+  bool moved = strokeMoved(tool);
+  pose_ = {tool.position(), tool.euler()};
+  platform::SpriteAnimator* clip = game::animator(t.pot);
+  if (!moved) {
+    if (clip) clip->pause();
+    if (!t.quiet) game::logInfo("Spoon NO");
+    return;
+  }
+  auto setWorking = [&] {
+    if (t.working) game::setSprite(t.name, t.working);
+    if (!t.potKeyframesEachFrame) game::setKeyframesEnabled(t.pot, true);
+  };
+  if (!g.Anim) {
+    if (hooks.startClip)
+      hooks.startClip();
+    else if (clip)
+      clip->play();
+    setWorking();
+    if (hooks.firstStroke) hooks.firstStroke();
+    g.Anim = true;
+  } else {
+    if (!t.quiet) game::logInfo("Resume");
+    setWorking();
+    if (clip) {
+      clip->resume();
+      clip->setCompleted(hooks.completed);
+    }
+  }
+  if (!t.quiet) game::logInfo("Spoon Yes");
+  tool.setHasChanged(false);
+}
+
+void stopStroke(const StirTool& t) {
+  if (auto* clip = game::animator(t.pot)) clip->pause();
+  if (t.idle) game::setSprite(t.name, t.idle);
+  game::setKeyframesEnabled(t.pot, false);
+  if (auto* a = t.sound ? game::audio(t.sound) : nullptr) a->pause();
+  if (t.releaseHand) showHand(t.releaseHand, t.releaseHandScale);
+}
+
+// --- drops and hints -------------------------------------------------------------
+
+void consume(platform::Component& drag) {
+  GameObject* o = drag.gameObject();
+  if (!o || drag.removed()) return;
+  if (game::engine().pressedObject() == o) game::setCursorVisible(true);
+  o->removeComponent(&drag);
+}
+
+void acceptDrop(platform::Component& drag, bool reparent, bool removeKeyframes, const char* hand) {
+  GameObject* o = drag.gameObject();
+  if (!o) return;
+  if (reparent) o->setParent(game::find("Tabletop"));
+  consume(drag);
+  if (removeKeyframes) o->removeComponent<platform::KeyframeAnimation>();
+  if (hand) hideHand(hand);
+}
+
+void showHand(const char* hand, float scale, float delay) {
+  game::scaleNow(game::find(hand), {scale, scale, scale}, delay);
+}
+
+void hideHand(const char* hand) { game::scaleNow(game::find(hand), {0, 0, 0}); }
+
+}  // namespace components

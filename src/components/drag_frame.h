@@ -1,0 +1,185 @@
+#pragma once
+// What every draggable object shares: the grip on the finger, the three
+// notification events, drop areas, the name-keyed dispatch rows of the line
+// drag scripts, and rub to progress (stirring and rolling a tool over a pot
+// plays the pot's clip while the tool really moves).
+//
+// The line scripts (Drag, Drag50, Drag60, Draggummy) and DragA each hold one
+// DragFrame and add only their own tables and branches on top of it.
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+
+namespace components {
+
+using platform::GameObject;
+using platform::Vec3;
+
+// A parameterless callback list that anyone may subscribe to at any time.
+// The list itself is immutable; a change swaps in a new one with a
+// compare-and-swap, retried until no other writer came in between.
+class DragEvent {
+ public:
+  using Callback = std::shared_ptr<const std::function<void()>>;
+  // Callbacks are told apart by identity, so keep the handle to unsubscribe.
+  static Callback make(std::function<void()> fn);
+  void subscribe(Callback cb);
+  // Removes the last subscription of `cb`; nothing when it is not subscribed.
+  void unsubscribe(const Callback& cb);
+  // Calls every subscriber in order; a list nobody joined costs nothing.
+  void fire() const;
+  size_t subscribers() const;
+
+ private:
+  using List = std::vector<Callback>;
+  template <class Edit>
+  void replace(Edit edit);
+  std::atomic<std::shared_ptr<const List>> list_;
+};
+
+// An axis-aligned box: inclusive where it clamps, strict where it tests.
+struct Box {
+  float minX, maxX, minY, maxY;
+  bool containsStrict(Vec3 p) const { return minX < p.x && p.x < maxX && minY < p.y && p.y < maxY; }
+  Vec3 clamp(Vec3 p) const;
+};
+
+// Where a position must lie for a row to run: a fixed box, or the rendered
+// box of a named object read at the moment of the test (no object, no hit).
+struct Area {
+  Box box{};
+  const char* boundsOf = nullptr;
+  static constexpr Area fixed(Box b) { return {b, nullptr}; }
+  static constexpr Area of(const char* object) { return {{}, object}; }
+  bool containsStrict(Vec3 p) const;
+};
+
+// One row of a line script's drag dispatch. Rows are independent of one
+// another: every row whose test holds runs, in table order.
+template <class Script>
+struct DragRow {
+  const char* name;  // the object's exact name, or null
+  const char* tag;   // or its tag
+  bool (*when)(const GameObject&);  // a further condition, or null
+  Area area;
+  void (Script::*step)();
+
+  bool holds(const GameObject& o) const {
+    if (name && o.name() != name) return false;
+    if (tag && o.tag() != tag) return false;
+    if (when && !when(o)) return false;
+    return area.containsStrict(o.position());
+  }
+};
+
+// A stirring or rolling tool and what it drives.
+struct StirTool {
+  const char* name;
+  Box clamp;          // where the tool can be dragged
+  Box zone;           // where it works (strict)
+  const char* pot;    // the object whose clip the strokes play
+  const char* working = nullptr;  // the tool's sprite while it works; null: unchanged
+  const char* idle = nullptr;     // and when it is let go
+  const char* sound = nullptr;
+  const char* hand = nullptr;     // the hint it hides while working
+  bool removesHand = false;       // gone for good instead of hidden
+  bool upright = false;           // turns back upright over 1 s on every frame in the zone
+  const char* removes = nullptr;  // an object taken away on every frame in the zone
+  bool potKeyframesEachFrame = true;  // else only on frames that move the tool
+  bool quiet = false;             // writes only "Grinder" to the log
+  bool stays = false;             // left where it is let go, not sent home
+  const char* releaseHand = nullptr;  // a hint set to releaseHandScale on release
+  float releaseHandScale = 0;
+};
+
+// What a line adds to the first stroke and how its step ends.
+struct StrokeHooks {
+  // Starts the pot's clip; by default its default clip from the start.
+  std::function<void()> startClip;
+  // The line's own first-stroke effects (hiding what went into the pot).
+  std::function<void()> firstStroke;
+  platform::SpriteAnimator::CompletedHandler completed;
+};
+
+class DragFrame {
+ public:
+  Vec3 screenPoint{};  // never set: its depth 0 is the depth of the pointer
+  Vec3 offset{};       // object minus finger, taken when the finger goes down
+  DragEvent ActionDownEvent;
+  DragEvent ActionMoveEvent;
+  DragEvent ActionUpEvent;
+  Vec3 DefaulPosition{};  // line scripts: where the object goes back to
+
+  Vec3 pointerWorld() const;
+  // The point the object follows this frame; the offset carries its depth.
+  Vec3 target() const { return pointerWorld() + offset; }
+
+  // Finger down on a DragA: the grip, and the system pointer hidden.
+  void grab(GameObject& o);
+  // Finger down on a line script's object: also its home.
+  void pickUp(GameObject& o);
+  // A drag frame: the object goes to the finger, clamped for a tool.
+  void follow(GameObject& o, const StirTool* tool);
+  // Finger lifted from a line script's object: a tool stops its stroke; all
+  // but the tools that stay go home at once.
+  void release(GameObject& o, const StirTool* tool);
+
+  // Runs the rows that hold for `o`, in order. A row's step may remove the
+  // drag component; the remaining rows of the frame still run.
+  template <class Script, size_t N>
+  static void runRows(Script& s, const GameObject& o, const std::array<DragRow<Script>, N>& rows) {
+    for (auto& r : rows)
+      if (r.holds(o)) (s.*r.step)();
+  }
+
+  // Rub to progress: one drag frame of `tool` inside its zone.
+  void stroke(GameObject& tool, const StirTool& t, const StrokeHooks& hooks);
+  // Whether this frame counts as the tool moving; see drag_frame.cpp.
+  bool strokeMoved(const GameObject& tool) const;
+
+ private:
+  struct Pose {
+    Vec3 position, euler;
+  };
+  Pose pose_{};  // of the tool at its last stroke frame (or pick-up)
+};
+
+// The first StirTool of `tools` named `name`, or null.
+template <size_t N>
+const StirTool* toolNamed(const std::array<StirTool, N>& tools, const std::string& name) {
+  for (auto& t : tools)
+    if (name == t.name) return &t;
+  return nullptr;
+}
+
+// Stops the stroke of a tool that is let go: pot clip paused, idle sprite,
+// pot keyframes off, sound paused, the release hint.
+void stopStroke(const StirTool& t);
+
+// A drop step takes the drag component off its object, so the step runs once
+// and the object neither follows the finger nor goes home. No release comes
+// for it, so a held object gives the system pointer back here.
+void consume(platform::Component& drag);
+// The usual start of a drop step: the object taken out of its group (under
+// "Tabletop"), consumed, its attention animation removed, its hint hidden.
+void acceptDrop(platform::Component& drag, bool reparent, bool removeKeyframes, const char* hand);
+
+// Hint hands are shown and hidden by a zero-length scale change.
+void showHand(const char* hand, float scale = 1, float delay = 0);
+void hideHand(const char* hand);
+
+// A clip-completed handler that keeps `self` alive and calls fn on it.
+template <class T>
+platform::SpriteAnimator::CompletedHandler clipHandler(T& self,
+                                                       void (T::*fn)(platform::SpriteAnimator&,
+                                                                     const platform::AnimClip&)) {
+  auto keep = std::static_pointer_cast<T>(self.shared_from_this());
+  return [keep, fn](platform::SpriteAnimator& a, const platform::AnimClip& c) { ((*keep).*fn)(a, c); };
+}
+
+}  // namespace components

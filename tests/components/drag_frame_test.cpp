@@ -1,0 +1,334 @@
+// The shared drag frame: the grip, drops while the finger is down, the
+// events, and rub to progress, driven through a small line script of the
+// test's own with a cup to drop, a spoon that stays and a pin that goes home.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
+
+#include "../platform/engine_fixture.h"
+#include "components/drag_a.h"
+#include "components/drag_frame.h"
+#include "frame/game.h"
+#include "frame/game_manager.h"
+
+namespace components {
+namespace {
+
+using platform::GameObject;
+using platform::Vec3;
+
+std::vector<std::string> g_trace;
+
+constexpr std::array<StirTool, 2> kTestTools{{
+    {.name = "Spoon",
+     .clamp = {-1, 1, -1, 1},
+     .zone = {-2, 2, -2, 2},
+     .pot = "Pot",
+     .working = "f2",
+     .idle = "box",
+     .sound = "SS",
+     .hand = "hand",
+     .upright = true,
+     .stays = true,
+     .releaseHand = "hand"},
+    {.name = "Pin",
+     .clamp = {-1, 1, -1, 1},
+     .zone = {-2, 2, -2, 2},
+     .pot = "Pot",
+     .sound = "SS",
+     .hand = "hand1",
+     .removes = "Shad",
+     .potKeyframesEachFrame = false,
+     .releaseHand = "hand1",
+     .releaseHandScale = 0.8f},
+}};
+
+// A line script as the game's are written: rows by name on the frame.
+class DragProbe : public platform::Component {
+ public:
+  SUGARPLUM_TYPE(DragProbe)
+  static void describe(platform::TypeBuilder<DragProbe>&) {}
+  using Row = DragRow<DragProbe>;
+  static const std::array<Row, 4>& rows() {
+    static const std::array<Row, 4> r{{
+        {"Spoon", nullptr, nullptr, Area::fixed(kTestTools[0].zone), &DragProbe::stir},
+        {"Pin", nullptr, nullptr, Area::fixed(kTestTools[1].zone), &DragProbe::stir},
+        {"Cup", nullptr, nullptr, Area::fixed({-1, 1, -1, 1}), &DragProbe::drop},
+        {"Cup", nullptr, nullptr, Area::fixed({-1, 1, -1, 1}), &DragProbe::after},
+    }};
+    return r;
+  }
+
+  DragFrame drag;
+  std::string label = "cup";
+
+  void onPointerDown() override {
+    drag.pickUp(*gameObject());
+    drag.ActionDownEvent.fire();
+  }
+  void onPointerDrag() override {
+    GameObject& o = *gameObject();
+    drag.follow(o, toolNamed(kTestTools, o.name()));
+    DragFrame::runRows(*this, o, rows());
+    drag.ActionMoveEvent.fire();
+  }
+  void onPointerUp() override {
+    game::setCursorVisible(true);
+    drag.release(*gameObject(), toolNamed(kTestTools, gameObject()->name()));
+    drag.ActionUpEvent.fire();
+  }
+  void drop() {
+    g_trace.push_back("drop");
+    acceptDrop(*this, true, true, "hand");
+    game::tweens().move(gameObject(), {0, -3, 0}, 0.2f).onComplete(bind(&DragProbe::poured));
+  }
+  void after() { g_trace.push_back(removed() ? "after, removed" : "after"); }
+  // Runs on the removed component: reads its own state and its object.
+  void poured() { g_trace.push_back("poured " + label + " " + gameObject()->name()); }
+  void stir() {
+    StrokeHooks hooks;
+    hooks.completed = clipHandler(*this, &DragProbe::done);
+    drag.stroke(*gameObject(), *toolNamed(kTestTools, gameObject()->name()), hooks);
+  }
+  void done(platform::SpriteAnimator&, const platform::AnimClip&) { g_trace.push_back("done"); }
+};
+SUGARPLUM_COMPONENT(DragProbe)
+
+class DragFrameTest : public platform::testing::EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    g_trace.clear();
+    frame::GameManager::Instance().Anim = false;
+    scene(0, R"({"objects": [
+      {"name": "Tabletop"},
+      {"name": "Cup", "sprite": "box", "position": [2.5, 2.5, 0.5], "collider": true,
+       "keyframes": {"clips": [{"name": "w", "rotation": [[0, 0], [1, 0]]}]},
+       "components": [{"type": "DragProbe"}]},
+      {"name": "Spoon", "sprite": "box", "position": [0, 0, 0], "rotation": 10, "collider": true,
+       "components": [{"type": "DragProbe"}]},
+      {"name": "Pin", "sprite": "box", "position": [0, -3, 0], "collider": true,
+       "components": [{"type": "DragProbe"}]},
+      {"name": "Decor", "sprite": "box", "position": [3, -3, 0], "collider": true,
+       "components": [{"type": "DragA"}]},
+      {"name": "Pot", "position": [-3, 3, 0],
+       "animator": {"clips": [{"name": "mix", "frames": ["f1", "f2", "f1", "f2"], "fps": 10}]},
+       "keyframes": {"enabled": false, "clips": [{"name": "w", "scale": [[0, [1, 1, 1]], [1, [1, 1, 1]]]}]}},
+      {"name": "SS", "audio": {"sound": "pop", "loop": true}},
+      {"name": "Shad"},
+      {"name": "hand", "sprite": "box", "position": [-4, -4, 0], "scale": 0},
+      {"name": "hand1", "sprite": "box", "position": [-4, 4, 0], "scale": 0}
+    ]})");
+    start();
+  }
+
+  GameObject* obj(const std::string& n) { return engine_->findAny(n); }
+  DragProbe* probe(const std::string& n) { return obj(n)->get<DragProbe>(); }
+  platform::SpriteAnimator* pot() { return obj("Pot")->get<platform::SpriteAnimator>(); }
+  size_t logs(const std::string& text) const {
+    auto& l = engine_->log.lines();
+    return size_t(std::count_if(l.begin(), l.end(), [&](auto& x) { return x.text == text; }));
+  }
+  // Finger down on `from`, then one drag frame at each point.
+  void dragAlong(Vec3 from, std::initializer_list<Vec3> path) {
+    pointer(true, from);
+    for (Vec3 p : path) pointer(true, p);
+  }
+};
+
+void expectNear(Vec3 got, Vec3 want) {
+  EXPECT_NEAR(got.x, want.x, 1e-4f);
+  EXPECT_NEAR(got.y, want.y, 1e-4f);
+  EXPECT_NEAR(got.z, want.z, 1e-4f);
+}
+
+// --- the grip -------------------------------------------------------------------
+
+TEST_F(DragFrameTest, FollowsTheFingerWithItsGripAndKeepsItsDepth) {
+  dragAlong({2.7f, 2.4f, 0}, {{2.7f, 2.4f, 0}, {3.7f, 1.4f, 0}});
+  expectNear(obj("Cup")->position(), {3.5f, 1.5f, 0.5f});
+  EXPECT_FALSE(engine_->input.cursorVisible());
+  pointer(false, {3.7f, 1.4f, 0});
+  EXPECT_TRUE(engine_->input.cursorVisible());
+}
+
+TEST_F(DragFrameTest, LetGoAnywhereButADropGoesHome) {
+  // A tap, a finger that rests, and a drag that misses the area.
+  dragAlong({2.6f, 2.6f, 0}, {});
+  pointer(false, {2.6f, 2.6f, 0});
+  expectNear(obj("Cup")->position(), {2.5f, 2.5f, 0.5f});
+  dragAlong({2.6f, 2.6f, 0}, {{2.6f, 2.6f, 0}, {2.6f, 2.6f, 0}});
+  pointer(false, {2.6f, 2.6f, 0});
+  expectNear(obj("Cup")->position(), {2.5f, 2.5f, 0.5f});
+  dragAlong({2.6f, 2.6f, 0}, {{4.0f, 0.6f, 0}});
+  pointer(false, {4.0f, 0.6f, 0});
+  expectNear(obj("Cup")->position(), {2.5f, 2.5f, 0.5f});
+  EXPECT_TRUE(g_trace.empty());
+}
+
+TEST_F(DragFrameTest, DragAStaysInsideItsSquareAndWhereItIsLetGo) {
+  struct Case {
+    Vec3 finger, want;
+  } cases[] = {
+      {{5, -5, 0}, {1.8f, -1.8f, 0}},
+      {{-5, 0.5f, 0}, {-1.8f, 0.5f, 0}},
+      {{1.79f, 1.81f, 0}, {1.79f, 1.8f, 0}},
+      {{0.3f, -0.2f, 0}, {0.3f, -0.2f, 0}},
+  };
+  Vec3 at = obj("Decor")->position();
+  for (auto& c : cases) {
+    dragAlong(at, {c.finger});
+    pointer(false, c.finger);
+    expectNear(obj("Decor")->position(), c.want);
+    at = c.want;
+  }
+}
+
+// --- drops -------------------------------------------------------------------------
+
+TEST_F(DragFrameTest, ADropNeedsThePositionStrictlyInside) {
+  struct Case {
+    float x, y;
+    bool drops;
+  } cases[] = {
+      {1, 0, false}, {-1, 0, false}, {0, 1, false}, {0, -1, false},
+      {0.999f, 0.999f, true}, {-0.999f, -0.999f, true},
+  };
+  for (auto& c : cases) {
+    engine_->loadScene(0);  // a fresh cup each time
+    // Grip at the cup's centre, so the position is the finger's.
+    dragAlong({2.5f, 2.5f, 0}, {{c.x, c.y, 0}});
+    EXPECT_EQ(obj("Cup")->get<DragProbe>() == nullptr, c.drops) << c.x << ", " << c.y;
+    pointer(false, {c.x, c.y, 0});
+    if (!c.drops) expectNear(obj("Cup")->position(), {2.5f, 2.5f, 0.5f});
+  }
+}
+
+TEST_F(DragFrameTest, ADropTakesEffectAtTheEndOfTheFrameAndItsCallbacksStillRun) {
+  int moves = 0;
+  probe("Cup")->drag.ActionMoveEvent.subscribe(DragEvent::make([&] { ++moves; }));
+  DragProbe* cup = probe("Cup");
+  dragAlong({2.5f, 2.5f, 0}, {{0.5f, 0.5f, 0}});
+  // The drop ran while the finger was down; the rest of the frame still ran
+  // on the removed component, and by now it is off its object.
+  EXPECT_EQ(g_trace, (std::vector<std::string>{"drop", "after, removed"}));
+  EXPECT_EQ(moves, 1);
+  EXPECT_TRUE(cup->removed());
+  EXPECT_EQ(obj("Cup")->get<DragProbe>(), nullptr);
+  EXPECT_EQ(obj("Cup")->get<platform::KeyframeAnimation>(), nullptr);
+  EXPECT_EQ(obj("Cup")->parent(), obj("Tabletop"));
+  EXPECT_TRUE(engine_->input.cursorVisible());  // no release will come for it
+
+  pointer(true, {-2, 0.5f, 0});  // it no longer follows
+  pointer(false, {-2, 0.5f, 0});
+  for (int i = 0; i < 20; ++i) engine_->frame();
+  EXPECT_EQ(moves, 1);
+  expectNear(obj("Cup")->position(), {0, -3, 0});  // not sent home
+  EXPECT_EQ(g_trace.back(), "poured cup Cup");
+}
+
+TEST(DragEvent, SubscribeUnsubscribeAndFireInOrder) {
+  DragEvent e;
+  std::string calls;
+  e.fire();  // nobody: nothing happens
+  auto a = DragEvent::make([&] { calls += "a"; });
+  auto b = DragEvent::make([&] { calls += "b"; });
+  e.subscribe(a);
+  e.subscribe(b);
+  e.subscribe(a);
+  e.fire();
+  EXPECT_EQ(calls, "aba");
+  e.unsubscribe(a);  // the last one goes
+  e.unsubscribe(DragEvent::make([] {}));
+  calls.clear();
+  e.fire();
+  EXPECT_EQ(calls, "ab");
+  e.unsubscribe(a);
+  e.unsubscribe(b);
+  EXPECT_EQ(e.subscribers(), 0u);
+}
+
+TEST(DragEvent, WritersOnManyThreadsLoseNothing) {
+  DragEvent e;
+  constexpr int kThreads = 8, kEach = 100;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&] {
+      for (int i = 0; i < kEach; ++i) {
+        auto keep = DragEvent::make([] {});
+        auto gone = DragEvent::make([] {});
+        e.subscribe(keep);
+        e.subscribe(gone);
+        e.unsubscribe(gone);
+      }
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(e.subscribers(), size_t(kThreads * kEach));
+}
+
+// --- rub to progress --------------------------------------------------------------------
+
+TEST_F(DragFrameTest, FirstStrokeStartsTheClipLaterStrokesResumeIt) {
+  dragAlong({0, 0, 0}, {{0.1f, 0}, {0.2f, 0}, {0.3f, 0}});
+  EXPECT_TRUE(frame::GameManager::Instance().Anim);
+  EXPECT_TRUE(pot()->isPlaying());
+  EXPECT_EQ(pot()->current(), "mix");
+  EXPECT_EQ(obj("Spoon")->get<platform::SpriteRenderer>()->sprite(), "f2");
+  EXPECT_TRUE(obj("SS")->get<platform::AudioSource>()->isPlaying());
+  EXPECT_TRUE(obj("Pot")->get<platform::KeyframeAnimation>()->enabled());
+  EXPECT_EQ(logs("Resume"), 2u);
+
+  pointer(false, {0.3f, 0});
+  float pausedAt = pot()->time();
+  EXPECT_FALSE(pot()->isPlaying());
+  EXPECT_EQ(obj("Spoon")->get<platform::SpriteRenderer>()->sprite(), "box");
+  EXPECT_FALSE(obj("Pot")->get<platform::KeyframeAnimation>()->enabled());
+  EXPECT_TRUE(obj("SS")->get<platform::AudioSource>()->paused());
+  expectNear(obj("Spoon")->position(), {0.3f, 0, 0});  // the spoon stays
+
+  dragAlong({0.3f, 0}, {{0.4f, 0}, {0.5f, 0}});
+  EXPECT_TRUE(pot()->isPlaying());
+  EXPECT_GT(pot()->time(), pausedAt);  // resumed, not started over
+  for (float x = 0.5f; g_trace.empty() && x > -1; x -= 0.05f) pointer(true, {x, 0});
+  EXPECT_EQ(g_trace, std::vector<std::string>{"done"});
+}
+
+TEST_F(DragFrameTest, AStillFingerPausesAtOnceWhileTheSpoonTurnsUpright) {
+  // The spoon starts tilted by 10 degrees: every stroke frame starts a new
+  // one-second turn upright, which eases in ever smaller steps.
+  dragAlong({0, 0, 0}, {{0.1f, 0}, {0.2f, 0}});
+  ASSERT_TRUE(pot()->isPlaying());
+  size_t before = logs("Spoon NO");
+  pointer(true, {0.2f, 0});
+  float tilt = obj("Spoon")->euler().z;
+  EXPECT_FALSE(pot()->isPlaying());
+  EXPECT_EQ(logs("Spoon NO"), before + 1);
+  for (int i = 0; i < 30; ++i) {
+    pointer(true, {0.2f, 0});
+    // Still turning, so the engine's changed flag stays up; the clip waits.
+    EXPECT_TRUE(obj("Spoon")->hasChanged());
+    EXPECT_FALSE(pot()->isPlaying());
+  }
+  EXPECT_LT(obj("Spoon")->euler().z, tilt);
+  EXPECT_EQ(logs("Spoon NO"), before + 31);
+  pointer(true, {0.3f, 0});  // moving again resumes
+  EXPECT_TRUE(pot()->isPlaying());
+}
+
+TEST_F(DragFrameTest, AToolThatGoesHomeDrivesItsPotOnlyWhileItMoves) {
+  dragAlong({0, -3, 0}, {{0, -2.5f, 0}});
+  // The pin's box clamps it; its keyframes switch on with moving strokes.
+  expectNear(obj("Pin")->position(), {0, -1, 0});
+  EXPECT_TRUE(pot()->isPlaying());
+  EXPECT_TRUE(obj("Pot")->get<platform::KeyframeAnimation>()->enabled());
+  EXPECT_EQ(engine_->findAny("Shad"), nullptr);
+  pointer(false, {0, -2.5f, 0});
+  expectNear(obj("Pin")->position(), {0, -3, 0});
+  EXPECT_FALSE(pot()->isPlaying());
+  for (int i = 0; i < 2; ++i) engine_->frame();
+  EXPECT_FLOAT_EQ(obj("hand1")->localScale().x, 0.8f);
+}
+
+}  // namespace
+}  // namespace components
