@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -298,9 +299,15 @@ class Runner {
     if (cmd == "screenshot") {
       std::string err;
       // The demo keeps every picture in its own folder, wherever it runs from.
+      // A test run sends pictures to its own folder rather than over the
+      // ones kept in docs/.
       std::string path = w[1];
-      if (!opts_.stepShots.empty())
-        path = (std::filesystem::path(opts_.stepShots) / std::filesystem::path(w[1]).filename()).string();
+      const char* redirect = std::getenv("SUGARPLUM_SCREENSHOT_DIR");
+      std::string dir = !opts_.stepShots.empty() ? opts_.stepShots : redirect ? redirect : "";
+      if (!dir.empty()) {
+        std::filesystem::create_directories(dir);
+        path = (std::filesystem::path(dir) / std::filesystem::path(w[1]).filename()).string();
+      }
       if (!shot_) fail("expected a renderer for screenshots, got a build without one");
       if (!shot_(e(), path, err)) fail("expected a screenshot in " + path + ", got: " + err);
       return;
