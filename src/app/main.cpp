@@ -185,6 +185,7 @@ int main(int argc, char** argv) {
   if (!a.dataDirGiven) a.opts.storeDir = platform::KvStore::defaultDirectory();
   auto e = startEngine(a, a.scene);
   if (!e) return 1;
+  e->log.setEchoErrors(true);
   return platform::sdl::runWindow(*e, {});
 #else
   std::cout << "sugarplum: built without a window; running the demo headless instead.\n";

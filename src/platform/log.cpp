@@ -14,7 +14,7 @@ const char* levelName(LogLevel l) {
 }
 
 void Log::write(LogLevel level, std::string_view msg) {
-  if (echo_) std::fprintf(stderr, "[%s] %.*s\n", levelName(level), int(msg.size()), msg.data());
+  if (echo_ || (echoErrors_ && level == LogLevel::Error)) std::fprintf(stderr, "[%s] %.*s\n", levelName(level), int(msg.size()), msg.data());
   lines_.push_back({level, std::string(msg)});
   if (limit_ && lines_.size() > limit_) {
     size_t cut = lines_.size() - limit_;

@@ -26,6 +26,9 @@ class Log {
   const std::vector<LogLine>& lines() const { return lines_; }
   // Print every line to stderr as it is written.
   void setEcho(bool on) { echo_ = on; }
+  // Print errors to stderr even when echo is off (a window build, so that a
+  // refused scene says why).
+  void setEchoErrors(bool on) { echoErrors_ = on; }
   // Keep at most this many lines (oldest dropped); 0 = no limit.
   void setLimit(size_t n) { limit_ = n; }
   // Lines dropped from the front so far, so that indices into lines() stay
@@ -36,6 +39,7 @@ class Log {
  private:
   std::vector<LogLine> lines_;
   bool echo_ = false;
+  bool echoErrors_ = false;
   size_t limit_ = 0;
   size_t dropped_ = 0;
 };
