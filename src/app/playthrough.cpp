@@ -26,12 +26,12 @@ using platform::Vec3;
 namespace {
 
 // Commands, their argument counts (min, max) and whether they run frames.
-struct Spec {
+struct CommandShape {
   int min, max;
   bool action;  // needs a started app
 };
-const std::map<std::string, Spec>& specs() {
-  static const std::map<std::string, Spec> m = {
+const std::map<std::string, CommandShape>& commandShapes() {
+  static const std::map<std::string, CommandShape> m = {
       {"start", {0, 1, false}},   {"prefs", {2, 2, false}},   {"online", {0, 0, false}},
       {"offline", {0, 0, false}}, {"video", {1, 1, false}},   {"reward", {1, 1, false}},
       {"wait", {1, 1, true}},     {"frames", {1, 1, true}},   {"tap", {1, 2, true}},
@@ -99,8 +99,8 @@ bool parseScript(const std::string& file, const std::string& text, Script& out, 
     std::string err;
     if (!split(line, c.words, err)) return fail(err);
     if (c.words.empty()) continue;
-    auto it = specs().find(c.words[0]);
-    if (it == specs().end()) return fail("unknown command \"" + c.words[0] + "\"");
+    auto it = commandShapes().find(c.words[0]);
+    if (it == commandShapes().end()) return fail("unknown command \"" + c.words[0] + "\"");
     int argc = int(c.words.size()) - 1;
     if (argc < it->second.min || argc > it->second.max) return fail("wrong number of arguments for " + c.words[0]);
     const std::string& w = c.words[0];
@@ -159,7 +159,7 @@ class Runner {
       for (auto& c : s_.commands) {
         line_ = c.line;
         exec(c);
-        if (!opts_.stepShots.empty() && engine_ && shot_ && specs().at(c.words[0]).action && c.words[0] != "expect")
+        if (!opts_.stepShots.empty() && engine_ && shot_ && commandShapes().at(c.words[0]).action && c.words[0] != "expect")
           stepShot(c);
       }
     } catch (const Failure& f) {

@@ -591,9 +591,9 @@ int run(int argc, char** argv) {
   std::filesystem::path out(args[1]);
   std::filesystem::create_directories(out / "sounds");
   json catalogue = {{"sounds", json::object()}};
-  for (const auto& [name, spec] : params["sounds"].items()) {
+  for (const auto& [name, soundParams] : params["sounds"].items()) {
     if (!validName(name)) throw Error("sound name \"" + name + "\": use a-z, 0-9, _ and -");
-    Sound s = parseSound(name, spec, peakDb, seed);
+    Sound s = parseSound(name, soundParams, peakDb, seed);
     Rendered r = renderSound(s, rate);
     checkSound(s, r, rate);
     writeWav(out / "sounds" / (name + ".wav"), r.samples, static_cast<uint32_t>(rate));
