@@ -84,6 +84,15 @@ Adsr parseEnv(const json& j, const std::string& where) {
   return e;
 }
 
+// An enum value by its name in the parameter file, or an error naming it.
+template <class E>
+E named(const std::map<std::string, E>& names, const std::string& name, const char* what,
+        const std::string& where) {
+  auto it = names.find(name);
+  if (it == names.end()) throw Error(where + ": unknown " + what + " \"" + name + "\"");
+  return it->second;
+}
+
 FilterSpec parseFilter(const json& j, const std::string& where) {
   checkKeys(j, {"type", "freq", "freq_end", "q", "sweep", "track"}, where);
   static const std::map<std::string, Filter::Type> types = {
@@ -92,10 +101,7 @@ FilterSpec parseFilter(const json& j, const std::string& where) {
       {"highpass1", Filter::Type::HighPass1},
   };
   FilterSpec f;
-  std::string type = j.value("type", "lowpass");
-  auto it = types.find(type);
-  if (it == types.end()) throw Error(where + ": unknown filter type \"" + type + "\"");
-  f.type = it->second;
+  f.type = named(types, j.value("type", "lowpass"), "filter type", where);
   f.freq = num(j, "freq", f.freq, where);
   f.freqEnd = num(j, "freq_end", 0, where);
   f.q = num(j, "q", f.q, where);
@@ -116,10 +122,7 @@ Voice parseVoice(const json& j, const std::string& where) {
       {"saw", Wave::Saw},   {"noise", Wave::Noise},       {"brown", Wave::Brown},
   };
   Voice v;
-  std::string wave = j.value("wave", "sine");
-  auto it = waves.find(wave);
-  if (it == waves.end()) throw Error(where + ": unknown wave \"" + wave + "\"");
-  v.wave = it->second;
+  v.wave = named(waves, j.value("wave", "sine"), "wave", where);
   v.freq = num(j, "freq", v.freq, where);
   v.freqEnd = num(j, "freq_end", 0, where);
   v.sweep = num(j, "sweep", 0, where);
