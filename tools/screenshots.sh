@@ -5,4 +5,4 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/build.sh build
 ./build/sugarplum --headless --play tests/playthroughs/*.play
-./build/sugarplum --headless --contact-sheet docs/screenshots/contact-sheet.png --after 3
+./build/sugarplum --headless --contact-sheet docs/screenshots/contact-sheet.png --after 4.5
