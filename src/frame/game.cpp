@@ -19,6 +19,12 @@ platform::KeyframeAnimation* keyframes(const std::string& n) {
 }
 platform::SpriteRenderer* sprite(const std::string& n) { return component<platform::SpriteRenderer>(n); }
 
+std::string config(const std::string& key) {
+  auto& c = engine().config;
+  auto it = c.find(key);
+  return it == c.end() ? std::string() : it->second;
+}
+
 void playAudio(const std::string& n) {
   if (auto* a = audio(n)) a->play();
 }

@@ -25,6 +25,8 @@ inline int storedInt(const std::string& key) { return engine().store().getInt(ke
 inline void storeInt(const std::string& key, int v) { engine().store().setInt(key, v); }
 inline bool online() { return engine().system.internetReachable(); }
 inline void setCursorVisible(bool v) { engine().input.setCursorVisible(v); }
+// A value of assets/config.json, empty when it is not set.
+std::string config(const std::string& key);
 
 // The audio source / particle system / sprite animator / button / keyframe
 // animation of a named object, or null.

@@ -92,9 +92,7 @@ void back() { game::loadScene(1); }
 
 void rate() {
   auto& e = game::engine();
-  auto it = e.config.find("storeBase");
-  std::string base = it == e.config.end() ? "" : it->second;
-  e.system.openUrl(platform::buildUrl(base, "/store/apps/details", {{"id", e.system.appId()}}));
+  e.system.openUrl(platform::buildUrl(game::config("storeBase"), "/store/apps/details", {{"id", e.system.appId()}}));
 }
 
 void removeBites() {

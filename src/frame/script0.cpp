@@ -18,12 +18,6 @@ void jumpIn(const char* name, game::Vec3 to, float delay) {
     game::tweens().jump(o, to, 1, 1, 1, false).delay(delay).ease(game::Ease::Linear);
 }
 
-std::string config(const char* key) {
-  auto& c = game::engine().config;
-  auto it = c.find(key);
-  return it == c.end() ? std::string() : it->second;
-}
-
 void open(const std::string& url) {
   if (!url.empty()) game::engine().system.openUrl(url);
 }
@@ -53,12 +47,12 @@ void Script0::update() { checkBack(0); }
 
 void Script0::next() { game::loadScene(1); }
 
-void Script0::P() { open(config("privacyUrl")); }
+void Script0::P() { open(game::config("privacyUrl")); }
 
 void Script0::M() {
-  std::string name = config("developerName");
+  std::string name = game::config("developerName");
   if (name.empty()) return;
-  open(platform::buildUrl(config("storeBase"), "/store/apps/developer", {{"id", name}, {"hl", "en"}}));
+  open(platform::buildUrl(game::config("storeBase"), "/store/apps/developer", {{"id", name}, {"hl", "en"}}));
 }
 
 void Script0::MusicGummy() { game::playAudio("Dip"); }

@@ -624,10 +624,13 @@ void Engine::endOfFrame() {
   for (auto& w : doomed)
     if (auto o = w.lock()) destroyNow(o.get());
   // Removed components leave their objects now.
-  forEachObject([](GameObject& o) {
-    auto& list = o.components_;
-    list.erase(std::remove_if(list.begin(), list.end(), [](auto& c) { return c->removed(); }), list.end());
-  }, true);
+  if (componentsRemoved_) {
+    componentsRemoved_ = false;
+    forEachObject([](GameObject& o) {
+      auto& list = o.components_;
+      list.erase(std::remove_if(list.begin(), list.end(), [](auto& c) { return c->removed(); }), list.end());
+    }, true);
+  }
   tweens.dropDestroyed();
   if (pendingLoad_) {
     int index = *pendingLoad_;

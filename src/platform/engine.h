@@ -203,6 +203,9 @@ class Engine {
   // scene order. Inactive objects and zero-size sprites are left out.
   void drawList(std::vector<Drawable>& out, std::vector<ParticleDraw>* particles = nullptr) const;
 
+  // A component was removed: its object drops it at the end of the frame.
+  void noteComponentRemoved() { componentsRemoved_ = true; }
+
   // Scene data hook: objects created while loading go through here.
   void adoptRoot(std::shared_ptr<GameObject> o);
 
@@ -233,6 +236,7 @@ class Engine {
   std::vector<std::shared_ptr<Component>> removedComponents_;
   std::shared_ptr<GameObject> pressed_;
   std::optional<int> pendingLoad_;
+  bool componentsRemoved_ = false;  // some object has a removed component to drop
   std::vector<std::function<void()>> injected_;
   int scene_ = -1;
   long frames_ = 0;

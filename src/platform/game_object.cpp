@@ -1,5 +1,7 @@
 #include "platform/game_object.h"
 
+#include "platform/engine.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -133,6 +135,7 @@ bool GameObject::componentRemoved(const Component& c) { return c.removed_; }
 void GameObject::removeComponent(Component* c) {
   if (!c || c->removed_ || c->gameObject() != this) return;
   c->removed_ = true;
+  if (engine_) engine_->noteComponentRemoved();
   // The engine takes it out of the list at the end of the frame; callbacks
   // that hold it keep it (and this object) alive until they are done.
 }
