@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "frame/scene_flow.h"
+
 namespace app {
 
 Options defaultOptions() {
@@ -17,6 +19,7 @@ std::unique_ptr<platform::Engine> makeEngine(const Options& o, std::string& erro
   e->headless = o.headless;
   e->seed(o.seed);
   e->particleRng() = o.seed * 2654435761u + 1;
+  e->sceneCheck = frame::checkSceneController;
   error = e->loadCatalogues();
   if (!error.empty()) return nullptr;
   if (o.storeDir) {

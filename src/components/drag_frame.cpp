@@ -1,6 +1,8 @@
 #include "components/drag_frame.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string_view>
 #include <cmath>
 
 #include "frame/game.h"
@@ -80,10 +82,28 @@ size_t DragEvent::subscribers() const {
 
 Vec3 Box::clamp(Vec3 p) const { return {std::clamp(p.x, minX, maxX), std::clamp(p.y, minY, maxY), p.z}; }
 
-bool Area::containsStrict(Vec3 p) const {
+bool Area::containsStrict(Vec3 p, int number) const {
   if (!boundsOf) return box.containsStrict(p);
-  auto* r = game::sprite(boundsOf);
+  auto* r = game::sprite(numbered(boundsOf, number));
   return r && r->bounds().containsStrict(p.x, p.y);
+}
+
+bool matchesNumbered(const std::string& name, const char* pattern, int number) {
+  std::string_view pat(pattern), n(name);
+  size_t hash = pat.find('#');
+  if (hash == std::string_view::npos) return n == pat;
+  std::string_view head = pat.substr(0, hash), tail = pat.substr(hash + 1);
+  if (n.size() < head.size() + tail.size() || !n.starts_with(head) || !n.ends_with(tail)) return false;
+  std::string_view digits = n.substr(head.size(), n.size() - head.size() - tail.size());
+  int got = 0;
+  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), got);
+  return ec == std::errc() && end == digits.data() + digits.size() && digits.front() != '0' && got == number;
+}
+
+std::string numbered(const char* pattern, int number) {
+  std::string s(pattern);
+  if (size_t hash = s.find('#'); hash != std::string::npos) s.replace(hash, 1, std::to_string(number));
+  return s;
 }
 
 // --- the grip ------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -51,29 +52,55 @@ struct Box {
 
 // Where a position must lie for a row to run: a fixed box, or the rendered
 // box of a named object read at the moment of the test (no object, no hit).
+// In a numbered row the name may hold '#', which stands for the number.
 struct Area {
   Box box{};
   const char* boundsOf = nullptr;
   static constexpr Area fixed(Box b) { return {b, nullptr}; }
   static constexpr Area of(const char* object) { return {{}, object}; }
-  bool containsStrict(Vec3 p) const;
+  bool containsStrict(Vec3 p, int number = 0) const;
 };
+
+// Whether `name` is `pattern` with its '#' replaced by `number` (a pattern
+// without '#' must match exactly).
+bool matchesNumbered(const std::string& name, const char* pattern, int number);
+// `pattern` with its '#' replaced by `number`.
+std::string numbered(const char* pattern, int number);
 
 // One row of a line script's drag dispatch. Rows are independent of one
 // another: every row whose test holds runs, in table order.
+//
+// A row with `family` N stands for N rows in a row, numbered 1 to N (four
+// donuts, four cavities): '#' in its name and area is that number, its
+// condition and its step receive it.
 template <class Script>
 struct DragRow {
-  const char* name;  // the object's exact name, or null
-  const char* tag;   // or its tag
-  bool (*when)(const GameObject&);  // a further condition, or null
-  Area area;
-  void (Script::*step)();
+  const char* name = nullptr;  // the object's exact name, or null
+  const char* tag = nullptr;   // or its tag
+  Area area{};
+  void (Script::*step)() = nullptr;
+  // A further condition, or null; gets the row's number (0 outside a family).
+  bool (*when)(const GameObject&, int number) = nullptr;
+  int family = 0;
+  void (Script::*numberedStep)(int number) = nullptr;
 
-  bool holds(const GameObject& o) const {
-    if (name && o.name() != name) return false;
+  bool holds(const GameObject& o, int number = 0) const {
+    if (name && !matchesNumbered(o.name(), name, number)) return false;
     if (tag && o.tag() != tag) return false;
-    if (when && !when(o)) return false;
-    return area.containsStrict(o.position());
+    if (when && !when(o, number)) return false;
+    return area.containsStrict(o.position(), number);
+  }
+  // Calls `fn(number)` for each row this one stands for.
+  template <class Fn>
+  void each(Fn&& fn) const {
+    if (family <= 0) return fn(0);
+    for (int n = 1; n <= family; ++n) fn(n);
+  }
+  void run(Script& s, int number) const {
+    if (numberedStep)
+      (s.*numberedStep)(number);
+    else if (step)
+      (s.*step)();
   }
 };
 
@@ -131,10 +158,12 @@ class DragFrame {
 
   // Runs the rows that hold for `o`, in order. A row's step may remove the
   // drag component; the remaining rows of the frame still run.
-  template <class Script, size_t N>
-  static void runRows(Script& s, const GameObject& o, const std::array<DragRow<Script>, N>& rows) {
+  template <class Script>
+  static void runRows(Script& s, const GameObject& o, std::span<const DragRow<Script>> rows) {
     for (auto& r : rows)
-      if (r.holds(o)) (s.*r.step)();
+      r.each([&](int n) {
+        if (r.holds(o, n)) r.run(s, n);
+      });
   }
 
   // Rub to progress: one drag frame of `tool` inside its zone.
@@ -148,14 +177,6 @@ class DragFrame {
   };
   Pose pose_{};  // of the tool at its last stroke frame (or pick-up)
 };
-
-// The first StirTool of `tools` named `name`, or null.
-template <size_t N>
-const StirTool* toolNamed(const std::array<StirTool, N>& tools, const std::string& name) {
-  for (auto& t : tools)
-    if (name == t.name) return &t;
-  return nullptr;
-}
 
 // Stops the stroke of a tool that is let go: pot clip paused, idle sprite,
 // pot keyframes off, sound paused, the release hint.

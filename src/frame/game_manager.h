@@ -2,6 +2,7 @@
 // The one record of the player's choices and of the step flags of the scene
 // being played. It is not a scene object and is never saved: a fresh start
 // of the app begins with every field at false or 0.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <variant>
@@ -42,5 +43,25 @@ class GameManager {
   static const std::vector<Field>& fields();
   static const Field* field(const std::string& name);
 };
+
+// Numbered families of fields (donut 1 to 4, gummy row 1 to 4, ...), so that
+// one step taking the number serves the whole family. Item n is at n - 1.
+using Flag = bool GameManager::*;
+using Count = int32_t GameManager::*;
+inline constexpr std::array<Flag, 4> kDonutFried{&GameManager::donut1, &GameManager::donut2, &GameManager::donut3,
+                                                 &GameManager::donut4};
+inline constexpr std::array<Flag, 4> kDonutInOil{&GameManager::DonutReact1, &GameManager::DonutReact2,
+                                                 &GameManager::DonutReact3, &GameManager::DonutReact4};
+inline constexpr std::array<Flag, 4> kDonutScooped{&GameManager::Do1, &GameManager::Do2, &GameManager::Do3,
+                                                   &GameManager::Do4};
+inline constexpr std::array<Count, 4> kGummyDips{&GameManager::GummyA, &GameManager::GummyB, &GameManager::GummyC,
+                                                 &GameManager::GummyD};
+
+// Member n (1-based) of a family, or null when n is outside it.
+template <class M, size_t N>
+auto* member(const std::array<M, N>& family, int n) {
+  GameManager& g = GameManager::Instance();
+  return n >= 1 && size_t(n) <= N ? &(g.*family[size_t(n - 1)]) : nullptr;
+}
 
 }  // namespace frame

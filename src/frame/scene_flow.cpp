@@ -1,89 +1,112 @@
 #include "frame/scene_flow.h"
 
 #include "frame/game.h"
-#include "frame/game_manager.h"
+#include "platform/scene_data.h"
 #include "platform/system.h"
 
 namespace frame {
 
-const std::array<SceneFlow, 17>& sceneFlow() {
-  using B = BackRule;
-  static const std::array<SceneFlow, 17> table = {{
-      {0, "Script0", 1, B::Held, -1},
-      {1, "Script1Selection", std::nullopt, B::Held, 0},  // next depends on the recipe
-      {2, "Scenemixingcandy", 3, B::Held, 1},
-      {3, "ScriptSlection", 4, B::Held, 2},
-      {4, "GillterADD", 5, B::Held, 3},
-      {5, "StickSelection", 6, B::Held, 4},
-      {6, "ScriptFreezing", 7, B::Held, 5},
-      {7, "ScriptTopping", std::nullopt, B::None, 0},
-      {8, "Script1", 9, B::Pressed, 1},
-      {9, "Script3", 10, B::Pressed, 8},
-      {10, "Script4", 11, B::Held, 9},
-      {11, "Script5", std::nullopt, B::Held, 10},
-      {12, "GummyMixing", 13, B::Held, 1},
-      {13, "ScriptSeleGumy", 14, B::Held, 12},
-      {14, "ScriptAddGummy", 15, B::Held, 13},
-      {15, "ScriptGummyFreezerrrr", 16, B::Held, 14},
-      {16, "ScriptGumyToping", std::nullopt, B::Held, 15},
-  }};
-  return table;
+namespace {
+
+using G = GameManager;
+using B = BackRule;
+
+constexpr Reset kCandyMixing[] = {{&G::FlavBlue}, {&G::Flavrainbow}, {&G::Flavstrwberry}, {&G::Flavlemon},
+                                  {&G::Flavbubble}, {&G::FlavApple},   {&G::Anim}};
+constexpr Reset kCandyMold[] = {{&G::selectmold}};
+constexpr Reset kCandyStick[] = {{&G::selctstick}};
+constexpr Reset kDough[] = {{&G::A}, {&G::B}, {&G::C}, {&G::D}, {&G::E}, {&G::EggA}, {&G::EggB}, {&G::Anim}};
+constexpr Reset kRolling[] = {{&G::Anim}};
+constexpr Reset kFrying[] = {{&G::donut1},          {&G::donut2},          {&G::donut3},          {&G::donut4},
+                             {&G::DonutReact1, true}, {&G::DonutReact2, true}, {&G::DonutReact3, true},
+                             {&G::DonutReact4, true}, {&G::Do1},           {&G::Do2},             {&G::Do3},
+                             {&G::Do4}};
+constexpr Reset kDecorating[] = {{&G::A}, {&G::B}, {&G::C}};
+constexpr Reset kGummyMixing[] = {{&G::Anim},      {&G::GummyFlavor}, {&G::GummyBlue},
+                                  {&G::GummyKivi}, {&G::GummyOrange}, {&G::GummyStraw}};
+constexpr Reset kGummyFilling[] = {{&G::gummyBowl}};
+constexpr Reset kGummyCoating[] = {{&G::GummyA}, {&G::GummyB}, {&G::GummyC}, {&G::GummyD}};
+
+// Scene 1's Next depends on the recipe, and the final scenes' Next turns
+// the sweet into the eating view: their controllers decide.
+const std::array<SceneRow, 17> kTable{{
+    {0, "Script0", 1, B::Pressed, -1, {}},
+    {1, "Script1Selection", std::nullopt, B::Pressed, 0, {}},
+    {2, "Scenemixingcandy", 3, B::Pressed, 1, kCandyMixing},
+    {3, "ScriptSlection", 4, B::Pressed, 2, kCandyMold},
+    {4, "GillterADD", 5, B::Pressed, 3, {}},
+    {5, "StickSelection", 6, B::Pressed, 4, kCandyStick},
+    {6, "ScriptFreezing", 7, B::Pressed, 5, {}},
+    {7, "ScriptTopping", std::nullopt, B::None, 0, {}, false, "par4", true},
+    {8, "Script1", 9, B::Pressed, 1, kDough},
+    {9, "Script3", 10, B::Pressed, 8, kRolling},
+    {10, "Script4", 11, B::Pressed, 9, kFrying},
+    {11, "Script5", std::nullopt, B::Pressed, 10, kDecorating, true, "glitter2"},
+    {12, "GummyMixing", 13, B::Pressed, 1, kGummyMixing},
+    {13, "ScriptSeleGumy", 14, B::Pressed, 12, {}},
+    {14, "ScriptAddGummy", 15, B::Pressed, 13, kGummyFilling},
+    {15, "ScriptGummyFreezerrrr", 16, B::Pressed, 14, {}},
+    {16, "ScriptGumyToping", std::nullopt, B::Pressed, 15, kGummyCoating},
+}};
+
+bool carries(const platform::ObjectDef& o, const std::string& type) {
+  for (auto& c : o.components)
+    if (c.type == type) return true;
+  for (auto& child : o.children)
+    if (carries(child, type)) return true;
+  return false;
 }
 
-const SceneFlow& flow(int index) { return sceneFlow().at(size_t(index)); }
+}  // namespace
 
-void checkBack(int index) {
-  const SceneFlow& f = flow(index);
-  auto& in = game::engine().input;
-  bool fire = f.back == BackRule::Held      ? in.keyHeld(platform::kKeyBack)
-              : f.back == BackRule::Pressed ? in.keyPressed(platform::kKeyBack)
-                                            : false;
-  if (!fire) return;
-  if (f.backTo < 0)
-    game::engine().system.quit();
-  else
-    game::loadScene(f.backTo);
+const std::array<SceneRow, 17>& sceneTable() { return kTable; }
+
+const SceneRow& row(int index) { return kTable.at(size_t(index)); }
+
+const SceneRow* rowOf(const std::string& controller) {
+  for (auto& r : kTable)
+    if (controller == r.controller) return &r;
+  return nullptr;
 }
 
-void resetSceneState(int index) {
+const SceneRow& rowFor(const std::string& controller) {
+  static const SceneRow kNone{-1, "", std::nullopt, BackRule::None, 0, {}};
+  const SceneRow* r = rowOf(controller);
+  return r ? *r : kNone;
+}
+
+std::string checkSceneController(int index, const platform::SceneDef& def) {
+  if (index < 0 || size_t(index) >= kTable.size()) return {};
+  const char* want = kTable[size_t(index)].controller;
+  for (auto& o : def.objects)
+    if (carries(o, want)) return {};
+  return def.file + ": scene " + std::to_string(index) + " needs its controller \"" + want +
+         "\" on one of its objects, and no object carries it";
+}
+
+void resetSceneState(const SceneRow& r) {
   GameManager& g = GameManager::Instance();
-  switch (index) {
-    case 2:
-      g.FlavBlue = g.Flavrainbow = g.Flavstrwberry = g.Flavlemon = g.Flavbubble = g.FlavApple = false;
-      g.Anim = false;
-      break;
-    case 3: g.selectmold = 0; break;
-    case 5: g.selctstick = 0; break;
-    case 8:
-      g.A = g.B = g.C = g.D = g.E = false;
-      g.EggA = g.EggB = false;
-      g.Anim = false;
-      break;
-    case 9: g.Anim = false; break;
-    case 10:
-      g.donut1 = g.donut2 = g.donut3 = g.donut4 = false;
-      g.DonutReact1 = g.DonutReact2 = g.DonutReact3 = g.DonutReact4 = true;
-      g.Do1 = g.Do2 = g.Do3 = g.Do4 = false;
-      break;
-    case 11: g.A = g.B = g.C = false; break;
-    case 12:
-      g.Anim = false;
-      g.GummyFlavor = 0;
-      g.GummyBlue = g.GummyKivi = g.GummyOrange = g.GummyStraw = false;
-      break;
-    case 14: g.gummyBowl = 0; break;
-    case 16: g.GummyA = g.GummyB = g.GummyC = g.GummyD = 0; break;
-    default: break;
+  for (const Reset& f : r.resets) {
+    if (f.flag) g.*f.flag = f.value != 0;
+    if (f.number) g.*f.number = f.value;
   }
 }
 
-void sceneStart(int index) {
-  game::tweens().init();
-  resetSceneState(index);
+void sceneStart(const SceneRow& r) {
+  if (r.initTweens) game::tweens().init();
+  resetSceneState(r);
 }
 
-void loadNext(int index) {
-  if (auto n = flow(index).next) game::loadScene(*n);
+void checkBack(const SceneRow& r) {
+  if (r.back != BackRule::Pressed || !game::engine().input.keyPressed(platform::kKeyBack)) return;
+  if (r.backTo < 0)
+    game::engine().system.quit();
+  else
+    game::loadScene(r.backTo);
+}
+
+void loadNext(const SceneRow& r) {
+  if (r.next) game::loadScene(*r.next);
 }
 
 void home() { game::loadScene(0); }
@@ -95,7 +118,8 @@ void rate() {
   e.system.openUrl(platform::buildUrl(game::config("storeBase"), "/store/apps/details", {{"id", e.system.appId()}}));
 }
 
-void removeBites() {
+void takeBitesBack(const SceneRow& r) {
+  if (r.reEffect) r.reSound ? game::playEffect(r.reEffect) : game::playParticles(r.reEffect);
   game::GameObject* c = game::find("Container");
   if (!c) return;
   // Copy first: destroying edits the child list at the end of the frame.

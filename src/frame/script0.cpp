@@ -3,7 +3,6 @@
 #include "frame/ads_handler.h"
 #include "frame/bgs.h"
 #include "frame/game.h"
-#include "frame/scene_flow.h"
 #include "platform/system.h"
 
 namespace frame {
@@ -25,14 +24,13 @@ void open(const std::string& url) {
 }  // namespace
 
 void Script0::describe(platform::TypeBuilder<Script0>& t) {
-  t.op("next", &Script0::next);
+  describeController(t);
   t.op("P", &Script0::P);
   t.op("M", &Script0::M);
   t.op("MusicGummy", &Script0::MusicGummy);
 }
 
-void Script0::start() {
-  sceneStart(0);
+void Script0::begin() {
   jumpIn("Candies", {1.624f, -0.49f, 1}, 0.5f);
   jumpIn("Donut", {-1.421f, -0.63f, 1}, 1);
   if (auto* m = music()) {
@@ -41,11 +39,6 @@ void Script0::start() {
   }
   AdsHandler::Instance().ShowBrevix();
 }
-
-// Held Back in the menu leaves the app.
-void Script0::update() { checkBack(0); }
-
-void Script0::next() { game::loadScene(1); }
 
 void Script0::P() { open(game::config("privacyUrl")); }
 

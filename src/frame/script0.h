@@ -1,17 +1,15 @@
 #pragma once
-#include "platform/engine.h"
+#include "frame/scene_controller.h"
 
 namespace frame {
 
 // Scene 0, the main menu.
-class Script0 : public platform::Component {
+class Script0 : public SceneController<Script0> {
  public:
   SUGARPLUM_TYPE(Script0)
   static void describe(platform::TypeBuilder<Script0>& t);
-  void start() override;
-  void update() override;
+  void begin();
 
-  void next();
   void P();           // the privacy-policy page
   void M();           // the maker's other games in the store
   void MusicGummy();  // the click of "Dip"

@@ -5,7 +5,6 @@
 #include "frame/bgs.h"
 #include "frame/game.h"
 #include "frame/game_manager.h"
-#include "frame/scene_flow.h"
 #include "frame/unlocks.h"
 
 namespace frame {
@@ -37,8 +36,7 @@ void Script1Selection::describe(platform::TypeBuilder<Script1Selection>& t) {
 
 // The strip slides to the last card and back once as a preview; the cards
 // and arrows wake up when it is home.
-void Script1Selection::start() {
-  sceneStart(1);
+void Script1Selection::begin() {
   if (game::GameObject* strip = game::find("Selectionbg")) {
     game::tweens().moveX(strip, kLastCardX, 2);
     game::tweens().moveX(strip, 0, 2).delay(2).onComplete(bind(&Script1Selection::Flavors));
@@ -46,8 +44,6 @@ void Script1Selection::start() {
   if (auto* m = music()) m->volume = kChoiceVolume;
   removeicons();
 }
-
-void Script1Selection::update() { checkBack(1); }
 
 void Script1Selection::Flavors() {
   if (game::GameObject* strip = game::find("Selectionbg"))
@@ -96,8 +92,11 @@ void Script1Selection::HandleShowResult(int result) {
   handleShowResult(result, Chooser::Recipe, GameManager::Instance().Selectmenuthings, [this] { removeicons(); });
 }
 
+// The choice is stored before its lock is tested, so a tap on a locked card
+// leaves it pending: Next starts only a recipe that is open.
 void Script1Selection::next() {
   int recipe = GameManager::Instance().Selectmenuthings;
+  if (!isOpen(Chooser::Recipe, recipe)) return;
   for (auto& f : kFirstScene)
     if (f.recipe == recipe) game::loadScene(f.scene);
 }

@@ -1,18 +1,17 @@
 #pragma once
 #include <vector>
 
-#include "platform/engine.h"
+#include "frame/scene_controller.h"
 
 namespace frame {
 
 // Scene 1, the recipe choice: a strip of three recipe cards, paged with two
 // arrows; the donut and gummy recipes unlock through a rewarded video.
-class Script1Selection : public platform::Component {
+class Script1Selection : public SceneController<Script1Selection> {
  public:
   SUGARPLUM_TYPE(Script1Selection)
   static void describe(platform::TypeBuilder<Script1Selection>& t);
-  void start() override;
-  void update() override;
+  void begin();
 
   void Selection(int Select);  // 1 candy, 2 donut, 3 gummy
   void F();                    // page forward

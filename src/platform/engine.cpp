@@ -145,14 +145,12 @@ std::shared_ptr<SceneDef> Engine::readScene(int index, std::string& error) {
   ctx.sounds = &soundLengths;
   walk(kept_, true, [&](GameObject& o) { ctx.externalObjects.push_back(o.name()); });
   auto def = loadSceneFile(dataDir_ + "/scenes/" + entry->file, "assets/scenes/" + entry->file, ctx, error);
+  if (def && sceneCheck) {
+    error = sceneCheck(index, *def);
+    if (!error.empty()) return nullptr;
+  }
   if (def) sceneDefs_[index] = def;
   return def;
-}
-
-std::string Engine::checkScene(int index) {
-  std::string error;
-  readScene(index, error);
-  return error;
 }
 
 std::string Engine::loadScene(int index) {

@@ -154,8 +154,9 @@ class Engine {
   // Loads at the end of this frame (after destroys), as buttons and Back do.
   void requestLoad(int index) { pendingLoad_ = index; }
   int sceneIndex() const { return scene_; }
-  // Checks a scene file without touching the running scene.
-  std::string checkScene(int index);
+  // The game's own check of a scene file, after the data checks and before
+  // anything of it is made; an error refuses the scene like bad data does.
+  std::function<std::string(int index, const SceneDef& def)> sceneCheck;
 
   // --- objects --------------------------------------------------------------
   // Active objects of the loaded scene and of those kept across loads, by

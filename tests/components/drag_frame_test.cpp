@@ -9,6 +9,7 @@
 #include "../platform/engine_fixture.h"
 #include "components/drag_a.h"
 #include "components/drag_frame.h"
+#include "components/line_drag.h"
 #include "frame/game.h"
 #include "frame/game_manager.h"
 
@@ -20,7 +21,7 @@ using platform::Vec3;
 
 std::vector<std::string> g_trace;
 
-constexpr std::array<StirTool, 2> kTestTools{{
+constexpr StirTool kTestTools[] = {
     {.name = "Spoon",
      .clamp = {-1, 1, -1, 1},
      .zone = {-2, 2, -2, 2},
@@ -42,42 +43,28 @@ constexpr std::array<StirTool, 2> kTestTools{{
      .potKeyframesEachFrame = false,
      .releaseHand = "hand1",
      .releaseHandScale = 0.8f},
-}};
+};
 
-// A line script as the game's are written: rows by name on the frame.
-class DragProbe : public platform::Component {
+// A line script as the game's are written: a table of rows by name on the
+// shared frame, and its branches.
+class DragProbe : public LineDrag<DragProbe> {
  public:
   SUGARPLUM_TYPE(DragProbe)
   static void describe(platform::TypeBuilder<DragProbe>&) {}
-  using Row = DragRow<DragProbe>;
-  static const std::array<Row, 4>& rows() {
-    static const std::array<Row, 4> r{{
-        {"Spoon", nullptr, nullptr, Area::fixed(kTestTools[0].zone), &DragProbe::stir},
-        {"Pin", nullptr, nullptr, Area::fixed(kTestTools[1].zone), &DragProbe::stir},
-        {"Cup", nullptr, nullptr, Area::fixed({-1, 1, -1, 1}), &DragProbe::drop},
-        {"Cup", nullptr, nullptr, Area::fixed({-1, 1, -1, 1}), &DragProbe::after},
-    }};
-    return r;
+  static const LineTable<DragProbe>& table() {
+    using Row = DragRow<DragProbe>;
+    static const Row rows[] = {
+        {.name = "Spoon", .area = Area::fixed(kTestTools[0].zone), .step = &DragProbe::stir},
+        {.name = "Pin", .area = Area::fixed(kTestTools[1].zone), .step = &DragProbe::stir},
+        {.name = "Cup", .area = Area::fixed({-1, 1, -1, 1}), .step = &DragProbe::drop},
+        {.name = "Cup", .area = Area::fixed({-1, 1, -1, 1}), .step = &DragProbe::after},
+    };
+    static const LineTable<DragProbe> t{kTestTools, {}, rows};
+    return t;
   }
 
-  DragFrame drag;
   std::string label = "cup";
 
-  void onPointerDown() override {
-    drag.pickUp(*gameObject());
-    drag.ActionDownEvent.fire();
-  }
-  void onPointerDrag() override {
-    GameObject& o = *gameObject();
-    drag.follow(o, toolNamed(kTestTools, o.name()));
-    DragFrame::runRows(*this, o, rows());
-    drag.ActionMoveEvent.fire();
-  }
-  void onPointerUp() override {
-    game::setCursorVisible(true);
-    drag.release(*gameObject(), toolNamed(kTestTools, gameObject()->name()));
-    drag.ActionUpEvent.fire();
-  }
   void drop() {
     g_trace.push_back("drop");
     acceptDrop(*this, true, true, "hand");
@@ -89,7 +76,7 @@ class DragProbe : public platform::Component {
   void stir() {
     StrokeHooks hooks;
     hooks.completed = clipHandler(*this, &DragProbe::done);
-    drag.stroke(*gameObject(), *toolNamed(kTestTools, gameObject()->name()), hooks);
+    drag.stroke(*gameObject(), *toolOf(gameObject()->name()), hooks);
   }
   void done(platform::SpriteAnimator&, const platform::AnimClip&) { g_trace.push_back("done"); }
 };

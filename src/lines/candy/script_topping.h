@@ -1,22 +1,18 @@
 #pragma once
-#include "platform/engine.h"
+#include "frame/scene_controller.h"
 
 namespace lines::candy {
 
 // Scene 7, candy: toppings, serving and eating.
-class ScriptTopping : public platform::Component {
+class ScriptTopping : public frame::SceneController<ScriptTopping> {
  public:
   SUGARPLUM_TYPE(ScriptTopping)
   static void describe(platform::TypeBuilder<ScriptTopping>& t);
-  void start() override;
-  void update() override;
+  void begin();
+  // The player leaves this scene only through its end-screen buttons.
+  void update() override {}
   // Serving: the end screen comes in.
   void next();
-  void home();
-  void reply();
-  void back();
-  void rate();
-  void Re();
 };
 
 }  // namespace lines::candy

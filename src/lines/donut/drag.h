@@ -1,33 +1,24 @@
 #pragma once
-#include <array>
-#include <vector>
-
-#include "components/drag_frame.h"
-#include "frame/game_manager.h"
-
-namespace lines::donut {
-
 // The drag script of every draggable object of the donut scenes (8 to 11).
 // It tells the objects apart by name (and the tray by its tag) and runs the
 // branch of that name. Callbacks run on the Drag of the object that was
 // dragged, also after a drop step has removed it.
-class Drag : public platform::Component {
+//
+// The table and dispatch are in drag.cpp; each scene's branches are in
+// drag_sceneNN.cpp, in the order a player meets them.
+#include "components/line_drag.h"
+#include "frame/game_manager.h"
+
+namespace lines::donut {
+
+class Drag : public components::LineDrag<Drag> {
  public:
   SUGARPLUM_TYPE(Drag)
   static void describe(platform::TypeBuilder<Drag>& t);
+  static const components::LineTable<Drag>& table();
 
-  using Row = components::DragRow<Drag>;
-  static const std::array<Row, 22>& rows();
-  // The 1-based orders of the rows that would run for `o` as it is now.
-  static std::vector<int> rowsHolding(const platform::GameObject& o);
-
-  components::DragFrame drag;
-
-  void onPointerDown() override;
-  void onPointerDrag() override;
-  void onPointerUp() override;
-
-  // --- scene 8: dough mixing --------------------------------------------------
+  // --- scene 8: dough mixing (drag_scene08.cpp) ----------------------------------
+  void pour();
   void Dhoodh();
   void bake();
   void ATA();
@@ -39,27 +30,25 @@ class Drag : public platform::Component {
   void eggie();
   void eggie1();
   void eggtask();
-  void animation2Com(platform::SpriteAnimator&, const platform::AnimClip&);
-  // The tray drop step and its end.
-  void pla();
-
-  // --- rolling (scene 9) --------------------------------------------------------
-  void animation3Com(platform::SpriteAnimator&, const platform::AnimClip&);
-
-  // --- the steps the dispatch rows run -------------------------------------------------
-  void roll();
   void stir();
-  void pour();
-  void trayDrop();
+  void animation2Com(platform::SpriteAnimator&, const platform::AnimClip&);
+
+  // --- scene 9: rolling and cutting (drag_scene09.cpp) -----------------------------
+  void roll();
+  void animation3Com(platform::SpriteAnimator&, const platform::AnimClip&);
   void placeCutter();
-  void intoOil();
+
+  // --- scene 10: frying (drag_scene10.cpp) -----------------------------------------
+  void intoOil(int donut);
   void ontoTray();
-  void scoop1();
-  void scoop2();
-  void scoop3();
-  void scoop4();
   void scoop(int donut);
+
+  // --- scene 11: decorating (drag_scene11.cpp) -------------------------------------
   void pourGlitter();
+
+  // --- the tray drop, which no scene of the line holds yet ---------------------------
+  void trayDrop();
+  void pla();
 
  private:
   void crack(bool ::frame::GameManager::*flag, const char* egg, const char* contents);

@@ -1,18 +1,16 @@
 #pragma once
-#include "platform/engine.h"
+#include "frame/scene_controller.h"
 
 namespace lines::donut {
 
-// Scene 8, donut: dough mixing.
-class Script1 : public platform::Component {
+// Scene 8, donut: dough mixing. The scene is driven by the drag script on
+// its ingredients; the controller adds only the shelf's way out.
+class Script1 : public frame::SceneController<Script1> {
  public:
   SUGARPLUM_TYPE(Script1)
   static void describe(platform::TypeBuilder<Script1>& t);
-  void start() override;
-  void update() override;
   // Sends the shelf "A" out to the left; the scene data may call it.
   void movement();
-  void next();
 };
 
 }  // namespace lines::donut

@@ -1,22 +1,16 @@
 #pragma once
-#include "platform/engine.h"
+#include "frame/scene_controller.h"
 
 namespace lines::donut {
 
 // Scene 11, donut: decorating, serving and eating.
-class Script5 : public platform::Component {
+class Script5 : public frame::SceneController<Script5> {
  public:
   SUGARPLUM_TYPE(Script5)
   static void describe(platform::TypeBuilder<Script5>& t);
-  void start() override;
-  void update() override;
+  void begin();
   // Serving: the end screen comes in.
   void next();
-  void home();
-  void reply();
-  void back();
-  void rate();
-  void Re();
 };
 
 }  // namespace lines::donut

@@ -2,7 +2,6 @@
 
 #include "frame/ads_handler.h"
 #include "frame/game.h"
-#include "frame/scene_flow.h"
 
 namespace lines::gummy {
 
@@ -11,19 +10,10 @@ using game::tweens;
 
 void ScriptGumyToping::describe(platform::TypeBuilder<ScriptGumyToping>& t) {
   t.op("next", &ScriptGumyToping::next);
-  t.op("home", &ScriptGumyToping::home);
-  t.op("reply", &ScriptGumyToping::reply);
-  t.op("back", &ScriptGumyToping::back);
-  t.op("rate", &ScriptGumyToping::rate);
-  t.op("Re", &ScriptGumyToping::Re);
+  describeEndScreen(t);
 }
 
-void ScriptGumyToping::start() {
-  frame::sceneStart(16);
-  frame::AdsHandler::Instance().ShowPlimsyAd();
-}
-
-void ScriptGumyToping::update() { frame::checkBack(16); }
+void ScriptGumyToping::begin() { frame::AdsHandler::Instance().ShowPlimsyAd(); }
 
 // The presentation: the finished gummies drop in, then the end buttons.
 void ScriptGumyToping::next() {
@@ -37,13 +27,6 @@ void ScriptGumyToping::next() {
   game::playParticles("glitter5");
   game::playAudio("welldone");
 }
-
-void ScriptGumyToping::home() { frame::home(); }
-void ScriptGumyToping::reply() { frame::reply(); }
-void ScriptGumyToping::back() { frame::back(); }
-void ScriptGumyToping::rate() { frame::rate(); }
-
-void ScriptGumyToping::Re() { frame::removeBites(); }
 
 SUGARPLUM_COMPONENT(ScriptGumyToping)
 

@@ -1,22 +1,16 @@
 #pragma once
-#include "platform/engine.h"
+#include "frame/scene_controller.h"
 
 namespace lines::gummy {
 
 // Scene 16, gummy: sugar coating, serving and eating.
-class ScriptGumyToping : public platform::Component {
+class ScriptGumyToping : public frame::SceneController<ScriptGumyToping> {
  public:
   SUGARPLUM_TYPE(ScriptGumyToping)
   static void describe(platform::TypeBuilder<ScriptGumyToping>& t);
-  void start() override;
-  void update() override;
+  void begin();
   // Serving: the end screen comes in.
   void next();
-  void home();
-  void reply();
-  void back();
-  void rate();
-  void Re();
 };
 
 }  // namespace lines::gummy

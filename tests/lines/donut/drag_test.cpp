@@ -120,7 +120,7 @@ TEST_F(DragDispatchTest, EveryRowThatHoldsRunsInTableOrder) {
   EXPECT_EQ(Drag::rowsHolding(*thing("Egg1", "Tray", {0, 0.3f})), (std::vector<int>{10, 11}));
   for (const char* d : {"Donut1", "Donut2", "Donut3", "Donut4"}) engine_->find(d)->setPosition({-1, 1.2f, 0});
   EXPECT_EQ(Drag::rowsHolding(*thing("Chamach", nullptr, {-1, 1.2f})), (std::vector<int>{17, 18, 19, 20, 21}));
-  EXPECT_EQ(Drag::rows().size(), 22u);
+  EXPECT_EQ(Drag::places(), 22);
 }
 
 TEST_F(DragDispatchTest, TheTrayDropJumpsTheMouldAndClosesTheOven) {

@@ -1,0 +1,110 @@
+#pragma once
+// The pointer handlers of the four line drag scripts, written once. A line
+// script is this frame plus its table (stirring tools, pick-up hints and
+// dispatch rows) and the named branch methods the rows and callbacks call:
+//
+//   class Drag : public components::LineDrag<Drag> {
+//    public:
+//     SUGARPLUM_TYPE(Drag)
+//     static const components::LineTable<Drag>& table();
+//     void pour();   // a row's step
+//   };
+//
+// Finger down: the grip and home position, the pick-up hint (and sound) of
+// the object's name, ActionDownEvent. Each drag frame: the object follows
+// the finger (a tool clamped to its box), then every row that holds runs in
+// table order, then ActionMoveEvent. Finger up: the hint hidden again, a
+// tool stops its stroke, the object goes home unless it is a tool that
+// stays, then ActionUpEvent. A drop step removes the component, so none of
+// this runs for a consumed object.
+#include <span>
+#include <vector>
+
+#include "components/drag_frame.h"
+#include "frame/game.h"
+
+namespace components {
+
+// Picking up an object of this name shows the line's hint hand, pointing
+// where the object goes, and plays a sound.
+struct PickUp {
+  const char* name;
+  const char* sound = nullptr;
+  bool hidesOnRelease = true;  // a tool's own release handles its hint
+};
+
+template <class Script>
+struct LineTable {
+  std::span<const StirTool> tools;
+  std::span<const PickUp> pickUps;
+  std::span<const DragRow<Script>> rows;
+  const char* hand = "hand";
+};
+
+template <class Script>
+class LineDrag : public platform::Component {
+ public:
+  DragFrame drag;
+
+  void onPointerDown() override {
+    GameObject& o = *gameObject();
+    drag.pickUp(o);
+    if (const PickUp* p = pickUpOf(o.name())) {
+      showHand(table().hand);
+      if (p->sound) game::playAudio(p->sound);
+    }
+    drag.ActionDownEvent.fire();
+  }
+
+  void onPointerDrag() override {
+    GameObject& o = *gameObject();
+    drag.follow(o, toolOf(o.name()));
+    DragFrame::runRows(self(), o, table().rows);
+    drag.ActionMoveEvent.fire();
+  }
+
+  void onPointerUp() override {
+    GameObject& o = *gameObject();
+    game::setCursorVisible(true);
+    if (const PickUp* p = pickUpOf(o.name()); p && p->hidesOnRelease) hideHand(table().hand);
+    drag.release(o, toolOf(o.name()));
+    drag.ActionUpEvent.fire();
+  }
+
+  // The 1-based places in the dispatch of the rows that would run for `o`
+  // as it is now (a family counts one place per number), for tests.
+  static std::vector<int> rowsHolding(const GameObject& o) {
+    std::vector<int> out;
+    int place = 0;
+    for (auto& r : table().rows)
+      r.each([&](int n) {
+        ++place;
+        if (r.holds(o, n)) out.push_back(place);
+      });
+    return out;
+  }
+
+  // Places in the dispatch, a family counting one per number.
+  static int places() {
+    int n = 0;
+    for (auto& r : table().rows) r.each([&](int) { ++n; });
+    return n;
+  }
+
+  const StirTool* toolOf(const std::string& name) const {
+    for (auto& t : table().tools)
+      if (name == t.name) return &t;
+    return nullptr;
+  }
+
+ private:
+  static const LineTable<Script>& table() { return Script::table(); }
+  Script& self() { return static_cast<Script&>(*this); }
+  const PickUp* pickUpOf(const std::string& name) const {
+    for (auto& p : table().pickUps)
+      if (name == p.name) return &p;
+    return nullptr;
+  }
+};
+
+}  // namespace components

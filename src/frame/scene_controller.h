@@ -1,0 +1,63 @@
+#pragma once
+// What every scene controller shares, written once: its row of the scene
+// table (found by the controller's type name), the start-up every scene
+// makes, the per-frame Back check and `next`. A controller is then only what
+// its scene does of its own:
+//
+//   class Script1 : public frame::SceneController<Script1> {
+//    public:
+//     SUGARPLUM_TYPE(Script1)
+//     static void describe(platform::TypeBuilder<Script1>& t) {
+//       describeController(t);               // "next"
+//       t.op("movement", &Script1::movement);
+//     }
+//     void movement();
+//   };
+//
+// A controller with its own start-up defines `begin()`, which runs after the
+// shared start; one with its own `next` hides `next()` and registers it.
+#include "frame/scene_flow.h"
+#include "platform/engine.h"
+
+namespace frame {
+
+template <class Self>
+class SceneController : public platform::Component {
+ public:
+  void start() override {
+    sceneStart(row());
+    static_cast<Self*>(this)->begin();
+  }
+  void update() override { checkBack(row()); }
+  void next() { loadNext(row()); }
+
+  // End-screen buttons of the final scenes.
+  void home() { frame::home(); }
+  void reply() { frame::reply(); }
+  void back() { frame::back(); }
+  void rate() { frame::rate(); }
+  void Re() { takeBitesBack(row()); }
+
+  const SceneRow& row() {
+    if (!row_) row_ = &rowFor(typeName());
+    return *row_;
+  }
+
+  // The scene's own start-up, after the shared one.
+  void begin() {}
+
+ protected:
+  static void describeController(platform::TypeBuilder<Self>& t) { t.op("next", &Self::next); }
+  static void describeEndScreen(platform::TypeBuilder<Self>& t) {
+    t.op("home", &Self::home);
+    t.op("reply", &Self::reply);
+    t.op("back", &Self::back);
+    t.op("rate", &Self::rate);
+    t.op("Re", &Self::Re);
+  }
+
+ private:
+  const SceneRow* row_ = nullptr;
+};
+
+}  // namespace frame
