@@ -48,7 +48,9 @@ class SceneController : public platform::Component {
 
  protected:
   static void describeController(platform::TypeBuilder<Self>& t) { t.op("next", &Self::next); }
-  static void describeEndScreen(platform::TypeBuilder<Self>& t) {
+  // A final scene: its own `next` (serving) and the end-screen buttons.
+  static void describeFinalScene(platform::TypeBuilder<Self>& t) {
+    t.op("next", &Self::next);
     t.op("home", &Self::home);
     t.op("reply", &Self::reply);
     t.op("back", &Self::back);

@@ -1,5 +1,6 @@
 #include "frame/scene_flow.h"
 
+#include "frame/ads_handler.h"
 #include "frame/game.h"
 #include "platform/scene_data.h"
 #include "platform/system.h"
@@ -37,16 +38,16 @@ const std::array<SceneRow, 17> kTable{{
     {4, "GillterADD", 5, B::Pressed, 3, {}},
     {5, "StickSelection", 6, B::Pressed, 4, kCandyStick},
     {6, "ScriptFreezing", 7, B::Pressed, 5, {}},
-    {7, "ScriptTopping", std::nullopt, B::None, 0, {}, false, "par4", true},
+    {7, "ScriptTopping", std::nullopt, B::None, 0, {}, false, true, "par4", true},
     {8, "Script1", 9, B::Pressed, 1, kDough},
     {9, "Script3", 10, B::Pressed, 8, kRolling},
     {10, "Script4", 11, B::Pressed, 9, kFrying},
-    {11, "Script5", std::nullopt, B::Pressed, 10, kDecorating, true, "glitter2"},
+    {11, "Script5", std::nullopt, B::Pressed, 10, kDecorating, true, true, "glitter2"},
     {12, "GummyMixing", 13, B::Pressed, 1, kGummyMixing},
     {13, "ScriptSeleGumy", 14, B::Pressed, 12, {}},
     {14, "ScriptAddGummy", 15, B::Pressed, 13, kGummyFilling},
     {15, "ScriptGummyFreezerrrr", 16, B::Pressed, 14, {}},
-    {16, "ScriptGumyToping", std::nullopt, B::Pressed, 15, kGummyCoating},
+    {16, "ScriptGumyToping", std::nullopt, B::Pressed, 15, kGummyCoating, true, true},
 }};
 
 bool carries(const platform::ObjectDef& o, const std::string& type) {
@@ -95,6 +96,7 @@ void resetSceneState(const SceneRow& r) {
 void sceneStart(const SceneRow& r) {
   if (r.initTweens) game::tweens().init();
   resetSceneState(r);
+  if (r.videoAd) AdsHandler::Instance().ShowPlimsyAd();
 }
 
 void checkBack(const SceneRow& r) {

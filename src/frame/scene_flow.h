@@ -44,6 +44,8 @@ struct SceneRow {
   // Every controller initialises the value animations when its scene starts
   // but the candy toppings, which rely on an earlier scene of the run.
   bool initTweens = true;
+  // The final scenes ask for a video (or the banner) when they start.
+  bool videoAd = false;
   // The final scenes' `Re` (take every bite back) plays this object's
   // particles, and its sound when reSound is set.
   const char* reEffect = nullptr;

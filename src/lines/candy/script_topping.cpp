@@ -1,27 +1,29 @@
-#include "lines/candy/script_topping.h"
-
-#include "frame/ads_handler.h"
+// Scene 7, candy: toppings, serving and eating.
 #include "frame/game.h"
+#include "frame/scene_controller.h"
 
 namespace lines::candy {
 
 using game::find;
 using game::tweens;
 
-void ScriptTopping::describe(platform::TypeBuilder<ScriptTopping>& t) {
-  t.op("next", &ScriptTopping::next);
-  describeEndScreen(t);
-}
+class ScriptTopping : public frame::SceneController<ScriptTopping> {
+ public:
+  SUGARPLUM_TYPE(ScriptTopping)
+  static void describe(platform::TypeBuilder<ScriptTopping>& t) { describeFinalScene(t); }
 
-void ScriptTopping::begin() { frame::AdsHandler::Instance().ShowPlimsyAd(); }
+  // The player leaves this scene only through its end-screen buttons.
+  void update() override {}
 
-void ScriptTopping::next() {
-  for (const char* n : {"Canvas", "Button", "CandyBtn", "SprinkleBtn"}) game::destroy(n);
-  tweens().moveY(find("Text"), 4.2f, 0.5f).delay(0.5f);
-  const char* buttons[] = {"Home", "Reply", "Rate"};
-  for (int i = 0; i < 3; ++i) tweens().scale(find(buttons[i]), {1, 1, 1}, 0.5f).delay(1.f + 0.5f * float(i));
-  game::playEffect("Trail");
-}
+  // Serving: the end screen comes in.
+  void next() {
+    for (const char* n : {"Canvas", "Button", "CandyBtn", "SprinkleBtn"}) game::destroy(n);
+    tweens().moveY(find("Text"), 4.2f, 0.5f).delay(0.5f);
+    const char* buttons[] = {"Home", "Reply", "Rate"};
+    for (int i = 0; i < 3; ++i) tweens().scale(find(buttons[i]), {1, 1, 1}, 0.5f).delay(1.f + 0.5f * float(i));
+    game::playEffect("Trail");
+  }
+};
 
 SUGARPLUM_COMPONENT(ScriptTopping)
 

@@ -1,27 +1,26 @@
-#include "lines/donut/script5.h"
-
-#include "frame/ads_handler.h"
+// Scene 11, donut: decorating, serving and eating.
 #include "frame/game.h"
+#include "frame/scene_controller.h"
 
 namespace lines::donut {
 
 using game::find;
 using game::tweens;
 
-void Script5::describe(platform::TypeBuilder<Script5>& t) {
-  t.op("next", &Script5::next);
-  describeEndScreen(t);
-}
+class Script5 : public frame::SceneController<Script5> {
+ public:
+  SUGARPLUM_TYPE(Script5)
+  static void describe(platform::TypeBuilder<Script5>& t) { describeFinalScene(t); }
 
-void Script5::begin() { frame::AdsHandler::Instance().ShowPlimsyAd(); }
-
-void Script5::next() {
-  for (const char* n : {"Canvas", "Gliterry", "Candy", "Ice", "Button"}) game::destroy(n);
-  tweens().moveY(find("Text"), 4.09f, 2).delay(0.5f).ease(game::Ease::OutBounce);
-  for (const char* n : {"Home", "Reply", "Rate"})
-    tweens().moveY(find(n), 2.86f, 2).delay(1).ease(game::Ease::OutBounce);
-  game::playEffect("TP");
-}
+  // Serving: the decorating panels go and the end screen bounces in.
+  void next() {
+    for (const char* n : {"Canvas", "Gliterry", "Candy", "Ice", "Button"}) game::destroy(n);
+    tweens().moveY(find("Text"), 4.09f, 2).delay(0.5f).ease(game::Ease::OutBounce);
+    for (const char* n : {"Home", "Reply", "Rate"})
+      tweens().moveY(find(n), 2.86f, 2).delay(1).ease(game::Ease::OutBounce);
+    game::playEffect("TP");
+  }
+};
 
 SUGARPLUM_COMPONENT(Script5)
 

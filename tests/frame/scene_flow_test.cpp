@@ -1,0 +1,85 @@
+// The scene table: every row names a controller the game has, a scene file
+// without its controller is refused, and each scene clears its own step
+// flags when it starts.
+#include "frame/scene_flow.h"
+
+#include <gtest/gtest.h>
+
+#include "../platform/engine_fixture.h"
+#include "frame/game_manager.h"
+#include "platform/registry.h"
+
+namespace frame {
+namespace {
+
+TEST(SceneTable, RowsAreInIndexOrderAndNameRegisteredControllers) {
+  for (size_t i = 0; i < sceneTable().size(); ++i) {
+    const SceneRow& r = sceneTable()[i];
+    SCOPED_TRACE(r.controller);
+    EXPECT_EQ(r.index, int(i));
+    const platform::TypeInfo* t = platform::Registry::global().find(r.controller);
+    ASSERT_NE(t, nullptr);
+    EXPECT_NE(t->op("next"), nullptr);
+    // The controller made from the registry finds its own row.
+    EXPECT_EQ(rowOf(t->create()->typeName()), &r);
+    EXPECT_LT(r.backTo, int(i));
+    if (r.next) EXPECT_GT(*r.next, int(i));
+  }
+  // Only the final scenes offer the end screen.
+  for (int i : {7, 11, 16}) EXPECT_NE(platform::Registry::global().find(row(i).controller)->op("Re"), nullptr);
+}
+
+class SceneStartTest : public platform::testing::EngineFixture {};
+
+TEST_F(SceneStartTest, ASceneFileWithoutItsControllerIsRefused) {
+  scene(0, R"({"objects": [{"name": "Main Camera", "components": [{"type": "Script0"}]}]})");
+  scene(2, R"({"objects": [{"name": "Main Camera", "components": [{"type": "Script0"}]}]})");
+  start();
+  engine_->sceneCheck = checkSceneController;
+  std::string err = engine_->loadScene(2);
+  EXPECT_NE(err.find("s2.json"), std::string::npos) << err;
+  EXPECT_NE(err.find("\"Scenemixingcandy\""), std::string::npos) << err;
+  EXPECT_EQ(engine_->sceneIndex(), 0) << "the running scene stays";
+}
+
+TEST_F(SceneStartTest, EachSceneClearsTheFlagsItOwnsAndKeepsTheChoices) {
+  struct Case {
+    int scene;
+    const char* controller;
+    const char* field;
+    bool flagAfter;  // for bool fields
+    int numberAfter;
+  } cases[] = {
+      {2, "Scenemixingcandy", "FlavBlue", false, 0}, {2, "Scenemixingcandy", "Anim", false, 0},
+      {2, "Scenemixingcandy", "Flavorsss", false, 7},  // kept from the last run
+      {3, "ScriptSlection", "selectmold", false, 0},   {5, "StickSelection", "selctstick", false, 0},
+      {8, "Script1", "EggB", false, 0},                {10, "Script4", "DonutReact3", true, 0},
+      {10, "Script4", "Do2", false, 0},                {11, "Script5", "C", false, 0},
+      {12, "GummyMixing", "GummyFlavor", false, 0},    {14, "ScriptAddGummy", "gummyBowl", false, 0},
+      {16, "ScriptGumyToping", "GummyD", false, 0},    {16, "ScriptGumyToping", "Gummymold", false, 7},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(std::string(c.controller) + " " + c.field);
+    scene(c.scene, std::string(R"({"objects": [{"name": "Main Camera", "components": [{"type": ")") + c.controller +
+                       "\"}]}]})");
+    start(c.scene);
+    auto& g = GameManager::Instance();
+    auto* f = GameManager::field(c.field);
+    ASSERT_NE(f, nullptr);
+    // Every field set away from its start value, then the scene starts.
+    for (auto& each : GameManager::fields())
+      std::visit([&](auto m) {
+        if constexpr (std::is_same_v<decltype(m), Flag>) g.*m = !(c.flagAfter);
+        else g.*m = 7;
+      }, each.member);
+    engine_->frame();
+    std::visit([&](auto m) {
+      if constexpr (std::is_same_v<decltype(m), Flag>) EXPECT_EQ(g.*m, c.flagAfter);
+      else EXPECT_EQ(g.*m, c.numberAfter);
+    }, f->member);
+    g = GameManager();
+  }
+}
+
+}  // namespace
+}  // namespace frame
