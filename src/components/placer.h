@@ -1,0 +1,132 @@
+#pragma once
+// Decoration placers: the player picks a decoration from a panel, which arms
+// the placer for that kind, and the next touch on the sweet throws a copy
+// of it from the finger onto its place with a hop. The two placers (the
+// donut's and the stick's ToppingScript, the candy face's ToppingScriptA)
+// share this mechanism; each is a table of modes plus its own landing and
+// unlock callbacks.
+//
+// Choosing item n of a mode stores n as the mode's pending item first; an
+// open item arms the mode (log "Started Bool", the mode's sound), a locked
+// one goes the interstitial unlock route when online, else logs "Error No
+// Internet Connection". Either way the placing step follows, as it does on
+// a touch of the placer's collider: inside the +-12 square it logs
+// "Started Eating" and places one copy per armed mode, in table order.
+#include <array>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "components/drag_frame.h"
+#include "frame/game.h"
+#include "frame/unlocks.h"
+#include "platform/registry.h"
+#include "platform/scene_data.h"
+
+namespace components {
+
+template <class Script>
+struct PlacerMode {
+  std::vector<platform::TemplateRef> Script::*templates;  // indexed by item number
+  int Script::*pending;
+  bool Script::*armed;
+  std::optional<frame::Chooser> locks;  // the unlock table's chooser; none: all free
+  void (Script::*unlock)() = nullptr;   // the interstitial route's handler
+  const char* sound = nullptr;          // played when armed
+  const char* target = nullptr;         // the hop's end: this object's position,
+  Box random{};                         // or a uniform point of this box (x drawn first)
+  float spin = 0;                       // degrees turned during the hop (second library)
+  bool staysArmed = false;
+  void (Script::*before)() = nullptr;   // before the copy is made
+  void (Script::*after)() = nullptr;    // after its hop has started
+  void (Script::*landing)() = nullptr;
+  float lifetime = 0;                   // seconds until the copy goes; 0: it stays
+};
+
+template <class Script>
+class Placer : public platform::Component {
+ public:
+  Vec3 screenPoint{};  // its depth 0 is the pointer's
+  Vec3 offset{};       // the finger's world position at the last placing step
+  DragEvent ActionDownEvent, ActionMoveEvent, ActionUpEvent;
+
+  // The choose operation of mode `m` for item `n`.
+  void choose(const PlacerMode<Script>& m, int n) {
+    self().*m.pending = n;
+    auto confirm = [&] {
+      self().*m.armed = true;
+      confirmed_[indexOf(m)] = n;
+      game::logInfo("Started Bool");
+      if (m.sound) game::playAudio(m.sound);
+    };
+    auto unlock = [&] {
+      if (m.unlock) (self().*m.unlock)();
+    };
+    if (m.locks)
+      frame::choose(*m.locks, n, confirm, unlock);
+    else
+      confirm();
+    place();
+  }
+
+  void onPointerDown() override { place(); }
+
+  void place() {
+    auto& e = game::engine();
+    platform::Vec2 p = e.input.pointerPosition();
+    Vec3 w = e.camera.screenToWorld({p.x, p.y, screenPoint.z});
+    offset = w;
+    if (-12 < w.x && w.x < 12 && -12 < w.y && w.y < 12) {
+      game::logInfo("Started Eating");
+      for (const PlacerMode<Script>& m : Script::modes())
+        if (self().*m.armed) placeCopy(m, w);
+    }
+    game::setCursorVisible(false);
+    ActionDownEvent.fire();
+  }
+
+  // The unlock handler's body: the interstitial route for mode `m`'s pending item.
+  void unlockPending(const PlacerMode<Script>& m, void (Script::*refresh)()) {
+    frame::unlockByInterstitial(*m.locks, self().*m.pending, [this, refresh] { (self().*refresh)(); });
+  }
+
+ private:
+  Script& self() { return static_cast<Script&>(*this); }
+  static size_t indexOf(const PlacerMode<Script>& m) { return size_t(&m - Script::modes().data()); }
+
+  std::array<int, 8> confirmed_{};  // by mode: the last item that was open when chosen
+
+  void placeCopy(const PlacerMode<Script>& m, Vec3 w) {
+    int n = self().*m.pending;
+    // The pending item is stored before its lock is tested: a mode that
+    // stays armed must not place a later choice that was locked when it was
+    // made (unlocked since or not); the player chooses it again.
+    if (m.locks && confirmed_[indexOf(m)] != n) return;
+    const std::vector<platform::TemplateRef>& list = self().*m.templates;
+    const platform::ObjectDef* def = n >= 0 && size_t(n) < list.size() ? list[size_t(n)] : nullptr;
+    if (m.before) (self().*m.before)();
+    if (!def) {
+      game::logError("No decoration " + std::to_string(n) + " on \"" + gameObject()->name() + "\"");
+      return;
+    }
+    auto& e = game::engine();
+    GameObject* copy = e.instantiate(*def, {w.x, w.y, 0}, game::find("ToppingParent"));
+    game::logInfo("Started Toppings");
+    Vec3 to{};
+    if (m.target) {
+      if (GameObject* t = game::find(m.target)) to = t->position();
+    } else {
+      float x = e.randomRange(m.random.minX, m.random.maxX);
+      float y = e.randomRange(m.random.minY, m.random.maxY);
+      to = {x, y, 0};
+    }
+    platform::Tween hop = game::tweens().jump(copy, to, 1, 1, 1, false);
+    if (m.landing) hop.onComplete(bind(m.landing));
+    if (m.spin != 0) platform::rotateBy(game::tweens(), copy, {{"z", m.spin}, {"time", 1.f}, {"easetype", 23.f}});
+    if (!m.staysArmed) self().*m.armed = false;
+    if (m.after) (self().*m.after)();
+    if (m.lifetime > 0) e.destroy(copy, m.lifetime);
+  }
+};
+
+}  // namespace components
