@@ -41,6 +41,8 @@ void EatScript::onPointerDown() {
   ActionDownEvent.fire();
 }
 
+void EatScript::onPointerUp() { game::setCursorVisible(true); }
+
 void Rotstion::describe(platform::TypeBuilder<Rotstion>& t) {
   t.field("rotationvalue", &Rotstion::rotationvalue);
   t.field("time", &Rotstion::time);

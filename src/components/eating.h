@@ -35,6 +35,7 @@ class EatScript : public platform::Component {
   std::shared_ptr<EatRect> fsScript = std::make_shared<EatRect>();
 
   void onPointerDown() override;
+  void onPointerUp() override;
 };
 
 class Rotstion : public platform::Component {

@@ -70,6 +70,8 @@ class Placer : public platform::Component {
   }
 
   void onPointerDown() override { place(); }
+  // The pointer hidden by the placing step comes back when the finger lifts.
+  void onPointerUp() override { game::setCursorVisible(true); }
 
   void place() {
     auto& e = game::engine();
@@ -102,13 +104,11 @@ class Placer : public platform::Component {
     // stays armed must not place a later choice that was locked when it was
     // made (unlocked since or not); the player chooses it again.
     if (m.locks && confirmed_[indexOf(m)] != n) return;
+    // The scene data sizes each list to its family; a number outside it is ignored.
     const std::vector<platform::TemplateRef>& list = self().*m.templates;
-    const platform::ObjectDef* def = n >= 0 && size_t(n) < list.size() ? list[size_t(n)] : nullptr;
+    const platform::ObjectDef* def = n >= 1 && size_t(n) < list.size() ? list[size_t(n)] : nullptr;
+    if (!def) return;
     if (m.before) (self().*m.before)();
-    if (!def) {
-      game::logError("No decoration " + std::to_string(n) + " on \"" + gameObject()->name() + "\"");
-      return;
-    }
     auto& e = game::engine();
     GameObject* copy = e.instantiate(*def, {w.x, w.y, 0}, game::find("ToppingParent"));
     game::logInfo("Started Toppings");

@@ -82,7 +82,10 @@ void ToppingScript::PatternToping(int n) { choose(kModes[4], n); }
 void ToppingScript::stickChosen() { GameManager::Instance().selctstick = topOint; }
 void ToppingScript::stickThrown() { game::tweens().scale(game::find("Btn"), {0.8f, 0.8f, 0.8f}, 1).delay(1); }
 void ToppingScript::candyChosen() { GameManager::Instance().A = true; }
-void ToppingScript::icingChosen() { GameManager::Instance().B = true; }
+void ToppingScript::icingChosen() {
+  GameManager::Instance().B = true;
+  appliedIcing = topint1;
+}
 void ToppingScript::clicked() { game::playAudio("click"); }
 
 // Scene 11's serve button grows once candies, icing and glitter are all on.
@@ -95,10 +98,14 @@ void ToppingScript::serveCheck() {
 
 void ToppingScript::stickParticle() { game::playEffect("par3"); }
 
-// Candies and icing both land here: the icing layer shows the current icing.
+// Candies and icing both land here. The icing layer shows the icing that
+// was last put on: a candy before any icing, or after a tap on a locked
+// icing, leaves the layer as it is.
 void ToppingScript::crea() {
-  game::setSprite("ICE", "icing-" + std::to_string(topint1));
-  game::scaleNow(game::find("ICE"), {1, 1, 1});
+  if (appliedIcing > 0) {
+    game::setSprite("ICE", "icing-" + std::to_string(appliedIcing));
+    game::scaleNow(game::find("ICE"), {1, 1, 1});
+  }
   game::playEffect("PFinal");
 }
 

@@ -35,6 +35,7 @@ class ToppingScript : public Placer<ToppingScript> {
   bool top3 = false;
   int topint3 = 0;
   bool top4 = false;
+  int appliedIcing = 0;  // the icing last really put on; 0: none yet
 
   void start() override;
 

@@ -80,8 +80,13 @@ TEST_F(ToppingScriptTest, AChoiceOffTheSweetArmsAndTheNextTouchPlaces) {
   seconds(1.1f);
   Vec3 at = engine_->find("ToppingParent")->child(0)->position();
   EXPECT_TRUE(-1.25f <= at.x && at.x <= 1.25f && -2.03f <= at.y && at.y <= 1.07f) << at.x << ", " << at.y;
-  // It lands with no icing chosen yet: the icing layer shows "icing-0".
-  EXPECT_EQ(engine_->find("ICE")->get<platform::SpriteRenderer>()->sprite(), "icing-0");
+  // It lands with no icing put on yet: the icing layer stays hidden.
+  EXPECT_EQ(engine_->find("ICE")->localScale().x, 0);
+  EXPECT_TRUE(engine_->input.cursorVisible()) << "the pointer comes back when the finger lifts";
+  // A number outside the family places nothing.
+  choose(&ToppingScript::CandiesSelect, 9);
+  choose(&ToppingScript::CharToping, 0);
+  EXPECT_EQ(copies(), 1u);
 }
 
 TEST_F(ToppingScriptTest, TheStickStaysArmedButALockedStickIsNotPlaced) {
