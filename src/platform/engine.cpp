@@ -203,6 +203,7 @@ static GameObject* buildObject(Engine& e, const ObjectDef& d, GameObject* parent
     r->setOrder(d.order);
     r->setColor(d.color);
     r->flipX = d.flipX;
+    r->cutsFrom = d.cutsFrom;
   }
   if (d.collider) {
     auto* c = o->addComponent<BoxCollider>();

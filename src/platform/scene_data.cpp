@@ -113,7 +113,7 @@ class Parser {
     d.name = j["name"].get<std::string>();
     object_ = d.name;
     expectKeys(j, {"name", "tag", "position", "rotation", "scale", "active", "unique", "sprite", "order",
-                   "color", "flipX", "collider", "button", "animator", "keyframes", "audio",
+                   "color", "flipX", "cutsFrom", "collider", "button", "animator", "keyframes", "audio",
                    "particles", "components", "children", "note"},
                "");
     if (j.contains("tag")) d.tag = str(j["tag"], "tag");
@@ -133,6 +133,7 @@ class Parser {
     if (j.contains("order")) d.order = integer(j["order"], "order");
     if (j.contains("color")) d.color = color(j["color"], "color");
     if (j.contains("flipX")) d.flipX = boolean(j["flipX"], "flipX");
+    if (j.contains("cutsFrom")) d.cutsFrom = integer(j["cutsFrom"], "cutsFrom");
     if (j.contains("collider")) d.collider = collider(j["collider"]);
     if (j.contains("button")) d.button = button(j["button"]);
     if (j.contains("animator")) animator(j["animator"], d);

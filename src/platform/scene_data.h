@@ -38,6 +38,7 @@ struct ObjectDef {
   int order = 0;
   Color color;
   bool flipX = false;
+  std::optional<int> cutsFrom;
   std::optional<ColliderDef> collider;
   std::optional<Button> button;  // settings only (interactable, calls)
   std::optional<std::string> animatorDefault;

@@ -50,6 +50,10 @@ class SpriteRenderer : public Component {
   void setColor(Color c) { color_ = c; }
   void setAlpha(float a) { color_.a = a; }
   bool flipX = false;
+  // A cut-out (a bite out of a sweet): not drawn itself, its shape takes
+  // away what was drawn before it from this sorting order up, so the
+  // background shows through.
+  std::optional<int> cutsFrom;
   // World-space box of the drawn sprite (size, pivot, world scale, rotation).
   // Empty (min == max == position) when there is no sprite.
   Bounds bounds() const;
