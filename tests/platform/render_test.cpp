@@ -268,6 +268,19 @@ TEST(InputFeedTest, LosingFocusLetsGoOfPointerAndKeys) {
 
 // --- sound ---------------------------------------------------------------------
 
+Uint64 tickOrigin = 0;
+void restartTicks() { tickOrigin = SDL_GetTicks64(); }
+
+}  // namespace
+}  // namespace platform::sdl
+
+// Stands in for SDL's own in this program (the mixer's calls land here), so
+// a test can start the count again; otherwise SDL's count.
+extern "C" Uint32 SDL_GetTicks(void) { return Uint32(SDL_GetTicks64() - platform::sdl::tickOrigin); }
+
+namespace platform::sdl {
+namespace {
+
 void writeTone(const std::filesystem::path& file) {
   const int rate = 22050, samples = rate;  // one second
   std::vector<int16_t> pcm(samples);
@@ -280,13 +293,20 @@ void writeTone(const std::filesystem::path& file) {
   o.write(reinterpret_cast<const char*>(pcm.data()), samples * 2);
 }
 
-TEST_F(RenderTest, AudioSourcesDriveMixerChannels) {
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  std::filesystem::create_directories(dir_ / "sounds");
-  writeTone(dir_ / "sounds/tone.wav");
-  write("sounds.json", R"({"sounds": {"tone": {"file": "sounds/tone.wav", "length": 1, "loop": true}}})");
-  scene(0, R"({"objects": [{"name": "Speaker", "audio": {"sound": "tone", "loop": true}}]})");
-  start();
+class AudioTest : public RenderTest {
+ protected:
+  void SetUp() override {
+    RenderTest::SetUp();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::filesystem::create_directories(dir_ / "sounds");
+    writeTone(dir_ / "sounds/tone.wav");
+    write("sounds.json", R"({"sounds": {"tone": {"file": "sounds/tone.wav", "length": 1, "loop": true}}})");
+    scene(0, R"({"objects": [{"name": "Speaker", "audio": {"sound": "tone", "loop": true}}]})");
+    start();
+  }
+};
+
+TEST_F(AudioTest, AudioSourcesDriveMixerChannels) {
   AudioSync audio(*engine_);
   if (!audio.hasDevice()) GTEST_SKIP() << "no audio, not even the dummy driver";
   auto* src = engine_->find("Speaker")->get<AudioSource>();
@@ -325,6 +345,29 @@ TEST_F(RenderTest, AudioSourcesDriveMixerChannels) {
   engine_->destroy(engine_->find("Speaker"));
   step();
   EXPECT_FALSE(Mix_Playing(ch)) << "a destroyed source kept playing";
+}
+
+TEST_F(AudioTest, APauseAtTickZeroTakes) {
+  // The mixer reads the tick count through SDL_GetTicks below, so the count
+  // can start again at 0 right before a pause, as it does in the first
+  // millisecond of the audio and whenever it wraps.
+  AudioSync audio(*engine_);
+  if (!audio.hasDevice()) GTEST_SKIP() << "no audio, not even the dummy driver";
+  auto* src = engine_->find("Speaker")->get<AudioSource>();
+  src->play();
+  engine_->frame(), audio.sync();
+  int ch = audio.channelOf(*src);
+  ASSERT_GE(ch, 0);
+  src->pause();
+  engine_->frame();
+  restartTicks();
+  audio.sync();
+  EXPECT_TRUE(Mix_Paused(ch)) << "a pause at tick 0 did not take";
+  restartTicks();
+  audio.suspend(true);
+  src->resume();
+  engine_->frame(), audio.sync();
+  EXPECT_TRUE(Mix_Paused(ch)) << "losing focus at tick 0 did not pause";
 }
 
 // --- the shipped game ------------------------------------------------------------
