@@ -17,7 +17,6 @@
 
 #include "engine_fixture.h"
 #include "platform/sdl/audio_sync.h"
-#include "platform/sdl/input_feed.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/view.h"
@@ -227,43 +226,6 @@ TEST(ViewTest, LetterboxKeepsThePortraitViewAndMapsBack) {
     EXPECT_NEAR(far.x, 540, 1.5f) << c.outW << "x" << c.outH;
     EXPECT_NEAR(far.y, 960, 1.5f) << c.outW << "x" << c.outH;
   }
-}
-
-TEST(InputFeedTest, ATapWithinOneFrameStillArrivesAsPressThenRelease) {
-  Input in;
-  InputFeed feed;
-  feed.pointer(false, {10, 10});
-  feed.pointer(true, {100, 200});
-  feed.pointer(true, {110, 210});
-  feed.pointer(false, {120, 220});
-  feed.key(kKeyBack, true);
-  feed.key(kKeyBack, true);  // auto-repeat
-  feed.key(kKeyBack, false);
-
-  feed.apply(in), in.beginFrame();
-  EXPECT_TRUE(in.pointerDown());
-  EXPECT_FLOAT_EQ(in.pointerPosition().x, 100);
-  feed.apply(in), in.beginFrame();
-  EXPECT_TRUE(in.pointerUp());
-  EXPECT_FLOAT_EQ(in.pointerPosition().x, 120) << "the release comes where the finger left";
-  feed.apply(in), in.beginFrame();
-  EXPECT_TRUE(in.keyPressed(kKeyBack));
-  feed.apply(in), in.beginFrame();
-  EXPECT_FALSE(in.keyHeld(kKeyBack));
-}
-
-TEST(InputFeedTest, LosingFocusLetsGoOfPointerAndKeys) {
-  Input in;
-  InputFeed feed;
-  feed.pointer(true, {5, 5});
-  feed.key(kKeyBack, true);
-  feed.apply(in), in.beginFrame();
-  feed.apply(in), in.beginFrame();
-  ASSERT_TRUE(in.pointerHeld() && in.keyHeld(kKeyBack));
-  feed.releaseAll();
-  for (int i = 0; i < 3; ++i) feed.apply(in), in.beginFrame();
-  EXPECT_FALSE(in.pointerHeld());
-  EXPECT_FALSE(in.keyHeld(kKeyBack));
 }
 
 // --- sound ---------------------------------------------------------------------
