@@ -184,6 +184,23 @@ TEST_F(RenderTest, MissingImageDrawsNothingAndIsLoggedOnce) {
   EXPECT_TRUE(near(world(img, 1.5f, 0), kWhite));
 }
 
+TEST_F(RenderTest, ArtComesBackAfterAnotherSceneHadItReleased) {
+  // One renderer across scene loads, as the window and the contact sheet use
+  // it: each scene's textures replace the last one's.
+  scene(0, R"({"objects": [{"name": "Q", "sprite": "quad"}]})");
+  scene(1, R"({"objects": [{"name": "W", "sprite": "white", "color": [0, 0, 1, 1]}]})");
+  start();
+  OffscreenRenderer r(540, 960);
+  const std::pair<int, Rgb> visits[] = {{0, kRed}, {1, kBlue}, {0, kRed}, {0, kRed}, {1, kBlue}};
+  for (auto& [index, colour] : visits) {
+    ASSERT_EQ(engine_->loadScene(index), "");
+    engine_->frame();
+    r.drawScene(*engine_);
+    Image img = r.image();
+    EXPECT_TRUE(near(world(img, -0.25f, 0.25f), colour)) << "scene " << index << ": " << text(world(img, -0.25f, 0.25f));
+  }
+}
+
 TEST_F(RenderTest, ContactSheetIsTheSameBytesEveryRun) {
   const char* lively = R"({"objects": [{"name": "Sparks", "position": [0, 1, 0],
     "particles": {"preset": "blob", "playOnStart": true}}, {"name": "Q", "sprite": "quad", "rotation": 30}]})";

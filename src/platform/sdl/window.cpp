@@ -96,7 +96,7 @@ bool DesktopWindow::open(Engine& engine, const WindowOptions& options, std::stri
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_, &info) == 0)
     engine.log.info(std::string("Window drawn with the ") + info.name + " renderer");
-  scene_ = std::make_unique<SceneRenderer>(renderer_, false);
+  scene_ = std::make_unique<SceneRenderer>(renderer_);
   if (options.sound) audio_ = std::make_unique<AudioSync>(engine);
   last_ = SDL_GetPerformanceCounter();
   return true;
