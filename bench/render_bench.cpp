@@ -9,7 +9,6 @@
 
 #include "platform/engine.h"
 #include "platform/sdl/offscreen.h"
-#include "platform/sdl/picture.h"
 #include "platform/sdl/window.h"
 
 namespace {
@@ -70,7 +69,6 @@ BENCHMARK(BM_RenderBusiestScene)->Unit(benchmark::kMillisecond);
 void BM_ColdStartToFirstFrame(benchmark::State& state) {
   if (!haveAssets(state)) return;
   for (auto _ : state) {
-    platform::sdl::clearPictureCache();
     auto e = makeEngine();
     e->loadScene(0);
     e->frame();

@@ -568,8 +568,18 @@ void Engine::startComponents() {
   }
 }
 
+void Engine::setFocused(bool focused) {
+  if (focused == focused_) return;
+  focused_ = focused;
+  inputFeed.setPaused(!focused);
+  // Both ways: what was set while away is dropped too.
+  input.letGo();
+}
+
 void Engine::frame(float dt) {
+  if (!focused_) return;
   dt_ = dt;
+  inputFeed.apply(input);
   input.beginFrame();
   runPointer();
   startComponents();

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/game_object.h"
+#include "platform/input_feed.h"
 #include "platform/kv_store.h"
 #include "platform/log.h"
 #include "platform/media.h"
@@ -51,6 +52,8 @@ class Input {
   // Backend side: the state of the one pointer and the keys right now.
   void setPointer(bool pressed, Vec2 screen) { rawPressed_ = pressed, rawPos_ = screen; }
   void setKey(int code, bool held);
+  // Nothing is pressed or held any more (focus went or came back).
+  void letGo() { rawPressed_ = false, rawKeys_.clear(); }
 
   // Game side, valid for the current frame.
   bool pointerDown() const { return down_; }  // went down this frame
@@ -125,6 +128,7 @@ class Engine {
   Tweens tweens;
   SpriteCatalogue sprites;
   Input input;
+  InputFeed inputFeed;  // what backends hand in; applied at the start of a frame
   Camera camera;
   KvStore& store() { return *store_; }
   void setStore(std::unique_ptr<KvStore> s) { store_ = std::move(s); }
@@ -191,6 +195,11 @@ class Engine {
   static constexpr float kFixedStep = 1.f / 60.f;
   void frame(float dt = kFixedStep);
   long frameCount() const { return frames_; }
+  // Unfocused (the window or app is away): frames do nothing, pointer and
+  // keys are dropped, and a press held when focus went gets its release in
+  // the first frame back, so a dragged object goes home.
+  void setFocused(bool focused);
+  bool focused() const { return focused_; }
   double time() const { return time_; }
   float deltaTime() const { return dt_; }
   // The topmost object with a collider or button under a screen point.
@@ -240,6 +249,7 @@ class Engine {
   bool componentsRemoved_ = false;  // some object has a removed component to drop
   std::vector<std::function<void()>> injected_;
   int scene_ = -1;
+  bool focused_ = true;
   long frames_ = 0;
   double time_ = 0;
   float dt_ = kFixedStep;

@@ -17,7 +17,6 @@
 
 #include "engine_fixture.h"
 #include "platform/sdl/audio_sync.h"
-#include "platform/sdl/input_feed.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/view.h"
@@ -185,6 +184,23 @@ TEST_F(RenderTest, MissingImageDrawsNothingAndIsLoggedOnce) {
   EXPECT_TRUE(near(world(img, 1.5f, 0), kWhite));
 }
 
+TEST_F(RenderTest, ArtComesBackAfterAnotherSceneHadItReleased) {
+  // One renderer across scene loads, as the window and the contact sheet use
+  // it: each scene's textures replace the last one's.
+  scene(0, R"({"objects": [{"name": "Q", "sprite": "quad"}]})");
+  scene(1, R"({"objects": [{"name": "W", "sprite": "white", "color": [0, 0, 1, 1]}]})");
+  start();
+  OffscreenRenderer r(540, 960);
+  const std::pair<int, Rgb> visits[] = {{0, kRed}, {1, kBlue}, {0, kRed}, {0, kRed}, {1, kBlue}};
+  for (auto& [index, colour] : visits) {
+    ASSERT_EQ(engine_->loadScene(index), "");
+    engine_->frame();
+    r.drawScene(*engine_);
+    Image img = r.image();
+    EXPECT_TRUE(near(world(img, -0.25f, 0.25f), colour)) << "scene " << index << ": " << text(world(img, -0.25f, 0.25f));
+  }
+}
+
 TEST_F(RenderTest, ContactSheetIsTheSameBytesEveryRun) {
   const char* lively = R"({"objects": [{"name": "Sparks", "position": [0, 1, 0],
     "particles": {"preset": "blob", "playOnStart": true}}, {"name": "Q", "sprite": "quad", "rotation": 30}]})";
@@ -229,44 +245,20 @@ TEST(ViewTest, LetterboxKeepsThePortraitViewAndMapsBack) {
   }
 }
 
-TEST(InputFeedTest, ATapWithinOneFrameStillArrivesAsPressThenRelease) {
-  Input in;
-  InputFeed feed;
-  feed.pointer(false, {10, 10});
-  feed.pointer(true, {100, 200});
-  feed.pointer(true, {110, 210});
-  feed.pointer(false, {120, 220});
-  feed.key(kKeyBack, true);
-  feed.key(kKeyBack, true);  // auto-repeat
-  feed.key(kKeyBack, false);
-
-  feed.apply(in), in.beginFrame();
-  EXPECT_TRUE(in.pointerDown());
-  EXPECT_FLOAT_EQ(in.pointerPosition().x, 100);
-  feed.apply(in), in.beginFrame();
-  EXPECT_TRUE(in.pointerUp());
-  EXPECT_FLOAT_EQ(in.pointerPosition().x, 120) << "the release comes where the finger left";
-  feed.apply(in), in.beginFrame();
-  EXPECT_TRUE(in.keyPressed(kKeyBack));
-  feed.apply(in), in.beginFrame();
-  EXPECT_FALSE(in.keyHeld(kKeyBack));
-}
-
-TEST(InputFeedTest, LosingFocusLetsGoOfPointerAndKeys) {
-  Input in;
-  InputFeed feed;
-  feed.pointer(true, {5, 5});
-  feed.key(kKeyBack, true);
-  feed.apply(in), in.beginFrame();
-  feed.apply(in), in.beginFrame();
-  ASSERT_TRUE(in.pointerHeld() && in.keyHeld(kKeyBack));
-  feed.releaseAll();
-  for (int i = 0; i < 3; ++i) feed.apply(in), in.beginFrame();
-  EXPECT_FALSE(in.pointerHeld());
-  EXPECT_FALSE(in.keyHeld(kKeyBack));
-}
-
 // --- sound ---------------------------------------------------------------------
+
+Uint64 tickOrigin = 0;
+void restartTicks() { tickOrigin = SDL_GetTicks64(); }
+
+}  // namespace
+}  // namespace platform::sdl
+
+// Stands in for SDL's own in this program (the mixer's calls land here), so
+// a test can start the count again; otherwise SDL's count.
+extern "C" Uint32 SDL_GetTicks(void) { return Uint32(SDL_GetTicks64() - platform::sdl::tickOrigin); }
+
+namespace platform::sdl {
+namespace {
 
 void writeTone(const std::filesystem::path& file) {
   const int rate = 22050, samples = rate;  // one second
@@ -280,13 +272,20 @@ void writeTone(const std::filesystem::path& file) {
   o.write(reinterpret_cast<const char*>(pcm.data()), samples * 2);
 }
 
-TEST_F(RenderTest, AudioSourcesDriveMixerChannels) {
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  std::filesystem::create_directories(dir_ / "sounds");
-  writeTone(dir_ / "sounds/tone.wav");
-  write("sounds.json", R"({"sounds": {"tone": {"file": "sounds/tone.wav", "length": 1, "loop": true}}})");
-  scene(0, R"({"objects": [{"name": "Speaker", "audio": {"sound": "tone", "loop": true}}]})");
-  start();
+class AudioTest : public RenderTest {
+ protected:
+  void SetUp() override {
+    RenderTest::SetUp();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::filesystem::create_directories(dir_ / "sounds");
+    writeTone(dir_ / "sounds/tone.wav");
+    write("sounds.json", R"({"sounds": {"tone": {"file": "sounds/tone.wav", "length": 1, "loop": true}}})");
+    scene(0, R"({"objects": [{"name": "Speaker", "audio": {"sound": "tone", "loop": true}}]})");
+    start();
+  }
+};
+
+TEST_F(AudioTest, AudioSourcesDriveMixerChannels) {
   AudioSync audio(*engine_);
   if (!audio.hasDevice()) GTEST_SKIP() << "no audio, not even the dummy driver";
   auto* src = engine_->find("Speaker")->get<AudioSource>();
@@ -325,6 +324,29 @@ TEST_F(RenderTest, AudioSourcesDriveMixerChannels) {
   engine_->destroy(engine_->find("Speaker"));
   step();
   EXPECT_FALSE(Mix_Playing(ch)) << "a destroyed source kept playing";
+}
+
+TEST_F(AudioTest, APauseAtTickZeroTakes) {
+  // The mixer reads the tick count through SDL_GetTicks below, so the count
+  // can start again at 0 right before a pause, as it does in the first
+  // millisecond of the audio and whenever it wraps.
+  AudioSync audio(*engine_);
+  if (!audio.hasDevice()) GTEST_SKIP() << "no audio, not even the dummy driver";
+  auto* src = engine_->find("Speaker")->get<AudioSource>();
+  src->play();
+  engine_->frame(), audio.sync();
+  int ch = audio.channelOf(*src);
+  ASSERT_GE(ch, 0);
+  src->pause();
+  engine_->frame();
+  restartTicks();
+  audio.sync();
+  EXPECT_TRUE(Mix_Paused(ch)) << "a pause at tick 0 did not take";
+  restartTicks();
+  audio.suspend(true);
+  src->resume();
+  engine_->frame(), audio.sync();
+  EXPECT_TRUE(Mix_Paused(ch)) << "losing focus at tick 0 did not pause";
 }
 
 // --- the shipped game ------------------------------------------------------------

@@ -11,8 +11,22 @@
 namespace platform::sdl {
 
 namespace {
+
 const AudioSync::Key kNobody{-1, -1};
+
+void pauseChannel(int channel) {
+  Mix_Pause(channel);
+  // The mixer marks a pause with the tick count, and 0 means "not paused":
+  // a pause made while the count reads 0 (the first millisecond of the
+  // audio, and again each time the count wraps) does not take. Once the
+  // count has moved it does.
+  for (int tries = 0; tries < 4 && Mix_Playing(channel) && !Mix_Paused(channel); ++tries) {
+    SDL_Delay(1);
+    Mix_Pause(channel);
+  }
 }
+
+}  // namespace
 
 AudioSync::AudioSync(Engine& engine) : engine_(engine) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
@@ -76,7 +90,7 @@ void AudioSync::start(Voice& v, const Key& key, const AudioSource& a) {
   owners_[size_t(ch)] = key;
   v.channel = ch;
   v.paused = false;
-  if (suspended_) Mix_Pause(ch);
+  if (suspended_) pauseChannel(ch);
 }
 
 void AudioSync::update(Voice& v, const Key& key, const AudioSource& a, bool audible) {
@@ -89,7 +103,7 @@ void AudioSync::update(Voice& v, const Key& key, const AudioSource& a, bool audi
   if (!audible || (!a.isPlaying() && !a.paused())) return halt(v, key);
   if (a.paused() != v.paused) {
     v.paused = a.paused();
-    if (v.paused) Mix_Pause(v.channel);
+    if (v.paused) pauseChannel(v.channel);
     else if (!suspended_) Mix_Resume(v.channel);
   }
   Mix_Volume(v.channel, int(std::lround(std::clamp(a.volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
@@ -123,7 +137,11 @@ void AudioSync::sync() {
 void AudioSync::suspend(bool on) {
   if (!open_ || on == suspended_) return;
   suspended_ = on;
-  if (on) return Mix_Pause(-1);
+  if (on) {
+    for (int ch = 0; ch < kChannels; ++ch)
+      if (Mix_Playing(ch)) pauseChannel(ch);
+    return;
+  }
   for (auto& [key, v] : voices_)
     if (v.channel >= 0 && !v.paused) Mix_Resume(v.channel);
 }

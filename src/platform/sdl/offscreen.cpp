@@ -35,7 +35,7 @@ OffscreenRenderer::OffscreenRenderer(int width, int height) : width_(width), hei
              " offscreen renderer: " + SDL_GetError();
     return;
   }
-  scene_ = std::make_unique<SceneRenderer>(renderer_, true);
+  scene_ = std::make_unique<SceneRenderer>(renderer_);
 }
 
 OffscreenRenderer::~OffscreenRenderer() {
@@ -77,6 +77,10 @@ void OffscreenRenderer::drawNumber(int value, int centreX, int top, int scale, S
   }
 }
 
+void OffscreenRenderer::releaseTextures() {
+  if (scene_) scene_->releaseAll();
+}
+
 Image OffscreenRenderer::image() const {
   Image img;
   if (!surface_) return img;
@@ -101,11 +105,14 @@ bool writePng(const Image& image, const std::string& path, std::string& error) {
 // --- the backend's headless entry points -----------------------------------------
 
 bool renderToPng(Engine& engine, const std::string& path, std::string& error, int width, int height) {
-  OffscreenRenderer r(width, height);
-  if (!r.error().empty()) return error = r.error(), false;
-  r.clear(kSheetBack);
-  r.drawScene(engine);
-  return writePng(r.image(), path, error);
+  // Screenshots come one after another (every step of a playthrough), so one
+  // renderer serves them all and keeps the scene's textures between them.
+  static std::unique_ptr<OffscreenRenderer> r;
+  if (!r || r->width() != width || r->height() != height) r = std::make_unique<OffscreenRenderer>(width, height);
+  if (!r->error().empty()) return error = r->error(), false;
+  r->clear(kSheetBack);
+  r->drawScene(engine);
+  return writePng(r->image(), path, error);
 }
 
 bool contactSheet(Engine& engine, const std::string& path, float after, std::string& error) {
@@ -128,6 +135,7 @@ bool contactSheet(Engine& engine, const std::string& path, float after, std::str
     }
     r.drawNumber(scenes[i].index, x + kTileW / 2, y + kTileH + (kLabelBand - 21) / 2, 3, kLabel);
   }
+  r.releaseTextures();  // the last scene's art is not needed to write the sheet
   if (!writePng(r.image(), path, error)) return false;
   // The sheet is written anyway: a scene that did not load shows as an empty tile.
   if (!failed.empty()) return error = path + ": scenes that did not load: " + failed, false;

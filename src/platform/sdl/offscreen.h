@@ -37,6 +37,8 @@ class OffscreenRenderer {
   // centred on x, top at y.
   void drawNumber(int value, int centreX, int top, int scale, SDL_Color c);
   Image image() const;
+  // Lets go of the scene's textures; the next draw uploads them again.
+  void releaseTextures();
 
  private:
   int width_, height_;

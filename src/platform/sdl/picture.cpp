@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <utility>
 
 #include <stb_image.h>
 
@@ -18,7 +18,7 @@ constexpr int kSmallest = 4;
 // Pixels written here stay transparent, so they are never read as a source.
 void bleedEdges(PictureLevel& l) {
   const int w = l.width, h = l.height;
-  unsigned char* px = l.rgba.data();
+  unsigned char* px = l.pixels.data();
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       unsigned char* p = px + size_t(y * w + x) * 4;
@@ -42,14 +42,14 @@ PictureLevel halve(const PictureLevel& s) {
   PictureLevel d;
   d.width = std::max(1, s.width / 2);
   d.height = std::max(1, s.height / 2);
-  d.rgba.resize(size_t(d.width) * d.height * 4);
+  d.pixels.resize(size_t(d.width) * d.height * 4);
   for (int y = 0; y < d.height; ++y) {
-    const unsigned char* rows[2] = {&s.rgba[size_t(std::min(s.height - 1, 2 * y)) * s.width * 4],
-                                    &s.rgba[size_t(std::min(s.height - 1, 2 * y + 1)) * s.width * 4]};
+    const unsigned char* rows[2] = {&s.pixels[size_t(std::min(s.height - 1, 2 * y)) * s.width * 4],
+                                    &s.pixels[size_t(std::min(s.height - 1, 2 * y + 1)) * s.width * 4]};
     for (int x = 0; x < d.width; ++x) {
       int x0 = std::min(s.width - 1, 2 * x) * 4, x1 = std::min(s.width - 1, 2 * x + 1) * 4;
       const unsigned char* q[4] = {rows[0] + x0, rows[0] + x1, rows[1] + x0, rows[1] + x1};
-      unsigned char* p = &d.rgba[(size_t(y) * d.width + x) * 4];
+      unsigned char* p = &d.pixels[(size_t(y) * d.width + x) * 4];
       int a = q[0][3] + q[1][3] + q[2][3] + q[3][3];
       for (int i = 0; i < 3; ++i) {
         if (a == 4 * 255)  // opaque, the common case
@@ -65,33 +65,31 @@ PictureLevel halve(const PictureLevel& s) {
   return d;
 }
 
-std::map<std::string, std::shared_ptr<const Picture>>& cache() {
-  static std::map<std::string, std::shared_ptr<const Picture>> c;
-  return c;
-}
-
 }  // namespace
 
-std::shared_ptr<const Picture> decodePicture(const std::string& path, std::string& error) {
+bool decodePicture(const std::string& path, ByteOrder order, std::string& error,
+                   const std::function<bool(const PictureLevel&)>& take) {
   int w = 0, h = 0, n = 0;
   unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
   if (!data) {
     error = path + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "cannot be read");
-    return nullptr;
+    return false;
   }
-  auto p = std::make_shared<Picture>();
-  PictureLevel base{w, h, std::vector<unsigned char>(data, data + size_t(w) * h * 4)};
+  PictureLevel level{w, h, std::vector<unsigned char>(data, data + size_t(w) * h * 4)};
   stbi_image_free(data);
-  bleedEdges(base);
-  p->levels.push_back(std::move(base));
-  while (int(p->levels.size()) < kMaxLevels) {
-    const PictureLevel& last = p->levels.back();
-    if (last.width <= kSmallest || last.height <= kSmallest) break;
-    PictureLevel next = halve(last);
+  // Edge bleeding and halving treat the three colour bytes alike, so the
+  // swap can come first and every level is in the asked order.
+  if (order == ByteOrder::Bgra)
+    for (size_t i = 0; i < level.pixels.size(); i += 4) std::swap(level.pixels[i], level.pixels[i + 2]);
+  bleedEdges(level);
+  for (int made = 1;; ++made) {
+    if (!take(level)) break;
+    if (made == kMaxLevels || level.width <= kSmallest || level.height <= kSmallest) break;
+    PictureLevel next = halve(level);
     bleedEdges(next);
-    p->levels.push_back(std::move(next));
+    level = std::move(next);
   }
-  return p;
+  return true;
 }
 
 int pictureLevel(int levels, float texels, float pixels) {
@@ -100,15 +98,5 @@ int pictureLevel(int levels, float texels, float pixels) {
   int level = int(std::floor(std::log2(texels / pixels) + 0.05f));
   return std::clamp(level, 0, std::max(0, levels - 1));
 }
-
-std::shared_ptr<const Picture> cachedPicture(const std::string& path, std::string& error, bool keep) {
-  auto& c = cache();
-  if (auto it = c.find(path); it != c.end()) return it->second;
-  auto p = decodePicture(path, error);
-  if (p && keep) c[path] = p;
-  return p;
-}
-
-void clearPictureCache() { cache().clear(); }
 
 }  // namespace platform::sdl

@@ -1,9 +1,9 @@
 #pragma once
-// Decoded sprite images. The art is rasterised at twice the window's pixel
-// density, and the contact sheet shows it at a quarter; each picture keeps
+// Decoding sprite images. The art is rasterised at twice the window's pixel
+// density, and the contact sheet shows it at a quarter; each picture gets
 // box-filtered half-size levels so any of those sizes samples cleanly, on the
 // software renderer too (it filters only unrotated quads).
-#include <memory>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,25 +11,21 @@ namespace platform::sdl {
 
 struct PictureLevel {
   int width = 0, height = 0;
-  std::vector<unsigned char> rgba;  // straight alpha, rows top to bottom
+  std::vector<unsigned char> pixels;  // four bytes, straight alpha, rows top to bottom
 };
 
-struct Picture {
-  std::vector<PictureLevel> levels;  // [0] is the file as drawn
-};
+enum class ByteOrder { Rgba, Bgra };
 
-// Decodes a PNG and builds its levels. Null (and `error` set) when the file
-// is missing or unreadable.
-std::shared_ptr<const Picture> decodePicture(const std::string& path, std::string& error);
+// Decodes a PNG and hands its levels to `take`, the file as drawn first and
+// then each half size, one at a time: a level is gone once the next is made,
+// so a picture never costs more than its largest level and a quarter while
+// it is uploaded. `take` returns false to stop. False (and `error` set) when
+// the file is missing or unreadable.
+bool decodePicture(const std::string& path, ByteOrder order, std::string& error,
+                   const std::function<bool(const PictureLevel&)>& take);
 
 // Level (of `levels`) for a quad that shows `texels` of level 0 across
 // `pixels` of output.
 int pictureLevel(int levels, float texels, float pixels);
-
-// Offscreen renders come one after another (every step of a playthrough,
-// every tile of a contact sheet), so decoded pictures are kept for the
-// process; the window uploads once and passes keep = false.
-std::shared_ptr<const Picture> cachedPicture(const std::string& path, std::string& error, bool keep = true);
-void clearPictureCache();
 
 }  // namespace platform::sdl

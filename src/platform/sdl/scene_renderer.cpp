@@ -24,12 +24,55 @@ double snapAngle(double a) {
 
 SDL_Color toSdl(Color c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer, bool keepPictures)
-    : renderer_(renderer), keepPictures_(keepPictures) {}
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
 
-SceneRenderer::~SceneRenderer() {
-  for (auto& [_, t] : textures_)
-    for (SDL_Texture* level : t.levels) SDL_DestroyTexture(level);
+SceneRenderer::~SceneRenderer() { releaseAll(); }
+
+void SceneRenderer::releaseAll() {
+  for (auto& [_, t] : textures_) release(t);
+  textures_.clear();
+  engine_ = nullptr;
+}
+
+void SceneRenderer::release(Texture& t) {
+  for (SDL_Texture* level : t.levels) SDL_DestroyTexture(level);
+  t.levels.clear();
+}
+
+void SceneRenderer::followScene(Engine& e) {
+  // A fresh engine starts again from frame 0, perhaps at the same address.
+  if (&e == engine_ && e.sceneIndex() == scene_ && e.frameCount() >= frame_) {
+    frame_ = e.frameCount();
+    return;
+  }
+  engine_ = &e;
+  scene_ = e.sceneIndex();
+  frame_ = e.frameCount();
+  reported_.clear();
+  // What the scene's objects name stays (hidden ones too: an ad card, a
+  // later step); the rest goes. Everything is uploaded on its first draw, so
+  // what the scene shows comes in with its first frame and nothing that is
+  // never drawn costs memory.
+  std::set<std::string> named;
+  e.forEachObject([&](GameObject& o) {
+    auto want = [&](const std::string& sprite) {
+      if (const SpriteInfo* info = e.sprites.find(sprite)) named.insert(e.generatedDir() + "/" + info->image);
+    };
+    if (auto* r = o.get<SpriteRenderer>()) want(r->sprite());
+    if (auto* a = o.get<SpriteAnimator>())
+      if (const AnimClip* c = a->clip(a->defaultClip()))
+        for (auto& f : c->frames) want(f);
+    if (auto* p = o.get<ParticleSystem>())
+      if (auto it = e.particlePresets.find(p->preset); it != e.particlePresets.end()) want(it->second.sprite);
+  }, true);
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (named.count(it->first)) {
+      ++it;
+      continue;
+    }
+    release(it->second);
+    it = textures_.erase(it);
+  }
 }
 
 const SceneRenderer::Texture& SceneRenderer::load(Engine& e, const SpriteInfo& info) {
@@ -37,24 +80,21 @@ const SceneRenderer::Texture& SceneRenderer::load(Engine& e, const SpriteInfo& i
   if (auto it = textures_.find(path); it != textures_.end()) return it->second;
   Texture& t = textures_[path];
   std::string error;
-  auto picture = cachedPicture(path, error, keepPictures_);
-  if (!picture) {
-    if (reported_.insert(info.name).second) e.log.error("Missing image for sprite \"" + info.name + "\": " + error);
-    return t;
-  }
-  t.width = picture->levels[0].width;
-  t.height = picture->levels[0].height;
-  std::vector<unsigned char> converted;
-  for (const PictureLevel& l : picture->levels) {
+  // The texture format's bytes in memory, so levels upload as they are made.
+  static_assert(kTextureFormat == SDL_PIXELFORMAT_BGRA32, "a little-endian texture format");
+  bool decoded = decodePicture(path, ByteOrder::Bgra, error, [&](const PictureLevel& l) {
     SDL_Texture* tex = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, l.width, l.height);
-    if (!tex) break;
-    converted.resize(l.rgba.size());
-    SDL_ConvertPixels(l.width, l.height, SDL_PIXELFORMAT_RGBA32, l.rgba.data(), l.width * 4, kTextureFormat,
-                      converted.data(), l.width * 4);
-    SDL_UpdateTexture(tex, nullptr, converted.data(), l.width * 4);
+    if (!tex) return false;
+    if (t.levels.empty()) t.width = l.width, t.height = l.height;
+    SDL_UpdateTexture(tex, nullptr, l.pixels.data(), l.width * 4);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     t.levels.push_back(tex);
+    return true;
+  });
+  if (!decoded) {
+    if (reported_.insert(info.name).second) e.log.error("Missing image for sprite \"" + info.name + "\": " + error);
+    return t;
   }
   if (t.levels.empty() && reported_.insert(info.name).second)
     e.log.error("Missing image for sprite \"" + info.name + "\": " + path + ": " + SDL_GetError());
@@ -138,6 +178,7 @@ void SceneRenderer::drawParticles(Engine& e, const ParticleDraw& p) {
 }
 
 void SceneRenderer::draw(Engine& engine, const ViewRect& view) {
+  followScene(engine);
   camera_ = &engine.camera;
   view_ = view;
   SDL_Rect area{view.x, view.y, view.w, view.h}, local{0, 0, view.w, view.h};

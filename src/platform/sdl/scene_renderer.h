@@ -2,6 +2,11 @@
 // Draws the engine's current frame (sprites in draw order, then particle
 // effects among them by sorting order) into a rectangle of an SDL renderer.
 // The same code serves the window and the offscreen PNGs.
+//
+// Textures follow the scene: an image is uploaded when it is first drawn,
+// and when another scene comes in, the textures it does not name are
+// released, so only one scene's art is held (a phone never needs more). No
+// decoded copy is kept after upload.
 #include <map>
 #include <set>
 #include <string>
@@ -23,8 +28,7 @@ constexpr SDL_Color kViewClear{250, 236, 222, 255};
 
 class SceneRenderer {
  public:
-  // keepPictures: keep decoded pictures for later renderers (offscreen).
-  SceneRenderer(SDL_Renderer* renderer, bool keepPictures);
+  explicit SceneRenderer(SDL_Renderer* renderer);
   ~SceneRenderer();
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -32,6 +36,8 @@ class SceneRenderer {
   // Fills `view` with the scene; outside it nothing is touched. A sprite
   // whose image is missing is left out and logged once, by name.
   void draw(Engine& engine, const ViewRect& view);
+  // Lets go of every texture (the pictures are done with).
+  void releaseAll();
 
  private:
   struct Texture {
@@ -39,6 +45,9 @@ class SceneRenderer {
     std::vector<SDL_Texture*> levels;  // empty when the image is missing
   };
   const Texture& load(Engine& e, const SpriteInfo& info);
+  // A new scene (or engine): release what it does not name.
+  void followScene(Engine& e);
+  void release(Texture& t);
   // The level that suits `across` x `up` output pixels; null when missing.
   static SDL_Texture* pick(const Texture& t, float across, float up);
   // Corners bottom-left, bottom-right, top-right, top-left in output pixels.
@@ -48,7 +57,9 @@ class SceneRenderer {
   SDL_FPoint toPixels(Vec3 world) const;
 
   SDL_Renderer* renderer_;
-  bool keepPictures_;
+  const Engine* engine_ = nullptr;  // the scene the textures are for
+  int scene_ = -1;
+  long frame_ = 0;
   std::map<std::string, Texture> textures_;  // by image path
   std::set<std::string> reported_;           // sprites logged as missing
   std::vector<Drawable> drawables_;

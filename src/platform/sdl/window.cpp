@@ -96,7 +96,7 @@ bool DesktopWindow::open(Engine& engine, const WindowOptions& options, std::stri
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_, &info) == 0)
     engine.log.info(std::string("Window drawn with the ") + info.name + " renderer");
-  scene_ = std::make_unique<SceneRenderer>(renderer_, false);
+  scene_ = std::make_unique<SceneRenderer>(renderer_);
   if (options.sound) audio_ = std::make_unique<AudioSync>(engine);
   last_ = SDL_GetPerformanceCounter();
   return true;
@@ -119,14 +119,14 @@ Vec2 DesktopWindow::windowToLogical(int x, int y) const {
 void DesktopWindow::handleMouse(const SDL_Event& e) {
   if (holder_ == Holder::Finger) return;
   if (e.type == SDL_MOUSEMOTION) {
-    if (e.motion.which != SDL_TOUCH_MOUSEID) feed_.pointer(holder_ == Holder::Mouse, windowToLogical(e.motion.x, e.motion.y));
+    if (e.motion.which != SDL_TOUCH_MOUSEID) engine_->inputFeed.pointer(holder_ == Holder::Mouse, windowToLogical(e.motion.x, e.motion.y));
     return;
   }
   if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
   bool down = e.type == SDL_MOUSEBUTTONDOWN;
   if (down == (holder_ == Holder::Mouse)) return;
   holder_ = down ? Holder::Mouse : Holder::None;
-  feed_.pointer(down, windowToLogical(e.button.x, e.button.y));
+  engine_->inputFeed.pointer(down, windowToLogical(e.button.x, e.button.y));
 }
 
 void DesktopWindow::handleFinger(const SDL_Event& e) {
@@ -137,13 +137,13 @@ void DesktopWindow::handleFinger(const SDL_Event& e) {
     if (holder_ != Holder::None) return;  // a second finger, or the mouse is down
     holder_ = Holder::Finger;
     finger_ = e.tfinger.fingerId;
-    feed_.pointer(true, at);
+    engine_->inputFeed.pointer(true, at);
     return;
   }
   if (holder_ != Holder::Finger || e.tfinger.fingerId != finger_) return;
   bool up = e.type == SDL_FINGERUP;
   if (up) holder_ = Holder::None;
-  feed_.pointer(!up, at);
+  engine_->inputFeed.pointer(!up, at);
 }
 
 void DesktopWindow::handleWindow(const SDL_WindowEvent& e) {
@@ -169,7 +169,7 @@ void DesktopWindow::handle(const SDL_Event& e) {
     case SDL_FINGERUP: handleFinger(e); break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-      if (isBackKey(e.key.keysym.scancode)) feed_.key(kKeyBack, e.type == SDL_KEYDOWN);
+      if (isBackKey(e.key.keysym.scancode)) engine_->inputFeed.key(kKeyBack, e.type == SDL_KEYDOWN);
       break;
     default: break;
   }
@@ -178,11 +178,10 @@ void DesktopWindow::handle(const SDL_Event& e) {
 void DesktopWindow::setFocus(bool on) {
   if (on == focused_) return;
   focused_ = on;
-  if (!on) {
-    // The finger or button that was down is let go; it may come back up elsewhere.
-    feed_.releaseAll();
-    holder_ = Holder::None;
-  }
+  // The engine lets go of a held press and drops input while away; the
+  // finger or button that was down may come back up elsewhere.
+  engine_->setFocused(on);
+  holder_ = Holder::None;
   if (audio_) audio_->suspend(!on);
   last_ = SDL_GetPerformanceCounter();  // the time away is not played
   carry_ = 0;
@@ -194,7 +193,6 @@ int DesktopWindow::step(double elapsed) {
   carry_ += elapsed;
   int steps = 0;
   for (; carry_ >= Engine::kFixedStep && steps < kMaxStepsPerLoop && running_; ++steps) {
-    feed_.apply(engine_->input);
     engine_->frame();
     carry_ -= Engine::kFixedStep;
     if (engine_->system.quitRequested()) running_ = false;

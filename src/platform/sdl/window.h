@@ -9,7 +9,6 @@
 
 #include "platform/engine.h"
 #include "platform/sdl/audio_sync.h"
-#include "platform/sdl/input_feed.h"
 #include "platform/sdl/scene_renderer.h"
 #include "platform/sdl/sdl_backend.h"
 
@@ -46,7 +45,6 @@ class DesktopWindow {
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SceneRenderer> scene_;
   std::unique_ptr<AudioSync> audio_;
-  InputFeed feed_;
   Holder holder_ = Holder::None;
   SDL_FingerID finger_ = 0;
   bool running_ = true, focused_ = true, dirty_ = true, cursorShown_ = true;

@@ -1,14 +1,17 @@
-#include "platform/sdl/input_feed.h"
+#include "platform/input_feed.h"
 
-namespace platform::sdl {
+#include "platform/engine.h"
+
+namespace platform {
 
 void InputFeed::pointer(bool pressed, Vec2 view) {
+  if (paused_) return;
   pressed_ = pressed;
-  last_ = view;
   queue_.push_back({false, 0, pressed, view});
 }
 
 void InputFeed::key(int code, bool held) {
+  if (paused_) return;
   if (held == (held_.count(code) > 0)) return;  // auto-repeat
   if (held)
     held_.insert(code);
@@ -17,9 +20,14 @@ void InputFeed::key(int code, bool held) {
   queue_.push_back({true, code, held, {}});
 }
 
-void InputFeed::releaseAll() {
-  if (pressed_) pointer(false, last_);
-  for (int code : std::set<int>(held_)) key(code, false);
+void InputFeed::setPaused(bool paused) {
+  paused_ = paused;
+  // The engine lets go of the pointer and keys itself; the feed starts over
+  // from nothing held.
+  queue_.clear();
+  pressed_ = appliedPressed_ = false;
+  held_.clear();
+  appliedKeys_.clear();
 }
 
 void InputFeed::apply(Input& input) {
@@ -43,4 +51,4 @@ void InputFeed::apply(Input& input) {
   }
 }
 
-}  // namespace platform::sdl
+}  // namespace platform
