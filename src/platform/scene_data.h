@@ -76,7 +76,4 @@ std::shared_ptr<SceneDef> parseScene(const nlohmann::json& j, const std::string&
 std::shared_ptr<SceneDef> loadSceneFile(const std::string& path, const std::string& displayName,
                                         const CheckContext& ctx, std::string& error);
 
-// Particle presets file: {"presets": {name: {...}}}.
-std::string loadParticlePresets(const std::string& path, std::map<std::string, ParticlePreset>& out);
-
 }  // namespace platform
