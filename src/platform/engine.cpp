@@ -102,6 +102,8 @@ std::string Engine::loadCatalogues() {
     err = loadParticlePresets(dataDir_ + "/particles.json", "assets/particles.json", sprites, particlePresets);
   if (err.empty()) err = loadSoundLengths(generatedDir_ + "/sounds.json", soundLengths);
   if (err.empty()) err = loadConfig(dataDir_ + "/config.json", "assets/config.json", config);
+  // Each scene reads the library beside it; this reports its faults up front.
+  if (err.empty()) loadSceneLibrary(dataDir_ + "/scenes/library.json", "assets/scenes/library.json", err);
   return err;
 }
 

@@ -1,5 +1,8 @@
 #include "platform/scene_data.h"
 
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <functional>
 #include <set>
 
@@ -62,9 +65,12 @@ class Parser {
     return c;
   }
 
-  ObjectDef object(const json& j) {
-    if (!j.is_object()) fail("", "expected an object, got " + j.dump().substr(0, 60));
+  ObjectDef object(const json& given) {
+    if (!given.is_object()) fail("", "expected an object, got " + given.dump().substr(0, 60));
     std::string outer = r_.entry;
+    json used;
+    if (given.contains("use")) used = useObject(given);
+    const json& j = given.contains("use") ? used : given;
     if (!j.contains("name") || !j["name"].is_string()) fail("name", "missing or not a text");
     ObjectDef d;
     d.name = j["name"].get<std::string>();
@@ -185,38 +191,42 @@ class Parser {
     return out;
   }
 
+  // One keyframe clip; `at` is where it sits ("keyframes.clips"), empty in
+  // the library, where the clip is the entry itself.
+  KeyClip keyClip(const json& c, const std::string& at) {
+    expectKeys(c, {"name", "length", "loop", "position", "rotation", "scale", "events"}, at);
+    KeyClip clip;
+    clip.name = str(c.value("name", json()), at.empty() ? "name" : at + ".name");
+    const std::string f = at.empty() ? "" : at + "[" + clip.name + "].";
+    if (c.contains("length")) clip.length = num(c["length"], f + "length");
+    if (clip.length <= 0) fail(f + "length", "must be above 0");
+    if (c.contains("loop")) clip.loop = boolean(c["loop"], f + "loop");
+    if (c.contains("position")) clip.position = keys(c["position"], f + "position");
+    if (c.contains("rotation")) clip.rotation = keys(c["rotation"], f + "rotation");
+    if (c.contains("scale")) clip.scale = keys(c["scale"], f + "scale");
+    if (c.contains("events")) {
+      if (!c["events"].is_array()) fail(f + "events", "expected an array");
+      for (auto& e : c["events"]) {
+        expectKeys(e, {"time", "call", "target", "arg"}, f + "events");
+        ClipEvent ev;
+        ev.time = num(e.value("time", json()), f + "events.time");
+        if (ev.time < 0 || ev.time > clip.length) fail(f + "events.time", "outside the clip");
+        ev.call.op = str(e.value("call", json()), f + "events.call");
+        if (e.contains("target")) ev.call.target = str(e["target"], f + "events.target");
+        if (e.contains("arg")) ev.call.arg = integer(e["arg"], f + "events.arg");
+        clip.events.push_back(ev);
+      }
+    }
+    return clip;
+  }
+
   void keyframes(const json& j, ObjectDef& d) {
     expectKeys(j, {"enabled", "clip", "clips"}, "keyframes");
     KeyframeAnimation k;
     if (j.contains("enabled")) d.keyframesEnabled = boolean(j["enabled"], "keyframes.enabled");
     if (!j.contains("clips") || !j["clips"].is_array()) fail("keyframes.clips", "expected an array of clips");
-    for (auto& c : j["clips"]) {
-      std::string f = "keyframes.clips";
-      expectKeys(c, {"name", "length", "loop", "position", "rotation", "scale", "events"}, f);
-      KeyClip clip;
-      clip.name = str(c.value("name", json()), f + ".name");
-      f += "[" + clip.name + "]";
-      if (c.contains("length")) clip.length = num(c["length"], f + ".length");
-      if (clip.length <= 0) fail(f + ".length", "must be above 0");
-      if (c.contains("loop")) clip.loop = boolean(c["loop"], f + ".loop");
-      if (c.contains("position")) clip.position = keys(c["position"], f + ".position");
-      if (c.contains("rotation")) clip.rotation = keys(c["rotation"], f + ".rotation");
-      if (c.contains("scale")) clip.scale = keys(c["scale"], f + ".scale");
-      if (c.contains("events")) {
-        if (!c["events"].is_array()) fail(f + ".events", "expected an array");
-        for (auto& e : c["events"]) {
-          expectKeys(e, {"time", "call", "target", "arg"}, f + ".events");
-          ClipEvent ev;
-          ev.time = num(e.value("time", json()), f + ".events.time");
-          if (ev.time < 0 || ev.time > clip.length) fail(f + ".events.time", "outside the clip");
-          ev.call.op = str(e.value("call", json()), f + ".events.call");
-          if (e.contains("target")) ev.call.target = str(e["target"], f + ".events.target");
-          if (e.contains("arg")) ev.call.arg = integer(e["arg"], f + ".events.arg");
-          clip.events.push_back(ev);
-        }
-      }
-      k.clips.push_back(std::move(clip));
-    }
+    for (auto& c : j["clips"])
+      k.clips.push_back(keyClip(c.is_object() && c.contains("use") ? useClip(c) : c, "keyframes.clips"));
     if (k.clips.empty()) fail("keyframes.clips", "at least one clip");
     k.clip = j.contains("clip") ? str(j["clip"], "keyframes.clip") : k.clips.front().name;
     bool found = false;
@@ -267,6 +277,125 @@ class Parser {
     return c;
   }
 
+  // --- pieces of the library ---------------------------------------------------
+
+  const SceneLibrary& library(const std::string& field, const std::string& piece) const {
+    if (inLibrary_) fail(field, "a piece of the library cannot use another (\"" + piece + "\")");
+    if (!ctx_.library) fail(field, "no scene library to take \"" + piece + "\" from");
+    return *ctx_.library;
+  }
+
+  // A use is the piece with the use's keys laid over it: objects merge key by
+  // key (null removes a key), "children" come after the piece's own, and a
+  // component of a type the piece has overrides that one's fields.
+  json useObject(const json& use) {
+    std::string piece = str(use["use"], "use");
+    r_.entry = "object \"" + (use.contains("name") && use["name"].is_string() ? use["name"].get<std::string>() : piece) +
+               "\"";
+    const SceneLibrary& lib = library("use", piece);
+    auto it = lib.objects.find(piece);
+    if (it == lib.objects.end()) fail("use", "no object named \"" + piece + "\" in " + lib.file);
+    json out = it->second;
+    for (auto& [k, v] : use.items()) {
+      if (k == "use") continue;
+      if (k == "children" || k == "components") {
+        if (!v.is_array()) fail(k, "expected an array");
+        for (auto& item : v) {
+          if (k == "children")
+            out[k].push_back(item);
+          else
+            overrideComponent(out[k], item);
+        }
+      } else {
+        out.merge_patch(json{{k, v}});
+      }
+    }
+    return out;
+  }
+
+  static void overrideComponent(json& list, const json& c) {
+    for (auto& mine : list)
+      if (c.is_object() && c.contains("type") && mine["type"] == c["type"]) return mine.merge_patch(c);
+    list.push_back(c);
+  }
+
+  // {"use": "Wiggle", "length": 2.4}: the library's clip, renamed, looped or
+  // lengthened. A clip aligned at the end keeps its keys' distance from the
+  // end and holds its first key until they begin.
+  json useClip(const json& use) {
+    const std::string f = "keyframes.clips";
+    expectKeys(use, {"use", "name", "length", "loop"}, f);
+    std::string piece = str(use["use"], f + ".use");
+    const SceneLibrary& lib = library(f + ".use", piece);
+    auto it = lib.clips.find(piece);
+    if (it == lib.clips.end()) fail(f + ".use", "no clip named \"" + piece + "\" in " + lib.file);
+    json c = it->second;
+    bool atEnd = c.value("align", "start") == "end";
+    c.erase("align");
+    for (const char* k : {"name", "loop"})
+      if (use.contains(k)) c[k] = use[k];
+    if (!use.contains("length")) return c;
+    const std::string field = f + "[" + c["name"].get<std::string>() + "].length";
+    double length = num(use["length"], field), own = c["length"].get<double>();
+    double least = atEnd ? own : lastKeyTime(c);
+    if (length < least) fail(field, "shorter than the keys of \"" + piece + "\" (" + json(least).dump() + " s)");
+    if (atEnd && length > own) shiftKeys(c, length - own);
+    c["length"] = use["length"];
+    return c;
+  }
+
+  static constexpr const char* kChannels[] = {"position", "rotation", "scale"};
+
+  static double lastKeyTime(const json& clip) {
+    double last = 0;
+    for (const char* ch : kChannels)
+      if (clip.contains(ch))
+        for (auto& k : clip[ch]) last = std::max(last, k[0].get<double>());
+    return last;
+  }
+
+  static void shiftKeys(json& clip, double by) {
+    // Rounded to the microsecond, so that 2.2 + 0.15 is the 2.35 a person
+    // would have written, to the last bit.
+    auto later = [by](const json& t) { return std::round((t.get<double>() + by) * 1e6) / 1e6; };
+    for (const char* ch : kChannels) {
+      if (!clip.contains(ch)) continue;
+      json& keys = clip[ch];
+      for (auto& k : keys) k[0] = later(k[0]);
+      keys.insert(keys.begin(), json::array({0, keys[0][1]}));
+    }
+    if (clip.contains("events"))
+      for (auto& e : clip["events"]) e["time"] = later(e["time"]);
+  }
+
+ public:
+  // Checks the library's pieces as they stand; the scenes that use them are
+  // checked in full once the uses are laid over.
+  void readLibrary(const json& j, SceneLibrary& lib) {
+    inLibrary_ = true;
+    expectKeys(j, {"objects", "clips"}, "");
+    for (const char* part : {"objects", "clips"})
+      if (j.contains(part) && !j[part].is_array()) fail(part, "expected an array");
+    for (auto& o : j.value("objects", json::array())) {
+      std::string name = object(o).name;
+      r_.entry = "object \"" + name + "\"";
+      if (!lib.objects.emplace(name, o).second) fail("name", "a second object of this name in the library");
+    }
+    for (auto& c : j.value("clips", json::array())) {
+      bool named = c.is_object() && c.contains("name") && c["name"].is_string();
+      r_.entry = named ? "clip \"" + c["name"].get<std::string>() + "\"" : "";
+      json plain = c;
+      if (c.is_object()) plain.erase("align");
+      KeyClip clip = keyClip(plain, "");
+      if (!c.contains("length")) fail("length", "missing: a shared clip says its length");
+      if (c.contains("align") && c["align"] != "start" && c["align"] != "end")
+        fail("align", "expected \"start\" or \"end\", got " + c["align"].dump());
+      if (!lib.clips.emplace(clip.name, c).second) fail("name", "a second clip of this name in the library");
+    }
+    r_.entry.clear();
+  }
+
+ private:
   // --- second pass: names that must be unique, names that point elsewhere ----
 
   // Objects are found by name, so a second object of a name would never be
@@ -398,6 +527,7 @@ class Parser {
 
   DataReader r_;
   const CheckContext& ctx_;
+  bool inLibrary_ = false;
 };
 
 }  // namespace
@@ -425,8 +555,30 @@ std::shared_ptr<SceneDef> parseScene(const json& j, const std::string& file, con
 std::shared_ptr<SceneDef> loadSceneFile(const std::string& path, const std::string& displayName,
                                         const CheckContext& ctx, std::string& error) {
   std::shared_ptr<SceneDef> def;
-  error = guardedLoad(displayName, [&] { def = Parser(displayName, ctx).scene(readJsonFile(path, displayName)); });
+  error = guardedLoad(displayName, [&] {
+    CheckContext here = ctx;
+    std::shared_ptr<const SceneLibrary> lib;
+    if (!here.library) {
+      namespace fs = std::filesystem;
+      std::string libError;
+      lib = loadSceneLibrary((fs::path(path).parent_path() / "library.json").string(),
+                             (fs::path(displayName).parent_path() / "library.json").string(), libError);
+      if (!lib) throw DataError(libError);
+      here.library = lib.get();
+    }
+    def = Parser(displayName, here).scene(readJsonFile(path, displayName));
+  });
   return error.empty() ? def : nullptr;
+}
+
+std::shared_ptr<const SceneLibrary> loadSceneLibrary(const std::string& path, const std::string& displayName,
+                                                     std::string& error) {
+  auto lib = std::make_shared<SceneLibrary>();
+  lib->file = displayName;
+  if (!std::filesystem::exists(path)) return lib;
+  CheckContext none;
+  error = guardedLoad(displayName, [&] { Parser(displayName, none).readLibrary(readJsonFile(path, displayName), *lib); });
+  return error.empty() ? lib : nullptr;
 }
 
 }  // namespace platform

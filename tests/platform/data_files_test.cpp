@@ -17,6 +17,9 @@ class DataFilesTest : public testing::EngineFixture {
   // the first error, or empty. The good file is put back afterwards.
   std::string loadWith(const std::string& file, const std::string& text) {
     scene(1, R"({"objects": [{"name": "A"}]})");
+    write("scenes/library.json", R"({
+      "clips": [{"name": "W", "length": 0.8, "align": "end", "rotation": [[0, 0], [0.4, 5], [0.8, 0]]}],
+      "objects": [{"name": "Next", "sprite": "box", "order": 20}]})");
     start();
     std::optional<std::string> good;
     if (std::ifstream in(dir_ / file); in) good = std::string(std::istreambuf_iterator<char>(in), {});
@@ -97,6 +100,35 @@ TEST_F(DataFilesTest, BadDataIsRefusedWithWhereAndWhat) {
       {"scenes/s1.json",
        R"({"objects": [{"name": "A", "animator": {"clips": [{"name": "c", "sequence": {"prefix": "f", "from": 1, "to": 100000}}]}}]})",
        R"(field "animator.clips[c].sequence.to": expected an integer from 1 to 1000)"},
+      // the scene library, and scenes that use it
+      {"scenes/library.json", R"({"objects": [{"name": "Next", "sprit": "box"}]})",
+       R"(assets/scenes/library.json: object "Next": field "sprit": unknown field)"},
+      {"scenes/library.json", R"({"objects": [{"name": "Next"}, {"name": "Next"}]})",
+       R"(assets/scenes/library.json: object "Next": field "name": a second object of this name in the library)"},
+      {"scenes/library.json", R"({"objects": [{"name": "Big", "children": [{"use": "Next"}]}]})",
+       R"(assets/scenes/library.json: object "Next": field "use": a piece of the library cannot use another)"},
+      {"scenes/library.json", R"({"clips": [{"name": "W", "rotation": [[0, 0]]}]})",
+       R"(assets/scenes/library.json: clip "W": field "length": missing)"},
+      {"scenes/library.json", R"({"clips": [{"name": "W", "length": 1, "align": "middle", "rotation": [[0, 0]]}]})",
+       R"(assets/scenes/library.json: clip "W": field "align": expected "start" or "end", got "middle")"},
+      {"scenes/library.json", R"({"clips": [{"name": "W", "length": 1, "rotation": [[0, "up"]]}]})",
+       R"(assets/scenes/library.json: clip "W": field "rotation": expected [x, y] or [x, y, z], got "up")"},
+      {"scenes/s1.json", R"({"objects": [{"use": "Nxt"}]})",
+       R"(assets/scenes/s1.json: object "Nxt": field "use": no object named "Nxt" in assets/scenes/library.json)"},
+      {"scenes/s1.json", R"({"objects": [{"use": "Next", "name": "B", "positon": [0, 0]}]})",
+       R"(assets/scenes/s1.json: object "B": field "positon": unknown field)"},
+      {"scenes/s1.json", R"({"objects": [{"use": "Next", "sprite": "nope"}]})",
+       R"(assets/scenes/s1.json: object "Next": field "sprite": unknown sprite "nope")"},
+      {"scenes/s1.json", R"({"objects": [{"use": "Next", "children": {"name": "Kid"}}]})",
+       R"(object "Next": field "children": expected an array)"},
+      {"scenes/s1.json", R"({"objects": [{"use": "Next"}, {"name": "Next"}]})",
+       R"(object "Next": field "name": a second object of this name)"},
+      {"scenes/s1.json", R"({"objects": [{"name": "A", "keyframes": {"clips": [{"use": "Wig"}]}}]})",
+       R"(object "A": field "keyframes.clips.use": no clip named "Wig" in assets/scenes/library.json)"},
+      {"scenes/s1.json", R"({"objects": [{"name": "A", "keyframes": {"clips": [{"use": "W", "lenght": 2}]}}]})",
+       R"(object "A": field "keyframes.clips.lenght": unknown field)"},
+      {"scenes/s1.json", R"({"objects": [{"name": "A", "keyframes": {"clips": [{"use": "W", "length": 0.5}]}}]})",
+       R"(object "A": field "keyframes.clips[W].length": shorter than the keys of "W" (0.8 s))"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(std::string(c.file) + ": " + c.text);
