@@ -48,7 +48,7 @@ class Parser {
     r_.expectKeys(j, allowed, prefix);
   }
   std::string str(const json& j, const std::string& field) const { return r_.text(j, field); }
-  float num(const json& j, const std::string& field, float min = -FLT_MAX) const { return r_.number(j, field, min); }
+  float num(const json& j, const std::string& field) const { return r_.number(j, field); }
   int integer(const json& j, const std::string& field) const { return r_.integer(j, field); }
   bool boolean(const json& j, const std::string& field) const { return r_.boolean(j, field); }
   Vec3 vec3(const json& j, const std::string& field, float z = 0) const { return r_.vec3(j, field, z); }
