@@ -289,9 +289,10 @@ class Parser {
   // key (null removes a key), "children" come after the piece's own, and a
   // component of a type the piece has overrides that one's fields.
   json useObject(const json& use) {
+    bool named = use.contains("name") && use["name"].is_string();
+    if (named) r_.entry = "object \"" + use["name"].get<std::string>() + "\"";
     std::string piece = str(use["use"], "use");
-    r_.entry = "object \"" + (use.contains("name") && use["name"].is_string() ? use["name"].get<std::string>() : piece) +
-               "\"";
+    if (!named) r_.entry = "object \"" + piece + "\"";
     const SceneLibrary& lib = library("use", piece);
     auto it = lib.objects.find(piece);
     if (it == lib.objects.end()) fail("use", "no object named \"" + piece + "\" in " + lib.file);
@@ -332,8 +333,8 @@ class Parser {
     json c = it->second;
     bool atEnd = c.value("align", "start") == "end";
     c.erase("align");
-    for (const char* k : {"name", "loop"})
-      if (use.contains(k)) c[k] = use[k];
+    if (use.contains("name")) c["name"] = str(use["name"], f + ".name");
+    if (use.contains("loop")) c["loop"] = boolean(use["loop"], f + ".loop");
     if (!use.contains("length")) return c;
     const std::string field = f + "[" + c["name"].get<std::string>() + "].length";
     double length = num(use["length"], field), own = c["length"].get<double>();
