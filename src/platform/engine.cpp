@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/data_files.h"
 #include "platform/scene_data.h"
 
 namespace platform {
@@ -92,42 +93,18 @@ float Engine::random01() {
 }
 
 std::string Engine::loadCatalogues() {
-  using nlohmann::json;
-  std::string path = dataDir_ + "/scenes/catalogue.json";
-  std::ifstream in(path);
-  if (!in) return path + ": cannot be read";
-  try {
-    json j;
-    in >> j;
-    catalogue_.clear();
-    for (auto& s : j.at("scenes"))
-      catalogue_.push_back({s.at("index").get<int>(), s.at("file").get<std::string>(), s.value("title", "")});
-  } catch (const std::exception& e) {
-    return path + ": " + e.what();
-  }
-  if (auto err = sprites.loadFile(generatedDir_ + "/sprites.json"); !err.empty()) return err;
-  if (auto err = loadParticlePresets(dataDir_ + "/particles.json", particlePresets); !err.empty()) return err;
-  std::ifstream snd(generatedDir_ + "/sounds.json");
-  if (!snd) return generatedDir_ + "/sounds.json: cannot be read";
-  try {
-    json j;
-    snd >> j;
-    for (auto& [name, v] : j.at("sounds").items()) soundLengths[name] = v.at("length").get<float>();
-  } catch (const std::exception& e) {
-    return generatedDir_ + "/sounds.json: " + e.what();
-  }
-  std::ifstream cfg(dataDir_ + "/config.json");
-  if (cfg) {
-    try {
-      json j;
-      cfg >> j;
-      for (auto& [k, v] : j.items())
-        if (v.is_string()) config[k] = v.get<std::string>();
-    } catch (const std::exception& e) {
-      return dataDir_ + "/config.json: " + e.what();
-    }
-  }
-  return {};
+  // Sprites first: the presets and the scenes name them.
+  std::string err = sprites.loadFile(generatedDir_ + "/sprites.json");
+  if (err.empty())
+    err = loadSceneCatalogue(dataDir_ + "/scenes/catalogue.json", "assets/scenes/catalogue.json",
+                             dataDir_ + "/scenes", catalogue_);
+  if (err.empty())
+    err = loadParticlePresets(dataDir_ + "/particles.json", "assets/particles.json", sprites, particlePresets);
+  if (err.empty()) err = loadSoundLengths(generatedDir_ + "/sounds.json", soundLengths);
+  if (err.empty()) err = loadConfig(dataDir_ + "/config.json", "assets/config.json", config);
+  // Each scene reads the library beside it; this reports its faults up front.
+  if (err.empty()) loadSceneLibrary(dataDir_ + "/scenes/library.json", "assets/scenes/library.json", err);
+  return err;
 }
 
 std::shared_ptr<SceneDef> Engine::readScene(int index, std::string& error) {
