@@ -258,9 +258,10 @@ class Runner {
   }
   static int framesFor(float seconds) { return std::max(0, int(std::lround(seconds * 60.0))); }
 
+  // Input goes through the engine's input queue, as a backend's does.
   void pointer(bool down, Vec3 world) {
     pos_ = world;
-    e().input.setPointer(down, e().camera.worldToScreen(world));
+    e().inputFeed.pointer(down, e().camera.worldToScreen(world));
   }
   void release() {
     pointer(false, pos_);
@@ -318,9 +319,9 @@ class Runner {
   }
 
   void back(float seconds) {
-    e().input.setKey(platform::kKeyBack, true);
+    e().inputFeed.key(platform::kKeyBack, true);
     frames(std::max(1, framesFor(seconds)));
-    e().input.setKey(platform::kKeyBack, false);
+    e().inputFeed.key(platform::kKeyBack, false);
     frames(1);
   }
 
@@ -513,6 +514,8 @@ std::vector<CommandDef> table() {
          r.call(a.text("NAME"), a.text("OP"), a.has("INT") ? std::optional<int>(a.integer("INT", 0)) : std::nullopt);
        }},
       {"screenshot FILE", When::Action, [](Runner& r, A a) { r.screenshot(a.text("FILE")); }},
+      // The window or app going away and coming back: the game pauses.
+      {"focus lost|back", When::Action, [](Runner& r, A a) { r.e().setFocused(a.text("lost|back") == "back"); }},
       // checking
       {"expect scene INDEX", When::Check,
        [](Runner& r, A a) { r.same("scene", std::to_string(r.e().sceneIndex()), std::to_string(a.integer("INDEX", 0))); }},

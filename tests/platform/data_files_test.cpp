@@ -26,7 +26,7 @@ class DataFilesTest : public testing::EngineFixture {
     write(file, text);
     engine_ = std::make_unique<Engine>(dir_.string(), dir_.string());
     std::string err = engine_->loadCatalogues();
-    if (err.empty()) err = engine_->checkScene(1);
+    if (err.empty()) err = engine_->loadScene(1);
     if (good)
       write(file, *good);
     else
@@ -159,7 +159,7 @@ TEST(ShippedDataTest, EveryFileAndSceneLoads) {
   Engine e(SUGARPLUM_SOURCE_ASSETS, SUGARPLUM_BUILD_ASSETS);
   ASSERT_EQ(e.loadCatalogues(), "");
   EXPECT_EQ(e.scenes().size(), 17u);
-  for (auto& s : e.scenes()) EXPECT_EQ(e.checkScene(s.index), "") << s.file;
+  for (auto& s : e.scenes()) EXPECT_EQ(e.loadScene(s.index), "") << s.file;
 }
 
 }  // namespace
