@@ -26,8 +26,61 @@ bool anglesDiffer(Vec3 a, Vec3 b) {
 }
 }  // namespace
 
-GameObject::GameObject(std::string name) : name_(std::move(name)) {}
-GameObject::~GameObject() = default;
+// --- handles -------------------------------------------------------------------
+
+namespace detail {
+namespace {
+HandleSlot g_emptySlot{nullptr, 0};
+}
+HandleSlot* g_handleSlots = &g_emptySlot;
+}  // namespace detail
+
+namespace {
+// Never freed: objects destroyed during static teardown still find it.
+struct HandleTable {
+  std::vector<detail::HandleSlot> slots{{nullptr, 0}};
+  std::vector<uint32_t> free;
+};
+HandleTable& handleTable() {
+  static HandleTable* t = new HandleTable;
+  return *t;
+}
+}  // namespace
+
+GameObject::GameObject(std::string name) : name_(std::move(name)) {
+  HandleTable& t = handleTable();
+  uint32_t index;
+  if (t.free.empty()) {
+    index = uint32_t(t.slots.size());
+    t.slots.push_back({nullptr, 1});
+    detail::g_handleSlots = t.slots.data();
+  } else {
+    index = t.free.back();
+    t.free.pop_back();
+  }
+  t.slots[index].object = this;
+  handle_.index_ = index;
+  handle_.generation_ = t.slots[index].generation;
+}
+
+GameObject::~GameObject() { releaseHandle(); }
+
+void GameObject::releaseHandle() {
+  if (!handle_.index_) return;
+  HandleTable& t = handleTable();
+  detail::HandleSlot& s = t.slots[handle_.index_];
+  s.object = nullptr;
+  if (++s.generation == 0) s.generation = 1;  // 0 is the empty handle's
+  t.free.push_back(handle_.index_);
+  handle_ = {};
+}
+
+void GameObject::markDestroyed() {
+  destroyed_ = true;
+  releaseHandle();
+}
+
+// --- hierarchy and transform ------------------------------------------------------
 
 bool GameObject::activeInHierarchy() const {
   for (const GameObject* o = this; o; o = o->parent_)

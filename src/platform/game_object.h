@@ -6,6 +6,9 @@
 // alive, so a callback that captured a removed component (a drop step removes
 // the drag component, whose animation callbacks still run) never dangles; the
 // cycle object -> component -> object is broken when the object is destroyed.
+// Whatever only refers to an object (a tween's target) holds an ObjectHandle,
+// which tells whether the object is still there without touching it.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,7 +22,37 @@ namespace platform {
 
 class Component;
 class Engine;
+class GameObject;
 struct ObjectDef;
+
+namespace detail {
+struct HandleSlot {
+  GameObject* object;
+  uint32_t generation;
+};
+extern HandleSlot* g_handleSlots;  // the process-wide table, see game_object.cpp
+}  // namespace detail
+
+// A weak reference to a scene object by its slot in a process-wide table and
+// the slot's generation. The generation moves on when the object is destroyed
+// (or freed without being destroyed), so a handle never reads freed memory to
+// find out. Objects also live outside an engine (tools, tests), hence one
+// table for the process; everything runs on the main thread.
+class ObjectHandle {
+ public:
+  ObjectHandle() = default;
+  // The object, or null once it has been destroyed.
+  GameObject* get() const {
+    const detail::HandleSlot& s = detail::g_handleSlots[index_];
+    return s.generation == generation_ ? s.object : nullptr;
+  }
+  bool alive() const { return get() != nullptr; }
+  friend bool operator==(ObjectHandle, ObjectHandle) = default;
+
+ private:
+  friend class GameObject;
+  uint32_t index_ = 0, generation_ = 0;  // slot 0 is never handed out
+};
 
 class GameObject : public std::enable_shared_from_this<GameObject> {
  public:
@@ -38,8 +71,11 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   bool activeInHierarchy() const;
   void setActive(bool on);
   bool destroyed() const { return destroyed_; }
-  // Engine side of destroy(): from now on the object is gone for the game.
-  void markDestroyed() { destroyed_ = true; }
+  // Engine side of destroy(): from now on the object is gone for the game,
+  // and every handle to it is dead.
+  void markDestroyed();
+  // Empty once the object has been destroyed.
+  ObjectHandle handle() const { return handle_; }
 
   // --- transform -----------------------------------------------------------
   Vec3 localPosition() const { return localPos_; }
@@ -120,6 +156,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   friend class Engine;
   static bool componentRemoved(const Component& c);
   void markChanged();
+  void releaseHandle();
   void detachFromParent();
 
   std::string name_;
@@ -137,6 +174,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   const ObjectDef* def_ = nullptr;
   Engine* engine_ = nullptr;
   long serial_ = 0;
+  ObjectHandle handle_;
 };
 
 // Base of every behaviour the engine drives. Game components override the
@@ -161,12 +199,25 @@ class Component : public std::enable_shared_from_this<Component> {
   virtual void onPointerUp() {}
   virtual void onDestroy() {}
 
-  // A callback that keeps this component alive and calls fn on it, for
-  // animation and clip completions scheduled by this component.
-  template <class T>
-  std::function<void()> bind(void (T::*fn)()) {
-    auto self = std::static_pointer_cast<T>(shared_from_this());
-    return [self, fn] { ((*self).*fn)(); };
+  // A callback that calls fn on this component, for animation and clip
+  // completions it schedules. It keeps the component alive and runs even
+  // after the component was removed from its object (a drop step removes
+  // the drag component, whose animations still call back), but does nothing
+  // once the object has been destroyed. Small enough for Callback's inline
+  // room; converts to std::function as well.
+  template <class T, class... Args>
+  struct Bound {
+    std::shared_ptr<T> self;
+    void (T::*fn)(Args...);
+    void operator()(Args... args) const {
+      const GameObject* o = self->gameObject();
+      if (o && o->destroyed()) return;
+      ((*self).*fn)(std::forward<Args>(args)...);
+    }
+  };
+  template <class T, class... Args>
+  Bound<T, Args...> bind(void (T::*fn)(Args...)) {
+    return {std::static_pointer_cast<T>(shared_from_this()), fn};
   }
 
  private:

@@ -36,6 +36,7 @@ class Probe : public Component {
   void ping() { trace(label + ".ping"); }
   void count(int n) { trace(label + ".count" + std::to_string(n)); }
   void later() { trace(label + ".later"); }
+  void clipDone(SpriteAnimator&, const AnimClip&) { trace(label + ".clip"); }
 
   std::string label = "probe";
   ObjectRef other;
@@ -183,6 +184,70 @@ TEST_F(EngineTest, TweensOfDestroyedObjectsAreDropped) {
   EXPECT_EQ(e.findAny("O"), nullptr);
   EXPECT_EQ(e.tweens.running(), 0u);
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "probe.later"), 0);
+}
+
+// Tweens hold their targets weakly and bound callbacks check their object:
+// whatever refers to an object that a destroy or a scene load took away is
+// dropped without a call, in every order, and nothing reads freed memory
+// (the child objects here have no components, so nothing else keeps them).
+TEST_F(EngineTest, WhatRefersToAGoneObjectIsDroppedInEveryOrder) {
+  struct Use {
+    const char* what;
+    std::function<void(Engine&, GameObject* kid, Probe& helper)> start;
+  } uses[] = {
+      {"tween on the child",
+       [](Engine& e, GameObject* kid, Probe&) {
+         e.tweens.move(kid, {1, 0, 0}, 0.5f).onComplete([] { ADD_FAILURE() << "completed"; });
+       }},
+      {"delayed tween on the child",
+       [](Engine& e, GameObject* kid, Probe&) {
+         e.tweens.scale(kid, {2, 2, 2}, 0.2f).delay(0.3f).onStart([] { ADD_FAILURE() << "started"; });
+       }},
+      {"delayed destroy of the child", [](Engine& e, GameObject* kid, Probe&) { e.destroy(kid, 0.3f); }},
+      {"bound callback of a component under the parent",
+       [](Engine& e, GameObject*, Probe& helper) {
+         e.tweens.move(e.find("Other"), {0, 1, 0}, 0.3f).onComplete(helper.bind(&Probe::later));
+       }},
+      {"clip handler of a component under the parent",
+       [](Engine& e, GameObject*, Probe& helper) {
+         auto* clip = e.find("Other")->get<SpriteAnimator>();
+         clip->setCompleted(helper.bind(&Probe::clipDone));
+         clip->play();
+       }},
+  };
+  struct Gone {
+    const char* what;
+    std::function<void(Engine&, GameObject* parent, GameObject* kid)> take;
+  } gones[] = {
+      {"parent destroyed", [](Engine& e, GameObject* p, GameObject*) { e.destroy(p); }},
+      {"parent destroyed later", [](Engine& e, GameObject* p, GameObject*) { e.destroy(p, 0.1f); }},
+      {"child, then parent", [](Engine& e, GameObject* p, GameObject* k) { e.destroy(k), e.destroy(p); }},
+      {"parent, then child", [](Engine& e, GameObject* p, GameObject* k) { e.destroy(p), e.destroy(k); }},
+      {"scene loaded at once", [](Engine& e, GameObject*, GameObject*) { e.loadScene(1); }},
+      {"scene load requested", [](Engine& e, GameObject*, GameObject*) { e.requestLoad(1); }},
+      {"parent destroyed, then a load", [](Engine& e, GameObject* p, GameObject*) { e.destroy(p), e.requestLoad(1); }},
+  };
+  scene(0, R"({"objects": [
+    {"name": "Parent", "children": [{"name": "Kid"},
+                                    {"name": "Helper", "components": [{"type": "Probe", "label": "helper"}]}]},
+    {"name": "Other", "sprite": "f1", "animator": {"clips": [{"name": "c", "frames": ["f1", "f2"], "fps": 10}],
+                                                   "default": "c"}}]})");
+  scene(1, R"({"objects": [{"name": "Next"}]})");
+  for (auto& use : uses)
+    for (auto& gone : gones) {
+      SCOPED_TRACE(std::string(use.what) + ", " + gone.what);
+      Engine& e = start();
+      e.frame();
+      calls.clear();
+      GameObject* parent = e.find("Parent");
+      use.start(e, e.find("Kid"), *probe("Helper"));
+      gone.take(e, parent, e.find("Kid"));
+      for (int i = 0; i < 60; ++i) e.frame();
+      EXPECT_EQ(e.findAny("Kid"), nullptr);
+      EXPECT_EQ(e.tweens.running(), 0u);
+      EXPECT_EQ(std::count(calls.begin(), calls.end(), "helper.later"), 0);
+      EXPECT_EQ(std::count(calls.begin(), calls.end(), "helper.clip"), 0);
+    }
 }
 
 TEST_F(EngineTest, DelayedDestroyWaitsItsTime) {
