@@ -177,7 +177,6 @@ void Engine::unloadScene() {
                                 [](const Delayed& d) { return d.object.expired() || d.object.lock()->destroyed(); }),
                  delayed_.end());
   tweens.dropDestroyed();
-  removedComponents_.clear();
 }
 
 namespace {
@@ -303,11 +302,6 @@ GameObject* Engine::create(const std::string& name, GameObject* parent) {
     roots_.push_back(o);
   }
   return o.get();
-}
-
-void Engine::adoptRoot(std::shared_ptr<GameObject> o) {
-  o->engine_ = this;
-  roots_.push_back(std::move(o));
 }
 
 GameObject* Engine::instantiate(const ObjectDef& def, Vec3 position, GameObject* parent) {

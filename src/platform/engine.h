@@ -206,9 +206,6 @@ class Engine {
   // A component was removed: its object drops it at the end of the frame.
   void noteComponentRemoved() { componentsRemoved_ = true; }
 
-  // Scene data hook: objects created while loading go through here.
-  void adoptRoot(std::shared_ptr<GameObject> o);
-
  private:
   friend class GameObject;  // re-parenting moves objects between root lists
   void runPointer();
@@ -224,7 +221,6 @@ class Engine {
   AdServices* ads_ = nullptr;
   std::vector<SceneEntry> catalogue_;
   std::map<int, std::shared_ptr<SceneDef>> sceneDefs_;
-  std::vector<std::shared_ptr<SceneDef>> keptDefs_;  // definitions of kept objects
   std::vector<std::shared_ptr<GameObject>> roots_;   // loaded scene
   std::vector<std::shared_ptr<GameObject>> kept_;    // across loads
   std::vector<std::weak_ptr<GameObject>> toDestroy_;
@@ -233,7 +229,6 @@ class Engine {
     double at;
   };
   std::vector<Delayed> delayed_;
-  std::vector<std::shared_ptr<Component>> removedComponents_;
   std::shared_ptr<GameObject> pressed_;
   std::optional<int> pendingLoad_;
   bool componentsRemoved_ = false;  // some object has a removed component to drop
