@@ -88,7 +88,10 @@ bool GameObject::activeInHierarchy() const {
   return true;
 }
 
-void GameObject::setActive(bool on) { active_ = on; }
+void GameObject::setActive(bool on) {
+  if (on && !active_ && engine_) engine_->noteStartsPending();
+  active_ = on;
+}
 
 void GameObject::markChanged() {
   changed_ = true;
@@ -181,6 +184,13 @@ GameObject* GameObject::findChild(std::string_view name) const {
 void GameObject::attach(std::shared_ptr<Component> c) {
   c->owner_ = shared_from_this();
   components_.push_back(std::move(c));
+  if (engine_) engine_->noteComponentsChanged();
+}
+
+void Component::setEnabled(bool on) {
+  if (on && !enabled_)
+    if (Engine* e = owner_ ? owner_->engine() : nullptr) e->noteStartsPending();
+  enabled_ = on;
 }
 
 bool GameObject::componentRemoved(const Component& c) { return c.removed_; }
@@ -188,7 +198,7 @@ bool GameObject::componentRemoved(const Component& c) { return c.removed_; }
 void GameObject::removeComponent(Component* c) {
   if (!c || c->removed_ || c->gameObject() != this) return;
   c->removed_ = true;
-  if (engine_) engine_->noteComponentRemoved();
+  if (engine_) engine_->noteComponentRemoved(), engine_->noteComponentsChanged();
   // The engine takes it out of the list at the end of the frame; callbacks
   // that hold it keep it (and this object) alive until they are done.
 }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -118,12 +119,13 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   }
   void attach(std::shared_ptr<Component> c);
 
-  // First live (not removed) component of type T, or null.
+  // First live (not removed) component of type T, or null. The engine's own
+  // component types are told by their kind byte, without a cast.
   template <class T>
   T* get() const {
     for (auto& c : components_)
       if (!componentRemoved(*c))
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = as<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
@@ -131,7 +133,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     std::vector<T*> out;
     for (auto& c : components_)
       if (!componentRemoved(*c))
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = as<T>(c.get())) out.push_back(t);
     return out;
   }
   const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
@@ -155,6 +157,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
  private:
   friend class Engine;
   static bool componentRemoved(const Component& c);
+  template <class T>
+  static T* as(Component* c);
   void markChanged();
   void releaseHandle();
   void detachFromParent();
@@ -177,17 +181,33 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   ObjectHandle handle_;
 };
 
+// What the engine drives a component as. Game components are all Behaviour;
+// each engine component type (final) names its own kind, so the frame and
+// get<T>() tell them apart without a dynamic_cast.
+enum class ComponentKind : uint8_t {
+  Behaviour,
+  SpriteRenderer,
+  BoxCollider,
+  Button,
+  SpriteAnimator,
+  KeyframeAnimation,
+  AudioSource,
+  ParticleSystem,
+};
+
 // Base of every behaviour the engine drives. Game components override the
 // hooks they need; engine components (sprites, audio, ...) use the same base.
 class Component : public std::enable_shared_from_this<Component> {
  public:
+  Component() = default;
   virtual ~Component() = default;
 
   GameObject* gameObject() const { return owner_.get(); }
   std::shared_ptr<GameObject> gameObjectShared() const { return owner_; }
   bool enabled() const { return enabled_; }
-  void setEnabled(bool on) { enabled_ = on; }
+  void setEnabled(bool on);
   bool removed() const { return removed_; }
+  ComponentKind kind() const { return kind_; }
   // The type name the scene data knows this component by ("Drag", "Sprite").
   virtual const char* typeName() const = 0;
 
@@ -220,6 +240,9 @@ class Component : public std::enable_shared_from_this<Component> {
     return {std::static_pointer_cast<T>(shared_from_this()), fn};
   }
 
+ protected:
+  explicit Component(ComponentKind k) : kind_(k) {}
+
  private:
   friend class GameObject;
   friend class Engine;
@@ -227,7 +250,18 @@ class Component : public std::enable_shared_from_this<Component> {
   bool enabled_ = true;
   bool started_ = false;
   bool removed_ = false;
+  ComponentKind kind_ = ComponentKind::Behaviour;
 };
+
+template <class T>
+T* GameObject::as(Component* c) {
+  if constexpr (requires { T::kKind; }) {
+    static_assert(std::is_final_v<T>, "a kind names exactly one class");
+    return c->kind() == T::kKind ? static_cast<T*>(c) : nullptr;
+  } else {
+    return dynamic_cast<T*>(c);
+  }
+}
 
 }  // namespace platform
 

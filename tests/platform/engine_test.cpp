@@ -250,6 +250,79 @@ TEST_F(EngineTest, WhatRefersToAGoneObjectIsDroppedInEveryOrder) {
     }
 }
 
+// The frame skips the start walk while nothing changed; every way a
+// component becomes startable must still start it, once.
+TEST_F(EngineTest, ComponentsStartWhenTheyBecomeStartable) {
+  scene(0, R"({"objects": [
+    {"name": "Off", "active": false, "components": [{"type": "Probe", "label": "off"}]},
+    {"name": "Disabled", "components": [{"type": "Probe", "label": "disabled", "enabled": false}]},
+    {"name": "Hidden", "active": false, "children": [
+      {"name": "Moved", "components": [{"type": "Probe", "label": "moved"}]}]},
+    {"name": "Plain"}]})");
+  Engine& e = start();
+  for (int i = 0; i < 3; ++i) e.frame();
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    const char* starts;
+  } steps[] = {
+      {"object activated", [&] { e.findAny("Off")->setActive(true); }, "off.start"},
+      {"component enabled", [&] { e.findAny("Disabled")->get<Probe>()->setEnabled(true); }, "disabled.start"},
+      {"moved out of an inactive parent", [&] { e.findAny("Moved")->setParent(nullptr); }, "moved.start"},
+      {"component added", [&] { e.find("Plain")->addComponent<Probe>()->label = "added"; }, "added.start"},
+  };
+  for (auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    calls.clear();
+    e.frame();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), step.starts), 0);
+    step.change();
+    e.frame();
+    e.frame();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), step.starts), 1);
+  }
+}
+
+// all<T>() follows attaches, removals, moves and destroys in scene order;
+// each<T>() leaves out what the frame does not drive.
+TEST_F(EngineTest, TypedListsFollowTheSceneInSceneOrder) {
+  scene(0, R"({"objects": [{"name": "A", "sprite": "box"},
+    {"name": "G", "children": [{"name": "B", "sprite": "box", "audio": {"sound": "pop"}},
+                               {"name": "C", "sprite": "box", "active": false}]},
+    {"name": "D", "sprite": "box"}]})");
+  Engine& e = start();
+  auto names = [&](bool driven) {
+    std::string out;
+    if (driven)
+      e.each<SpriteRenderer>([&](SpriteRenderer& r) { out += r.gameObject()->name(); });
+    else
+      for (auto* r : e.all<SpriteRenderer>()) out += r->gameObject()->name();
+    return out;
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    const char* all;
+    const char* driven;
+  } steps[] = {
+      {"as loaded", [] {}, "ABCD", "ABD"},
+      {"disabled", [&] { e.find("B")->get<SpriteRenderer>()->setEnabled(false); }, "ABCD", "AD"},
+      {"added under a parent", [&] { e.create("E", e.find("G"))->addComponent<SpriteRenderer>(); }, "ABCED", "AED"},
+      {"moved under another parent", [&] { e.find("A")->setParent(e.find("G")); }, "BCEAD", "EAD"},
+      {"kept across loads", [&] { e.keepAcrossLoads(e.find("E")); }, "BCADE", "ADE"},
+      {"removed", [&] { e.find("D")->removeComponent<SpriteRenderer>(); }, "BCAE", "AE"},
+      {"parent destroyed", [&] { e.destroy(e.find("G")), e.frame(); }, "E", "E"},
+  };
+  for (auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    EXPECT_EQ(names(false), step.all);
+    EXPECT_EQ(names(true), step.driven);
+  }
+  e.frame();
+  EXPECT_TRUE(e.all<AudioSource>().empty());
+}
+
 TEST_F(EngineTest, DelayedDestroyWaitsItsTime) {
   scene(0, R"({"objects": [{"name": "O"}]})");
   Engine& e = start();
