@@ -323,6 +323,40 @@ TEST_F(EngineTest, TypedListsFollowTheSceneInSceneOrder) {
   EXPECT_TRUE(e.all<AudioSource>().empty());
 }
 
+// Game code loads through requestLoad, but a load at once from inside the
+// frame must not leave the rest of the frame walking the old scene.
+TEST_F(EngineTest, SceneLoadedAtOnceInsideTheFrameEndsItsWalks) {
+  scene(0, R"({"objects": [
+    {"name": "Clip", "sprite": "f1", "animator": {"clips": [{"name": "c", "frames": ["f1", "f2"], "fps": 10}]}},
+    {"name": "Keys", "keyframes": {"clips": [{"name": "w", "length": 1, "scale": [[0, [1, 1, 1]], [1, [2, 2, 2]]]}]}},
+    {"name": "Sound", "audio": {"sound": "pop", "loop": true, "playOnStart": true}},
+    {"name": "Fx", "particles": {"preset": "sparkle", "playOnStart": true}}]})");
+  scene(1, R"({"objects": [{"name": "Next"}]})");
+  struct Case {
+    const char* from;
+    std::function<void(Engine&)> arm;
+  } cases[] = {
+      {"a tween completion",
+       [](Engine& e) { e.tweens.move(e.find("Clip"), {1, 0, 0}, 0.1f).onComplete([&e] { e.loadScene(1); }); }},
+      {"a clip-completed handler",
+       [](Engine& e) {
+         auto* clip = e.find("Clip")->get<SpriteAnimator>();
+         clip->setCompleted([&e](SpriteAnimator&, const AnimClip&) { e.loadScene(1); });
+         clip->play("c");
+       }},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.from);
+    Engine& e = start();
+    e.frame();
+    c.arm(e);
+    for (int i = 0; i < 30; ++i) e.frame();
+    EXPECT_EQ(e.sceneIndex(), 1);
+    EXPECT_NE(e.find("Next"), nullptr);
+    EXPECT_EQ(e.findAny("Sound"), nullptr);
+  }
+}
+
 TEST_F(EngineTest, DelayedDestroyWaitsItsTime) {
   scene(0, R"({"objects": [{"name": "O"}]})");
   Engine& e = start();
