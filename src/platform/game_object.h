@@ -169,6 +169,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   bool destroyed_ = false;
   bool changed_ = false;
   bool keep_ = false;  // kept across scene loads
+  ObjectHandle handle_;  // next to destroyed_: a tween start reads only this line
   Vec3 localPos_{};
   Vec3 localEuler_{};
   Vec3 localScale_{1, 1, 1};
@@ -178,7 +179,6 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   const ObjectDef* def_ = nullptr;
   Engine* engine_ = nullptr;
   long serial_ = 0;
-  ObjectHandle handle_;
 };
 
 // What the engine drives a component as. Game components are all Behaviour;

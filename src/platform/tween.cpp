@@ -102,7 +102,7 @@ struct Tweens::Impl {
   }
 
   Tween start(Kind kind, GameObject* o, Vec3 b, float duration) {
-    if (!o || o->destroyed()) return {};  // nothing to animate, silently
+    if (!o) return {};  // a destroyed target (empty handle) is dropped by the next update, silently
     uint32_t slot;
     if (freeSlots.empty()) {
       slot = uint32_t(slots.size());
