@@ -64,6 +64,7 @@ void Drag::DonutanimComp(int n, platform::SpriteAnimator&, const platform::AnimC
 
 void Drag::scoop(int n) {
   game::playAudio("Dip");
+  game::playParticles("ScoopSpark");
   game::scaleNow(find(donut(n)), {0, 0, 0});
   game::scaleNow(find("DO"), {0.6f, 0.6f, 0.6f});
   *member(frame::kDonutInOil, n) = false;
