@@ -40,6 +40,8 @@ class Drag : public components::LineDrag<Drag> {
   void cut();
 
   // --- scene 10: frying (drag_scene10.cpp) -----------------------------------------
+  // One step per donut, taking its number: musical(n) and DonutanimComp(n)
+  // are musical1..4 and DonutanimComp1..4.
   void intoOil(int donut);
   void musical(int donut);
   void DonutanimComp(int donut, platform::SpriteAnimator&, const platform::AnimClip&);
