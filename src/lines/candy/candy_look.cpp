@@ -21,5 +21,6 @@ std::string syrupSprite() {
 }
 std::string glitterSprite() { return "glitter-" + std::to_string(glitterChoice()); }
 std::string stickSprite() { return "stick-in-mould-" + std::to_string(stickChoice()); }
+std::string frostSprite() { return "candy-frost-" + std::to_string(moldChoice()); }
 
 }  // namespace lines::candy

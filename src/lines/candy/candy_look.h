@@ -20,5 +20,6 @@ std::string moldSprite();     // "module-" + mold
 std::string syrupSprite();    // "Shape" + mold + "Color" + flavour
 std::string glitterSprite();  // "glitter-" + glitter
 std::string stickSprite();    // "stick-in-mould-" + stick
+std::string frostSprite();    // "candy-frost-" + mold: the sheen of the frozen candy
 
 }  // namespace lines::candy

@@ -23,6 +23,7 @@ class ScriptFreezing : public frame::SceneController<ScriptFreezing> {
     game::setSprite("Liq", syrupSprite());
     game::setSprite("Gli", glitterSprite());
     game::setSprite("Stick", stickSprite());
+    game::setSprite("Frost", frostSprite());
     platform::GameObject* freezer = find("Freezer");
     tweens().jump(freezer, {0, 1.13f, 0}, 1, 1, 1, false).delay(0.5f);
     tweens()
