@@ -26,6 +26,16 @@ const components::LineTable<Drag60> kTable{{}, {}, kRows};
 
 const components::LineTable<Drag60>& Drag60::table() { return kTable; }
 
+void Drag60::onPointerDown() {
+  slot_ = gameObject()->localPosition();
+  LineDrag::onPointerDown();
+}
+
+void Drag60::onPointerUp() {
+  LineDrag::onPointerUp();
+  gameObject()->setLocalPosition(slot_);
+}
+
 void Drag60::describe(platform::TypeBuilder<Drag60>& t) {
   t.op("Bottle", &Drag60::Bottle);
   t.op("TaskP", &Drag60::TaskP);

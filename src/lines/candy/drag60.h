@@ -17,6 +17,12 @@ class Drag60 : public components::LineDrag<Drag60> {
   static void describe(platform::TypeBuilder<Drag60>& t);
   static const components::LineTable<Drag60>& table();
 
+  // A shaker let go goes back to its slot on the strip, also when the strip
+  // slid on while it was held (DefaulPosition alone would leave it out of
+  // line); for the mold, which has no parent, the two are the same.
+  void onPointerDown() override;
+  void onPointerUp() override;
+
   // --- scene 4: glitter (drag60_scene04.cpp) -----------------------------------
   void glitterDrop(int bottle);
   void Bottle(int bottle);  // the bottle has tilted over the mold
@@ -26,6 +32,9 @@ class Drag60 : public components::LineDrag<Drag60> {
   void intoFreezer();
   void baraf();
   void barcomp();
+
+ private:
+  platform::Vec3 slot_{};  // the local position at pick-up
 };
 
 }  // namespace lines::candy
