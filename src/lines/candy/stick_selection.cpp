@@ -3,6 +3,7 @@
 // mold (the decoration placer's stick mode, components/topping_script.h;
 // sticks 2, 5 and 8 are unlocked once by an interstitial).
 #include "components/drag_frame.h"
+#include "components/topping_script.h"
 #include "frame/game.h"
 #include "frame/game_manager.h"
 #include "frame/scene_controller.h"
@@ -29,17 +30,32 @@ class StickSelection : public frame::SceneController<StickSelection> {
     hinting_ = true;
   }
 
-  // The hint taps a stick until the first one is thrown.
   void update() override {
     SceneController::update();
+    // The hint taps a stick until the first one is thrown.
     if (hinting_ && frame::GameManager::Instance().selctstick != 0) {
       game::destroy("hand");
       hinting_ = false;
     }
+    cheerUnlocks();
   }
 
  private:
   bool hinting_ = false;
+  int locksShown_ = -1;  // lock badges still showing; -1 before the first look
+
+  // A lock that goes (its stick unlocked) is a success too: a jingle and a
+  // sparkle. Badges hidden when the scene starts are not cheered.
+  void cheerUnlocks() {
+    platform::GameObject* placer = find("Placer");
+    auto* p = placer ? placer->get<components::ToppingScript>() : nullptr;
+    if (!p) return;
+    int shown = 0;
+    for (auto& lock : p->Sotia)
+      if (lock && lock->activeSelf()) ++shown;
+    if (locksShown_ >= 0 && shown < locksShown_) game::playEffect("Unlock");
+    locksShown_ = shown;
+  }
 };
 
 SUGARPLUM_COMPONENT(StickSelection)
