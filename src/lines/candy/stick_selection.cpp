@@ -38,6 +38,12 @@ class StickSelection : public frame::SceneController<StickSelection> {
       hinting_ = false;
     }
     cheerUnlocks();
+    // The placer hides the system pointer when a stick is chosen and shows
+    // it again only on a lift from its own collider; a stick is chosen from
+    // a button, so the lift never reaches it. Once no finger is down, the
+    // pointer comes back.
+    auto& in = game::engine().input;
+    if (!in.pointerHeld() && !in.cursorVisible()) game::setCursorVisible(true);
   }
 
  private:
