@@ -20,8 +20,7 @@ class PlainScene : public SceneController<PlainScene> {
 };
 
 constexpr const char* kPlain[] = {
-    "Scenemixingcandy", "ScriptSlection", "GillterADD",     "StickSelection",        "ScriptFreezing",
-    "GummyMixing",    "ScriptSeleGumy", "ScriptAddGummy", "ScriptGummyFreezerrrr",
+    "Scenemixingcandy", "ScriptSlection", "GummyMixing", "ScriptSeleGumy", "ScriptAddGummy", "ScriptGummyFreezerrrr",
 };
 
 const bool kRegistered = [] {
