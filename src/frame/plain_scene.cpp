@@ -20,8 +20,8 @@ class PlainScene : public SceneController<PlainScene> {
 };
 
 constexpr const char* kPlain[] = {
-    "Scenemixingcandy", "ScriptSlection", "GillterADD",     "StickSelection",        "ScriptFreezing", "Script3",
-    "Script4",          "GummyMixing",    "ScriptSeleGumy", "ScriptAddGummy", "ScriptGummyFreezerrrr",
+    "GillterADD",  "StickSelection", "ScriptFreezing", "Script3",
+    "Script4",     "GummyMixing",    "ScriptSeleGumy", "ScriptAddGummy", "ScriptGummyFreezerrrr",
 };
 
 const bool kRegistered = [] {
