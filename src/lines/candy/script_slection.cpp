@@ -17,7 +17,7 @@ using game::find;
 using game::tweens;
 
 namespace {
-constexpr platform::Vec3 kPotHint{1.0f, 0.9f, 0};
+constexpr platform::Vec3 kPotHint{1.2f, 1.7f, 0};
 }  // namespace
 
 void ScriptSlection::describe(platform::TypeBuilder<ScriptSlection>& t) {
