@@ -97,6 +97,9 @@ void sweepHint(float delay) {
 
 void Drag50::pour() {
   const std::string name = gameObject()->name();
+  // The touch that asked for the apple's video does not pour it, even if
+  // the video has opened it meanwhile: the child pours it again.
+  if (askedThisPress_) return;
   if (!components::pourDrop<Drag50>(*this, kPours)) return;
   // The other bottles go with their strip; this one was taken out first.
   if (flavourOf(name)) game::destroy("B");
