@@ -44,8 +44,12 @@ constexpr PickUp kPickUps[] = {
 // go, so the child knows to try again.
 constexpr const char* kBasics[] = {"BottleWater", "Sugar", "Syrup"};
 
+}  // namespace
+
 // Where the fingertip of "hand" points while a bottle is held.
-constexpr platform::Vec3 kPotHint{-0.1f, -0.75f, 0};
+const platform::Vec3 kPotHint{-0.1f, -0.75f, 0};
+
+namespace {
 
 bool ownInWorking(const platform::GameObject& o, int) { return kWorking.containsStrict(o.position()); }
 bool appleOpen(const platform::GameObject&, int) { return frame::isUnlocked("FlavorCandy1"); }
@@ -81,13 +85,6 @@ bool isBasic(const std::string& name) {
 
 const components::LineTable<Drag50>& Drag50::table() { return kTable; }
 
-void pointAt(const char* hand, platform::Vec3 at, float scale, float delay) {
-  std::string name = hand;
-  game::scaleNow(game::find(name), {scale, scale, scale}, delay).onStart([name, at] {
-    if (platform::GameObject* h = game::find(name)) h->setPosition(at);
-  });
-}
-
 void Drag50::onPointerDown() {
   askedThisPress_ = false;
   LineDrag::onPointerDown();
@@ -98,7 +95,7 @@ void Drag50::onPointerDown() {
 
 void Drag50::onPointerUp() {
   LineDrag::onPointerUp();
-  if (isBasic(gameObject()->name())) pointAt(table().hand, drag.DefaulPosition);
+  if (isBasic(gameObject()->name())) glide(table().hand, drag.DefaulPosition, kPotHint);
 }
 
 void Drag50::describe(platform::TypeBuilder<Drag50>& t) {

@@ -8,6 +8,7 @@
 // The table and pointer handlers are in drag50.cpp; each scene's branches
 // are in drag50_sceneNN.cpp, in the order a player meets them.
 #include "components/line_drag.h"
+#include "lines/candy/hints.h"
 
 namespace lines::candy {
 
@@ -61,8 +62,7 @@ class Drag50 : public components::LineDrag<Drag50> {
   bool askedThisPress_ = false;  // the locked apple asks once per touch
 };
 
-// Hint hands stand where the next gesture is: shown at `at` (a zero-length
-// scale change, as every hint) after `delay`.
-void pointAt(const char* hand, platform::Vec3 at, float scale = 1, float delay = 0);
+// Where "hand" points over the pot of scene 2: the target of every bottle.
+extern const platform::Vec3 kPotHint;
 
 }  // namespace lines::candy

@@ -75,20 +75,11 @@ constexpr Vec3 kSpoonHint{0.75f, -0.35f, 0};
 constexpr Vec3 kStripHint{0.2f, 1.9f, 0};
 constexpr Vec3 kSugarHint{0.45f, 2.1f, 0};
 constexpr Vec3 kSyrupHint{1.85f, 2.1f, 0};
+constexpr Vec3 kStir{-0.8f, 0.1f, 0};  // the rub the hand shows over the spoon
 
 void potCheer() {
   tweens().punchScale(find("Bowl"), {0.1f, 0.1f, 0.1f}, 0.1f, 1, 0.1f);
   game::playEffect("ParGli");
-}
-
-// A hand sweeping left over the strip, three times: swipe me.
-void sweepHint(float delay) {
-  platform::GameObject* hand = find("hand");
-  for (int i = 0; i < 3; ++i) {
-    float at = delay + 1.2f * float(i);
-    tweens().moveX(hand, kStripHint.x - 1.2f, 0.8f).delay(at);
-    tweens().moveX(hand, kStripHint.x, 0.3f).delay(at + 0.85f);
-  }
 }
 
 }  // namespace
@@ -110,7 +101,7 @@ void Drag50::bott() { components::poured(*this, kWater, &Drag50::bahirbottle); }
 void Drag50::bahirbottle() {
   potCheer();
   components::enableNext("Sugar");
-  pointAt("hand", kSugarHint, 1, 0.5f);
+  glide("hand", kSugarHint, kPotHint, 1, 0.5f);
 }
 
 void Drag50::sugarchen() { components::poured(*this, kSugar, &Drag50::bahirsugar); }
@@ -118,7 +109,7 @@ void Drag50::sugarchen() { components::poured(*this, kSugar, &Drag50::bahirsugar
 void Drag50::bahirsugar() {
   potCheer();
   components::enableNext("Syrup");
-  pointAt("hand", kSyrupHint, 1, 0.5f);
+  glide("hand", kSyrupHint, kPotHint, 1, 0.5f);
 }
 
 void Drag50::syrupiee() {
@@ -128,8 +119,12 @@ void Drag50::syrupiee() {
   platform::GameObject* dropA = find("DropA");
   tweens().scale(drop, {1, 1, 1}, 0.5f).delay(0.5f).onStart(bind(&Drag50::dropsound));
   tweens().scale(dropA, {1, 1, 1}, 0.5f).delay(1).onStart(bind(&Drag50::dropsound));
-  for (platform::GameObject* d : {drop, dropA})
-    if (d) d->setParent(tabletop);
+  // Out of the tilted bottle, the drops fall upright.
+  for (platform::GameObject* d : {drop, dropA}) {
+    if (!d) continue;
+    d->setParent(tabletop);
+    tweens().rotate(d, {0, 0, 0}, 0);
+  }
   tweens().moveY(drop, -0.49f, 1).delay(1).onComplete(bind(&Drag50::drocomp));
   tweens().moveY(dropA, -0.49f, 1).delay(1.5f).onComplete(bind(&Drag50::drocompA));
 }
@@ -146,7 +141,7 @@ void Drag50::drocompA() {
   tweens().scale(find("Dr"), {0.9f, 0.9f, 0.9f}, 1);
   tweens().moveX(find("Syrup"), -8, 1).delay(1).onStart(bind(&Drag50::taskparticel));
   tweens().moveX(find("Spoon"), 0.67f, 1).delay(2).onStart([] { game::playAudio("Whoosh"); });
-  pointAt("hand", kSpoonHint, 1, 3);
+  rub("hand", kSpoonHint, kStir, 1, 3);
 }
 
 void Drag50::taskparticel() { potCheer(); }
@@ -169,8 +164,7 @@ void Drag50::animation2Com(platform::SpriteAnimator&, const platform::AnimClip&)
   game::scaleNow(strip, {1, 1, 1}, 1);
   tweens().moveX(strip, 3.46f, 1).delay(1);
   tweens().moveX(strip, 0, 1).delay(2).onComplete(bind(&Drag50::BEnable));
-  pointAt("hand", kStripHint, 0.8f, 2.5f);
-  sweepHint(2.6f);
+  rub("hand", kStripHint, {-1.2f, 0, 0}, 0.8f, 2.5f);
 }
 
 void Drag50::cha() { GameManager::Instance().Anim = false; }
@@ -205,7 +199,7 @@ void Drag50::SpoonIn() {
   game::playEffect("ParGli");
   game::playAudio("Whoosh");
   tweens().moveX(find("SpoonA"), 0.67f, 0.5f);
-  pointAt("hand", kSpoonHint, 0.8f, 1);
+  rub("hand", kSpoonHint, kStir, 0.8f, 1);
 }
 
 // The apple is offered like every locked choice: a rewarded video opens it.

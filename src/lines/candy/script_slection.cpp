@@ -6,7 +6,7 @@
 #include "frame/game.h"
 #include "frame/game_manager.h"
 #include "frame/unlocks.h"
-#include "lines/candy/drag50.h"
+#include "lines/candy/hints.h"
 #include "platform/ads.h"
 
 namespace lines::candy {
@@ -17,7 +17,9 @@ using game::find;
 using game::tweens;
 
 namespace {
+// The hand drags the pot down into the pouring area.
 constexpr platform::Vec3 kPotHint{1.2f, 1.7f, 0};
+constexpr platform::Vec3 kPourHint{1.2f, 0.5f, 0};
 }  // namespace
 
 void ScriptSlection::describe(platform::TypeBuilder<ScriptSlection>& t) {
@@ -54,7 +56,7 @@ void ScriptSlection::confirm(int mold) {
   if (!m) return;
   game::setButtonEnabled(name, false);
   game::destroy("hand1");
-  pointAt("hand", kPotHint, 1, 2);
+  glide("hand", kPotHint, kPourHint, 1, 2);
   m->setParent(find("Tabletop"));
   game::destroy("A");
   game::playAudio("Pick");
