@@ -1,6 +1,5 @@
 #include "lines/candy/hints.h"
 
-#include <map>
 #include <string>
 
 #include "frame/game.h"
@@ -9,22 +8,33 @@ namespace lines::candy {
 
 namespace {
 
-// The gesture each hand is showing. A handle outliving its scene is inert.
-std::map<std::string, platform::Tween>& gestures() {
-  static std::map<std::string, platform::Tween> g;
-  return g;
+// The gesture a hand is showing, kept on the hand itself so that it goes
+// with the hand's scene.
+class HintGesture : public platform::Component {
+ public:
+  SUGARPLUM_TYPE(HintGesture)
+  platform::Tween gesture;
+};
+
+void stopGesture(platform::GameObject& hand) {
+  if (auto* g = hand.get<HintGesture>()) g->gesture.kill();
 }
 
 void show(const char* hand, platform::Vec3 at, float scale, float delay, float gestureTime, platform::Vec3 to,
           platform::LoopType loop) {
   std::string name = hand;
-  gestures()[name].kill();
-  game::scaleNow(game::find(name), {scale, scale, scale}, delay).onStart([name, at, to, gestureTime, loop] {
+  platform::GameObject* h = game::find(name);
+  if (!h) return;
+  stopGesture(*h);
+  game::scaleNow(h, {scale, scale, scale}, delay).onStart([name, at, to, gestureTime, loop] {
     platform::GameObject* h = game::find(name);
     if (!h) return;
-    gestures()[name].kill();
+    stopGesture(*h);
     h->setPosition(at);
-    if (gestureTime > 0) gestures()[name] = game::tweens().move(h, to, gestureTime).loops(-1, loop);
+    if (gestureTime <= 0) return;
+    auto* g = h->get<HintGesture>();
+    if (!g) g = h->addComponent<HintGesture>();
+    g->gesture = game::tweens().move(h, to, gestureTime).loops(-1, loop);
   });
 }
 
