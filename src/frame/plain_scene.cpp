@@ -20,7 +20,7 @@ class PlainScene : public SceneController<PlainScene> {
 };
 
 constexpr const char* kPlain[] = {
-    "Scenemixingcandy", "ScriptSlection", "GummyMixing", "ScriptSeleGumy", "ScriptAddGummy", "ScriptGummyFreezerrrr",
+    "GummyMixing", "ScriptSeleGumy", "ScriptAddGummy", "ScriptGummyFreezerrrr",
 };
 
 const bool kRegistered = [] {
