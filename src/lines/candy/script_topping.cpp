@@ -1,28 +1,151 @@
-// Scene 7, candy: toppings, serving and eating.
+// Scene 7, candy: toppings, serving and eating. The candy made in scenes 2
+// to 6 is decorated with the face placer (ToppingScriptA on "Placer"),
+// served, and eaten bite by bite.
+//
+//   start     the candy from the game state; the first hint
+//   panels    candy() / sprinkle() switch the two trays
+//   hints     every frame: the hand shows the next thing to touch
+//   serving   next(): controls go, decorations freeze, "Bg" becomes edible
+#include <set>
+#include <string>
+#include <vector>
+
+#include "components/drag_a.h"
+#include "components/topping_script_a.h"
 #include "frame/game.h"
+#include "frame/game_manager.h"
 #include "frame/scene_controller.h"
+#include "platform/sprite.h"
 
 namespace lines::candy {
 
 using game::find;
+using game::GameObject;
 using game::tweens;
+using game::Vec3;
+
+namespace {
+
+// A scene started on its own has made no choices: show the first of each.
+std::string chosen(int n) { return std::to_string(n > 0 ? n : 1); }
+
+bool active(const char* name) { return find(name) != nullptr; }
+
+}  // namespace
 
 class ScriptTopping : public frame::SceneController<ScriptTopping> {
  public:
   SUGARPLUM_TYPE(ScriptTopping)
-  static void describe(platform::TypeBuilder<ScriptTopping>& t) { describeFinalScene(t); }
+  static void describe(platform::TypeBuilder<ScriptTopping>& t) {
+    describeFinalScene(t);
+    t.field("toppingss", &ScriptTopping::toppingss);
+    t.op("candy", &ScriptTopping::candy);
+    t.op("sprinkle", &ScriptTopping::sprinkle);
+  }
 
-  // The player leaves this scene only through its end-screen buttons.
-  void update() override {}
+  std::vector<platform::ObjectRef> toppingss;  // 0: sprinkle panel, 1: candy panel
 
-  // Serving: the end screen comes in.
+  void begin() {
+    auto& g = frame::GameManager::Instance();
+    game::setSprite("Liq", "Shape" + chosen(g.selectmold) + "Color" + chosen(g.Flavorsss));
+    game::setSprite("Gli", "glitter-" + chosen(g.AddGlitter));
+    game::setSprite("Stick", "stick-in-mould-" + chosen(g.selctstick));
+    game::setSprite("Ice", "ice-shape-" + chosen(g.selectmold));
+  }
+
+  void candy() { showPanel(1, 0); }
+  void sprinkle() { showPanel(0, 1); }
+
+  // The player leaves this scene only through its end-screen buttons, so
+  // there is no Back check; the frame only keeps the hints going.
+  void update() override {
+    sparkleOnLanding();
+    hint();
+  }
+
+  // Serving: the controls go, the decorations freeze where they are, the
+  // candy becomes edible and the end screen comes in.
   void next() {
+    if (served_) return;
+    served_ = true;
     for (const char* n : {"Canvas", "Button", "CandyBtn", "SprinkleBtn"}) game::destroy(n);
+    auto& e = game::engine();
+    if (GameObject* bg = find("Bg")) {
+      e.addComponent(bg, "EatRect");
+      e.addComponent(bg, "EatScript");
+    }
+    if (GameObject* parent = find("ToppingParent"))
+      for (auto& child : parent->children()) {
+        child->removeComponent<components::DragA>();
+        child->removeComponent<platform::BoxCollider>();
+      }
     tweens().moveY(find("Text"), 4.2f, 0.5f).delay(0.5f);
     const char* buttons[] = {"Home", "Reply", "Rate"};
     for (int i = 0; i < 3; ++i) tweens().scale(find(buttons[i]), {1, 1, 1}, 0.5f).delay(1.f + 0.5f * float(i));
     game::playEffect("Trail");
   }
+
+ private:
+  bool served_ = false;
+  std::set<const GameObject*> seen_;  // decorations already given their landing
+  std::string hintAt_;                // what the hand points at now
+  double hintSince_ = 0;
+
+  void showPanel(size_t on, size_t off) {
+    if (off < toppingss.size() && toppingss[off]) toppingss[off]->setActive(false);
+    if (on < toppingss.size() && toppingss[on]) toppingss[on]->setActive(true);
+  }
+
+  // Toffees and sprinkles land without a callback of their own: each new
+  // one gets a squash, a twinkle and a tink when its one-second hop ends.
+  void sparkleOnLanding() {
+    GameObject* parent = find("ToppingParent");
+    if (!parent) return;
+    for (auto& child : parent->children()) {
+      GameObject* c = child.get();
+      if (!c->get<components::DragA>() || !seen_.insert(c).second) continue;
+      tweens().punchScale(c, {0.3f, 0.3f, 0}, 0.4f, 6, 1).delay(1).onStart([c] {
+        if (GameObject* fx = find("Landed")) fx->setPosition(c->position());
+        game::playEffect("Landed");
+      });
+    }
+  }
+
+  // The next thing to touch, in the order a child meets them: a toffee, a
+  // sprinkle (the serve button then peeks in), eyes, ears, serve; once
+  // served, the candy itself until the first bite.
+  std::string nextTarget() const {
+    if (served_) {
+      GameObject* bites = find("Container");
+      return bites && bites->childCount() == 0 && !bitten_ ? "Ice" : "";
+    }
+    GameObject* placer = find("Placer");
+    auto* s = placer ? placer->get<components::ToppingScriptA>() : nullptr;
+    if (!s) return "";
+    if (!s->A) return active("CandyPanel") ? "Toffee2" : "CandyBtn";
+    if (!s->B) return active("SprinklePanel") ? "Sprinkle2" : "SprinkleBtn";
+    if (!s->C) return "EyeIcon1";
+    if (!s->D) return "EarIcon1";
+    return "Button";
+  }
+
+  // The hand waits a moment on each new target, so it follows the child
+  // rather than leading every tap, and steps aside while a finger is down.
+  void hint() {
+    if (served_ && find("Container") && find("Container")->childCount() > 0) bitten_ = true;
+    std::string target = nextTarget();
+    double now = game::engine().time();
+    if (target != hintAt_) hintAt_ = target, hintSince_ = now;
+    GameObject* hand = find("hand");
+    GameObject* at = target.empty() ? nullptr : find(target);
+    bool show = at && now - hintSince_ >= kHintDelay && !game::engine().input.pointerHeld();
+    if (!hand) return;
+    if (show) hand->setPosition(at->position() + Vec3{0.12f, -0.12f, 0});
+    if (show != (hand->localScale().x > 0)) game::scaleNow(hand, show ? Vec3{0.8f, 0.8f, 0.8f} : Vec3{});
+  }
+
+  static constexpr double kHintDelay = 1.0;
+  bool bitten_ = false;
 };
 
 SUGARPLUM_COMPONENT(ScriptTopping)
