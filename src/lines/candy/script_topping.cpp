@@ -86,25 +86,36 @@ class ScriptTopping : public frame::SceneController<ScriptTopping> {
   }
 
  private:
+  static constexpr double kHintDelay = 1.0;
+  static constexpr float kHop = 1;  // the placer's hop, seconds
+
   bool served_ = false;
-  std::set<const GameObject*> seen_;  // decorations already given their landing
+  bool bitten_ = false;  // once a bite is taken the eating hint is done
+  std::set<long> seen_;               // serials of the copies already seen
   std::string hintAt_;                // what the hand points at now
   double hintSince_ = 0;
 
   void showPanel(size_t on, size_t off) {
+    game::playAudio("Click");
     if (off < toppingss.size() && toppingss[off]) toppingss[off]->setActive(false);
     if (on < toppingss.size() && toppingss[on]) toppingss[on]->setActive(true);
   }
 
   // Toffees and sprinkles land without a callback of their own: each new
   // one gets a squash, a twinkle and a tink when its one-second hop ends.
+  // A flying eye or ear hides as it lands, where the face takes it over
+  // (it would otherwise hang in front of the face until it goes).
   void sparkleOnLanding() {
     GameObject* parent = find("ToppingParent");
     if (!parent) return;
     for (auto& child : parent->children()) {
       GameObject* c = child.get();
-      if (!c->get<components::DragA>() || !seen_.insert(c).second) continue;
-      tweens().punchScale(c, {0.3f, 0.3f, 0}, 0.4f, 6, 1).delay(1).onStart([c] {
+      if (!seen_.insert(c->serial()).second) continue;
+      if (!c->get<components::DragA>()) {
+        game::scaleNow(c, {}, kHop);
+        continue;
+      }
+      tweens().punchScale(c, {0.3f, 0.3f, 0}, 0.4f, 6, 1).delay(kHop).onStart([c] {
         if (GameObject* fx = find("Landed")) fx->setPosition(c->position());
         game::playEffect("Landed");
       });
@@ -115,10 +126,7 @@ class ScriptTopping : public frame::SceneController<ScriptTopping> {
   // sprinkle (the serve button then peeks in), eyes, ears, serve; once
   // served, the candy itself until the first bite.
   std::string nextTarget() const {
-    if (served_) {
-      GameObject* bites = find("Container");
-      return bites && bites->childCount() == 0 && !bitten_ ? "Ice" : "";
-    }
+    if (served_) return bitten_ ? "" : "Ice";
     GameObject* placer = find("Placer");
     auto* s = placer ? placer->get<components::ToppingScriptA>() : nullptr;
     if (!s) return "";
@@ -132,7 +140,8 @@ class ScriptTopping : public frame::SceneController<ScriptTopping> {
   // The hand waits a moment on each new target, so it follows the child
   // rather than leading every tap, and steps aside while a finger is down.
   void hint() {
-    if (served_ && find("Container") && find("Container")->childCount() > 0) bitten_ = true;
+    GameObject* bites = find("Container");
+    if (served_ && bites && bites->childCount() > 0) bitten_ = true;
     std::string target = nextTarget();
     double now = game::engine().time();
     if (target != hintAt_) hintAt_ = target, hintSince_ = now;
@@ -143,9 +152,6 @@ class ScriptTopping : public frame::SceneController<ScriptTopping> {
     if (show) hand->setPosition(at->position() + Vec3{0.12f, -0.12f, 0});
     if (show != (hand->localScale().x > 0)) game::scaleNow(hand, show ? Vec3{0.8f, 0.8f, 0.8f} : Vec3{});
   }
-
-  static constexpr double kHintDelay = 1.0;
-  bool bitten_ = false;
 };
 
 SUGARPLUM_COMPONENT(ScriptTopping)
