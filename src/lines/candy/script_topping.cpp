@@ -13,8 +13,8 @@
 #include "components/drag_a.h"
 #include "components/topping_script_a.h"
 #include "frame/game.h"
-#include "frame/game_manager.h"
 #include "frame/scene_controller.h"
+#include "lines/candy/candy_look.h"
 #include "platform/sprite.h"
 
 namespace lines::candy {
@@ -25,9 +25,6 @@ using game::tweens;
 using game::Vec3;
 
 namespace {
-
-// A scene started on its own has made no choices: show the first of each.
-std::string chosen(int n) { return std::to_string(n > 0 ? n : 1); }
 
 bool active(const char* name) { return find(name) != nullptr; }
 
@@ -45,12 +42,12 @@ class ScriptTopping : public frame::SceneController<ScriptTopping> {
 
   std::vector<platform::ObjectRef> toppingss;  // 0: sprinkle panel, 1: candy panel
 
+  // The candy as it was made; a scene started on its own shows choice 1.
   void begin() {
-    auto& g = frame::GameManager::Instance();
-    game::setSprite("Liq", "Shape" + chosen(g.selectmold) + "Color" + chosen(g.Flavorsss));
-    game::setSprite("Gli", "glitter-" + chosen(g.AddGlitter));
-    game::setSprite("Stick", "stick-in-mould-" + chosen(g.selctstick));
-    game::setSprite("Ice", "ice-shape-" + chosen(g.selectmold));
+    game::setSprite("Liq", syrupSprite());
+    game::setSprite("Gli", glitterSprite());
+    game::setSprite("Stick", stickSprite());
+    game::setSprite("Ice", "ice-shape-" + std::to_string(moldChoice()));
   }
 
   void candy() { showPanel(1, 0); }
