@@ -17,7 +17,10 @@ void Drag60::barcomp() {
   components::freezerOpen("Btn");
   game::setSprite("Liqnew", syrupSprite());
   game::scaleNow(find("Liqnew"), {1, 1, 1});
-  game::tweens().moveY(find("Mold"), -2.21f, 1).delay(0.5f).ease(game::Ease::OutBounce);
+  platform::GameObject* mold = find("Mold");
+  game::tweens().moveY(mold, -2.21f, 1).delay(0.5f).ease(game::Ease::OutBounce);
+  // It went in squashed into the freezer's depth; it comes out whole.
+  game::tweens().scale(mold, {1, 1, 1}, 1).delay(0.5f).ease(game::Ease::OutBounce);
 }
 
 }  // namespace lines::candy
