@@ -20,8 +20,7 @@ class PlainScene : public SceneController<PlainScene> {
 };
 
 constexpr const char* kPlain[] = {
-    "Scenemixingcandy", "ScriptSlection", "Script3",
-    "Script4",          "GummyMixing",    "ScriptSeleGumy", "ScriptAddGummy", "ScriptGummyFreezerrrr",
+    "Script3", "Script4", "GummyMixing", "ScriptSeleGumy", "ScriptAddGummy", "ScriptGummyFreezerrrr",
 };
 
 const bool kRegistered = [] {
