@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "components/drag_frame.h"
 #include "components/swipe_pager.h"
 #include "frame/game.h"
 #include "frame/game_manager.h"
@@ -44,6 +45,7 @@ class ScriptSeleGumy : public frame::SceneController<ScriptSeleGumy> {
       if (auto* pager = strip->get<components::SwipinggummyA>()) pager->setEnabled(true);
     for (int m = 1; m <= 4; ++m) game::setButtonEnabled("Mold" + std::to_string(m), true);
     game::playAudio("StripSound");
+    components::showHand("hand", 0.7f);
   }
 
   void RemoveIcons() { frame::refreshIcons(Chooser::GummyMold, iconss); }
@@ -83,6 +85,7 @@ class ScriptSeleGumy : public frame::SceneController<ScriptSeleGumy> {
     mold->setParent(find("Tabletop"));
     game::setButtonEnabled(name, false);
     game::destroy("A");
+    game::destroy("Hint");
     game::playAudio("Pick");
     tweens().jump(mold, {0, -1.7f, 1}, 1, 1, 0.5f, false).delay(0.2f);
     tweens()
