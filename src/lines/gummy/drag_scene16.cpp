@@ -42,7 +42,7 @@ void Draggummy::cehne() {
 void Draggummy::SpooNParticle() { game::playEffect("Gli"); }
 
 void Draggummy::Spoonenable() {
-  aimHint("hand", {-1.1f, 1.6f, 0}, "Tap");
+  aimHint("hand", {-0.7f, 2.2f, 0}, "Tap");
   game::scaleNow(find("hand"), {0.7f, 0.7f, 0.7f}).onComplete(bind(&Draggummy::handsyspoon));
 }
 

@@ -55,7 +55,7 @@ class ScriptGumyToping : public frame::SceneController<ScriptGumyToping> {
   }
 
   void begin() {
-    aimHint("hand1", {1.6f, 1.0f, 0}, "Pour");
+    aimHint("hand1", {1.6f, 1.2f, 0}, "Pour");
     components::showHand("hand1", 0.7f, 2.5f);
     const std::string gummy = gummySprite();
     for (int k = 1; k <= 4; ++k) {
