@@ -10,6 +10,14 @@ namespace lines::gummy {
 inline int moldNumber() { return frame::GameManager::Instance().Gummymold; }
 inline int colourNumber() { return frame::GameManager::Instance().GummyFlavor; }
 
+// A scene of the line started on its own (--scene N, the contact sheet) has
+// no choices yet; it then shows the first mold and the first flavour.
+inline void ensureChoices() {
+  frame::GameManager& g = frame::GameManager::Instance();
+  if (g.Gummymold < 1 || g.Gummymold > 4) g.Gummymold = 1;
+  if (g.GummyFlavor < 1 || g.GummyFlavor > 4) g.GummyFlavor = 1;
+}
+
 // "Shape" m "Color" n: one gummy of the chosen shape and colour.
 inline std::string gummySprite() {
   return "Shape" + std::to_string(moldNumber()) + "Color" + std::to_string(colourNumber());

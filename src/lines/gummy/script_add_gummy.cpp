@@ -21,6 +21,7 @@ class ScriptAddGummy : public frame::SceneController<ScriptAddGummy> {
   static void describe(platform::TypeBuilder<ScriptAddGummy>& t) { describeController(t); }
 
   void begin() {
+    ensureChoices();
     game::logInfo("mold=" + std::to_string(moldNumber()));
     tweens().jump(find("BowlAA"), {1.1312f, 2.005f, 0}, 1, 1, 1, false).delay(1.5f);
     aimHint("hand1", {1.1312f, 2, 0}, "Pour");

@@ -17,6 +17,7 @@ void ScriptGummyFreezerrrr::describe(platform::TypeBuilder<ScriptGummyFreezerrrr
 }
 
 void ScriptGummyFreezerrrr::begin() {
+  ensureChoices();
   game::logInfo("MoldValue=" + std::to_string(moldNumber()));
   game::logInfo("MoldValue=" + std::to_string(colourNumber()));
   platform::GameObject* freezer = find("Freezer");

@@ -55,6 +55,7 @@ class ScriptGumyToping : public frame::SceneController<ScriptGumyToping> {
   }
 
   void begin() {
+    ensureChoices();
     aimHint("hand1", {1.6f, 1.2f, 0}, "Pour");
     components::showHand("hand1", 0.7f, 2.5f);
     const std::string gummy = gummySprite();
