@@ -14,8 +14,8 @@ inline int colourNumber() { return frame::GameManager::Instance().GummyFlavor; }
 // no choices yet; it then shows the first mold and the first flavour.
 inline void ensureChoices() {
   frame::GameManager& g = frame::GameManager::Instance();
-  if (g.Gummymold < 1 || g.Gummymold > 4) g.Gummymold = 1;
-  if (g.GummyFlavor < 1 || g.GummyFlavor > 4) g.GummyFlavor = 1;
+  if (g.Gummymold == 0) g.Gummymold = 1;
+  if (g.GummyFlavor == 0) g.GummyFlavor = 1;
 }
 
 // "Shape" m "Color" n: one gummy of the chosen shape and colour.

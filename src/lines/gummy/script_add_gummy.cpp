@@ -3,7 +3,6 @@
 // pours are the drag script's.
 #include <string>
 
-#include "components/drag_frame.h"
 #include "frame/game.h"
 #include "frame/game_manager.h"
 #include "frame/scene_controller.h"
@@ -25,7 +24,7 @@ class ScriptAddGummy : public frame::SceneController<ScriptAddGummy> {
     game::logInfo("mold=" + std::to_string(moldNumber()));
     tweens().jump(find("BowlAA"), {1.1312f, 2.005f, 0}, 1, 1, 1, false).delay(1.5f);
     aimHint("hand1", {1.1312f, 2, 0}, "Pour");
-    components::showHand("hand1", 0.7f, 2.5f);
+    showHintFor("hand1", "BowlAA", 0.7f, 2.5f);
     game::setSprite("Liquid", liquidSprite());
     for (int m = 1; m <= 4; ++m) {
       const std::string name = "Mold" + std::to_string(m);

@@ -57,7 +57,7 @@ class ScriptGumyToping : public frame::SceneController<ScriptGumyToping> {
   void begin() {
     ensureChoices();
     aimHint("hand1", {1.6f, 1.2f, 0}, "Pour");
-    components::showHand("hand1", 0.7f, 2.5f);
+    showHintFor("hand1", "SugarPack", 0.7f, 2.5f);
     const std::string gummy = gummySprite();
     for (int k = 1; k <= 4; ++k) {
       game::setSprite(liq(k), gummy);
@@ -180,7 +180,7 @@ class ScriptGumyToping : public frame::SceneController<ScriptGumyToping> {
   void slideIn(int k, float handDelay = 1) {
     tweens().moveX(find(liq(k)), kWaitingX, 1).delay(0.5f);
     aimHint("hand2", {kWaitingX, 0.63f, 0}, "Drag");
-    components::showHand("hand2", 0.7f, handDelay);
+    showHintFor("hand2", liq(k).c_str(), 0.7f, handDelay);
   }
 };
 
