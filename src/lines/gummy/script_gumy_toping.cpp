@@ -141,6 +141,7 @@ class ScriptGumyToping : public frame::SceneController<ScriptGumyToping> {
 
   void next() {
     for (const char* n : {"Liq11", "Liq22", "Liq33", "Liq44", "Next"}) game::destroy(n);
+    game::destroy("SugarBowl");  // the empty bowl would sit behind the end buttons
     auto bounce = game::Ease::OutBounce;
     // Both finished gummies drop in together.
     tweens().moveY(find("LiqFinal"), 0, 2).delay(1).ease(bounce);
