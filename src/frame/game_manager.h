@@ -54,6 +54,8 @@ inline constexpr std::array<Flag, 4> kDonutInOil{&GameManager::DonutReact1, &Gam
                                                  &GameManager::DonutReact3, &GameManager::DonutReact4};
 inline constexpr std::array<Flag, 4> kDonutScooped{&GameManager::Do1, &GameManager::Do2, &GameManager::Do3,
                                                    &GameManager::Do4};
+inline constexpr std::array<Flag, 4> kGummyFlavours{&GameManager::GummyBlue, &GameManager::GummyKivi,
+                                                    &GameManager::GummyOrange, &GameManager::GummyStraw};
 inline constexpr std::array<Count, 4> kGummyDips{&GameManager::GummyA, &GameManager::GummyB, &GameManager::GummyC,
                                                  &GameManager::GummyD};
 

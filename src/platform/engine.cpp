@@ -122,6 +122,7 @@ std::string Engine::loadScene(int index) {
   }
   unloadScene();
   scene_ = index;
+  sprites.setScope(def->spriteScope);
   return instantiateScene(*def);
 }
 

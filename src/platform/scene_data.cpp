@@ -24,8 +24,9 @@ class Parser {
     auto def = std::make_shared<SceneDef>();
     def->file = r_.file();
     r_.entry.clear();
-    expectKeys(j, {"name", "objects", "templates"}, "");
+    expectKeys(j, {"name", "sprites", "objects", "templates"}, "");
     if (j.contains("name")) def->name = str(j["name"], "name");
+    if (j.contains("sprites")) scope_ = def->spriteScope = str(j["sprites"], "sprites");
     if (!j.contains("objects") || !j["objects"].is_array()) fail("objects", "expected an array of objects");
     for (auto& o : j["objects"]) def->objects.push_back(object(o));
     if (j.contains("templates")) {
@@ -457,7 +458,7 @@ class Parser {
   }
 
   void sprite(const std::string& name, const std::string& field) {
-    if (ctx_.sprites && !ctx_.sprites->has(name)) fail(field, "unknown sprite \"" + name + "\"");
+    if (ctx_.sprites && !ctx_.sprites->find(name, scope_)) fail(field, "unknown sprite \"" + name + "\"");
   }
 
   void checkCall(const OpCall& c, const ObjectDef& self, const std::map<std::string, const ObjectDef*>& byName,
@@ -529,6 +530,7 @@ class Parser {
 
   DataReader r_;
   const CheckContext& ctx_;
+  std::string scope_;  // the scene's sprite scope
   bool inLibrary_ = false;
 };
 

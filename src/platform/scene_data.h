@@ -55,6 +55,7 @@ struct ObjectDef {
 struct SceneDef {
   std::string file;
   std::string name;
+  std::string spriteScope;  // see SpriteCatalogue
   std::vector<ObjectDef> objects;
   std::map<std::string, ObjectDef> templates;
   // Walks objects and templates depth-first.

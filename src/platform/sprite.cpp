@@ -10,8 +10,27 @@
 namespace platform {
 
 const SpriteInfo* SpriteCatalogue::find(const std::string& name) const {
+  if (!scoped_.empty())
+    if (auto it = scoped_.find(name); it != scoped_.end()) return it->second;
   auto it = sprites_.find(name);
   return it == sprites_.end() ? nullptr : &it->second;
+}
+
+const SpriteInfo* SpriteCatalogue::find(const std::string& name, const std::string& scope) const {
+  if (!scope.empty())
+    if (auto it = sprites_.find(scope + "." + name); it != sprites_.end()) return &it->second;
+  auto it = sprites_.find(name);
+  return it == sprites_.end() ? nullptr : &it->second;
+}
+
+void SpriteCatalogue::setScope(const std::string& scope) {
+  if (scope == scope_) return;
+  scope_ = scope;
+  scoped_.clear();
+  if (scope.empty()) return;
+  std::string prefix = scope + ".";
+  for (auto it = sprites_.lower_bound(prefix); it != sprites_.end() && it->first.starts_with(prefix); ++it)
+    scoped_.emplace(it->first.substr(prefix.size()), &it->second);
 }
 
 std::string SpriteCatalogue::loadFile(const std::string& path) {

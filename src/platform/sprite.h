@@ -19,11 +19,18 @@ struct SpriteInfo {
   Vec2 pivot{0.5f, 0.5f};  // 0..1 from the bottom-left corner
 };
 
+// Sprite names are one namespace, but two recipes fill the same named
+// contract ("Shape1Color2" is a candy in one line and a gummy in the other):
+// a scene may name a scope, and while it runs a name is looked up as
+// "scope.name" first, then as itself.
 class SpriteCatalogue {
  public:
   void add(SpriteInfo s) { sprites_[s.name] = std::move(s); }
   const SpriteInfo* find(const std::string& name) const;
+  const SpriteInfo* find(const std::string& name, const std::string& scope) const;
   bool has(const std::string& name) const { return find(name) != nullptr; }
+  void setScope(const std::string& scope);
+  const std::string& scope() const { return scope_; }
   const std::map<std::string, SpriteInfo>& all() const { return sprites_; }
   // Reads {"sprites": {name: {"image":..., "size":[w,h], "pivot":[x,y]}}};
   // returns an error text or empty.
@@ -31,6 +38,8 @@ class SpriteCatalogue {
 
  private:
   std::map<std::string, SpriteInfo> sprites_;
+  std::string scope_;
+  std::map<std::string, const SpriteInfo*, std::less<>> scoped_;  // by the name without the scope
 };
 
 struct Color {

@@ -1,28 +1,187 @@
 // Scene 16, gummy: sugar coating, serving and eating.
+//
+//   start-up            the gummies take the chosen shape and colour
+//   the sugar spoon     Spoon, Bahir
+//   dipping             Candy(k), CandyUp(k), the fifth dip
+//   settling            taryBahir and its callbacks, trayyy
+//   presentation        next
+#include <string>
+
+#include "components/drag_frame.h"
+#include "components/eating.h"
 #include "frame/game.h"
+#include "frame/game_manager.h"
 #include "frame/scene_controller.h"
+#include "lines/gummy/gummy_names.h"
+#include "lines/gummy/hint.h"
 
 namespace lines::gummy {
 
 using game::find;
 using game::tweens;
+using platform::Vec3;
+
+namespace {
+
+constexpr int kDips = 5;
+// Where the next gummy waits to be taken, once it has slid in.
+constexpr float kWaitingX = 2.23f;
+// The row the sugared gummies rise to.
+constexpr Vec3 kRow[] = {{-2.12f, 3.5f, 1}, {-0.6f, 3.5f, 1}, {0.91f, 3.5f, 1}, {2.39f, 3.5f, 1}};
+
+}  // namespace
 
 class ScriptGumyToping : public frame::SceneController<ScriptGumyToping> {
  public:
   SUGARPLUM_TYPE(ScriptGumyToping)
-  static void describe(platform::TypeBuilder<ScriptGumyToping>& t) { describeFinalScene(t); }
+  static void describe(platform::TypeBuilder<ScriptGumyToping>& t) {
+    describeFinalScene(t);
+    t.op("Spoon", &ScriptGumyToping::Spoon);
+    t.op("Bahir", &ScriptGumyToping::Bahir);
+    t.op("Candy1", &ScriptGumyToping::Candyk<1>);
+    t.op("Candy2", &ScriptGumyToping::Candyk<2>);
+    t.op("Candy3", &ScriptGumyToping::Candyk<3>);
+    t.op("Candy4", &ScriptGumyToping::Candyk<4>);
+    t.op("CandyUp1", &ScriptGumyToping::CandyUpk<1>);
+    t.op("CandyUp2", &ScriptGumyToping::CandyUpk<2>);
+    t.op("CandyUp3", &ScriptGumyToping::CandyUpk<3>);
+    t.op("CandyUp4", &ScriptGumyToping::CandyUpk<4>);
+    t.op("trayyy", &ScriptGumyToping::trayyy);
+    t.op("parttask", &ScriptGumyToping::parttask);
+    t.op("Soundip", &ScriptGumyToping::Soundip);
+    t.op("finalTask", &ScriptGumyToping::finalTask);
+    t.op("Btn", &ScriptGumyToping::Btn);
+    t.op("taryBahir", &ScriptGumyToping::taryBahir);
+  }
 
-  // The presentation: the finished gummies drop in, then the end buttons.
+  void begin() {
+    ensureChoices();
+    aimHint("hand1", {1.6f, 1.2f, 0}, "Pour");
+    showHintFor("hand1", "SugarPack", 0.7f, 2.5f);
+    const std::string gummy = gummySprite();
+    for (int k = 1; k <= 4; ++k) {
+      game::setSprite(liq(k), gummy);
+      game::setSprite(liqSet(k), gummy);
+    }
+    game::setSprite("LiqFinal", gummy);
+    game::setSprite("LiqFinal1", gummy);
+  }
+
+  // --- the sugar spoon spreads the sugar over the tray ------------------------------
+
+  void Spoon() {
+    components::hideHand("hand");
+    game::setButtonEnabled("SugarSpoon", false);
+    game::setKeyframesEnabled("SugarSpoon", true);
+    game::playAudio("FP");
+    tweens().scale(find("SugarInside"), {0, 0, 0}, 3).delay(0.5f).ease(game::Ease::Linear);
+    tweens().fade(find("TraySugar"), 1, 4).delay(0.5f);
+    platform::GameObject* spoon = find("SugarSpoon");
+    constexpr float kStrokes[] = {0.73f, -1.79f, 0.73f, -1.79f};
+    for (int i = 0; i < 4; ++i) {
+      platform::Tween t = tweens().moveY(spoon, kStrokes[i], 1).delay(float(i)).ease(game::Ease::Linear);
+      if (i == 3) t.onComplete(bind(&ScriptGumyToping::Bahir));
+    }
+  }
+
+  void Bahir() {
+    game::setKeyframesEnabled("SugarSpoon", false);
+    tweens().moveX(find("SugarSpoon"), -8, 1).onStart(bind(&ScriptGumyToping::parttask));
+    slideIn(1);
+  }
+
+  // --- dipping: five taps on the gummy on the tray ------------------------------------
+
+  template <int K>
+  void Candyk() { Candy(K); }
+  template <int K>
+  void CandyUpk() { CandyUp(K); }
+
+  void Candy(int k) {
+    int* dips = frame::member(frame::kGummyDips, k);
+    if (!dips) return;
+    ++*dips;
+    if (k == 1) game::logInfo("Liq" + std::to_string(*dips));
+    game::setKeyframesEnabled(liq(k), true);
+    if (auto* s = game::sprite(liq(k))) s->setOrder(2);
+    game::playAudio("Dunk");
+    if (*dips == kDips) sugared(k);
+  }
+
+  void CandyUp(int k) {
+    game::setKeyframesEnabled(liq(k), false);
+    if (auto* s = game::sprite(liq(k))) s->setOrder(5);
+  }
+
+  // --- settling ----------------------------------------------------------------------------
+
+  void taryBahir() {
+    game::setKeyframesEnabled("Tray", true);
+    tweens().moveX(find("Tray"), -8, 1);
+    for (int k = 1; k <= 4; ++k) {
+      platform::GameObject* g = find(liqSet(k));
+      float d = 0.5f * float(k);
+      tweens().moveY(g, 0.43f, 1).delay(d).onStart(bind(&ScriptGumyToping::Soundip));
+      platform::Tween punch = tweens().punchScale(g, {0.1f, 0.1f, 0.1f}, 0.1f, 1, 0.2f).delay(d);
+      if (k == 4) punch.onStart(bind(&ScriptGumyToping::Btn)).onComplete(bind(&ScriptGumyToping::finalTask));
+    }
+  }
+
+  void trayyy() {
+    game::setKeyframesEnabled("Tray", false);
+    if (platform::GameObject* tray = find("Tray")) tray->setLocalEuler({0, 0, 0});
+  }
+
+  void parttask() { game::playEffect("TaskParticles"); }
+  void Soundip() { game::playAudio("Dip"); }
+  void finalTask() { game::playEffect("TP"); }
+  void Btn() { tweens().scale(find("Next"), {0.8f, 0.8f, 0.8f}, 1).delay(1); }
+
+  // --- the presentation: the finished gummies drop in, then the end buttons -----------
+
   void next() {
     for (const char* n : {"Liq11", "Liq22", "Liq33", "Liq44", "Next"}) game::destroy(n);
+    game::destroy("SugarBowl");  // the empty bowl would sit behind the end buttons
     auto bounce = game::Ease::OutBounce;
+    // Both finished gummies drop in together.
     tweens().moveY(find("LiqFinal"), 0, 2).delay(1).ease(bounce);
+    tweens().moveY(find("LiqFinal1"), 0, 2).delay(1).ease(bounce);
     tweens().moveY(find("Text"), 4.07f, 1).delay(1.2f).ease(bounce);
     tweens().moveY(find("Home"), 2.82f, 1).delay(1.7f).ease(bounce);
     tweens().moveY(find("Reply"), 2.82f, 1).delay(2.2f).ease(bounce);
     tweens().moveY(find("Rate"), 2.82f, 1).delay(2.7f).ease(bounce);
+    if (platform::GameObject* bg = find("Bg")) {
+      bg->addComponent<components::EatRect>();
+      bg->addComponent<components::EatScript>();
+    }
     game::playParticles("glitter5");
     game::playAudio("welldone");
+  }
+
+ private:
+  // Gummy k is done: its sugared copy rises to the row and the next one
+  // slides in.
+  void sugared(int k) {
+    const std::string g = liq(k), done = liqSet(k);
+    game::setButtonEnabled(g, false);
+    if (platform::GameObject* o = find(g)) o->removeComponent<platform::KeyframeAnimation>();
+    components::hideHand("hand11");
+    game::destroy(g);
+    game::scaleNow(find(done), {1, 1, 1});
+    if (auto* s = game::sprite(done)) s->setOrder(k <= 2 ? 5 : 2);
+    platform::Tween rise = tweens().move(find(done), kRow[k - 1], 1).delay(0.5f).ease(game::Ease::Linear);
+    rise.onStart(bind(&ScriptGumyToping::parttask));
+    if (k < 4)
+      slideIn(k + 1, 1.5f);
+    else
+      rise.onComplete(bind(&ScriptGumyToping::taryBahir));
+  }
+
+  // The next gummy slides in from the right and the hint points at it.
+  void slideIn(int k, float handDelay = 1) {
+    tweens().moveX(find(liq(k)), kWaitingX, 1).delay(0.5f);
+    aimHint("hand2", {kWaitingX, 0.63f, 0}, "Drag");
+    showHintFor("hand2", liq(k).c_str(), 0.7f, handDelay);
   }
 };
 

@@ -1,0 +1,89 @@
+#include "lines/gummy/draggummy.h"
+
+#include "components/freezer.h"
+#include "frame/game.h"
+#include "frame/game_manager.h"
+#include "lines/gummy/gummy_names.h"
+
+namespace lines::gummy {
+
+using components::Area;
+using components::Box;
+using components::StirTool;
+
+namespace {
+
+constexpr StirTool kTools[] = {
+    {.name = "Spoon",
+     .clamp = {-0.3f, 1.77f, -0.34f, 0.12f},
+     .zone = {-2.98f, 2.98f, -3.42f, 0.42f},
+     .pot = "PlateA",
+     .working = "spoon-1",
+     .idle = "spoon",
+     .sound = "SS",
+     .hand = "hand1",
+     .upright = true,
+     .stays = true,
+     // Let go before the mix is done, the hint comes back to ask for more.
+     .releaseHand = "hand1",
+     .releaseHandScale = 0.7f},
+};
+
+// Over the pot (scene 12) and the mold (scene 14).
+constexpr Box kPot{-2.98f, 2.98f, -3.42f, 0.42f};
+// Left of the sugar bowl and the tray (scene 16).
+constexpr Box kTrayBand{-2.84f, 0.3f, -3, 3};
+
+// Scene 15 keeps only the mold object of the chosen mold, and only its row
+// applies.
+bool chosenFreezerMold(const platform::GameObject& o, int mold) {
+  return o.name() == freezerMold(mold) && moldNumber() == mold;
+}
+
+using R = components::DragRow<Draggummy>;
+constexpr R kRows[] = {
+    {.name = "Spoon", .area = Area::fixed(kTools[0].zone), .step = &Draggummy::stir},
+    {.name = "Flavor#", .area = Area::fixed(kPot), .family = 4, .numberedStep = &Draggummy::pourFlavour},
+    {.name = "BottleWater", .area = Area::fixed(kPot), .step = &Draggummy::pourWater},
+    {.name = "BowlAA", .area = Area::fixed(kPot), .step = &Draggummy::pourBowl},
+    {.area = Area::fixed(components::kFreezerBand), .when = chosenFreezerMold, .family = 4,
+     .numberedStep = &Draggummy::intoFreezer},
+    {.name = "SugarPack", .area = Area::fixed(kTrayBand), .step = &Draggummy::pourSugar},
+    {.name = "Liq#", .area = Area::fixed(kTrayBand), .family = 4, .numberedStep = &Draggummy::ontoTray},
+};
+
+const components::LineTable<Draggummy> kTable{kTools, {}, kRows, "hand1"};
+
+}  // namespace
+
+const components::LineTable<Draggummy>& Draggummy::table() { return kTable; }
+
+void Draggummy::describe(platform::TypeBuilder<Draggummy>& t) {
+  t.op("bott", &Draggummy::bott);
+  t.op("bottlebahir", &Draggummy::bottlebahir);
+  t.op("Aenable", &Draggummy::Aenable);
+  t.op("gummyflavor", &Draggummy::gummyflavor);
+  t.op("taskparticle", &Draggummy::taskparticle);
+  t.op("FlavADD1", &Draggummy::FlavADDk<1>);
+  t.op("FlavADD2", &Draggummy::FlavADDk<2>);
+  t.op("FlavADD3", &Draggummy::FlavADDk<3>);
+  t.op("FlavADD4", &Draggummy::FlavADDk<4>);
+  t.op("wapis1", &Draggummy::wapis1);
+  t.op("wapis2", &Draggummy::wapis2);
+  t.op("AddDrag", &Draggummy::AddDrag);
+  t.op("flavdonepart4", &Draggummy::flavdonepart4);
+  t.op("baraf", &Draggummy::baraf);
+  t.op("barcomp", &Draggummy::barcomp);
+  t.op("cehne", &Draggummy::cehne);
+  t.op("SpooNParticle", &Draggummy::SpooNParticle);
+  t.op("Spoonenable", &Draggummy::Spoonenable);
+  t.op("handsyspoon", &Draggummy::handsyspoon);
+  t.op("Liq1Enable", &Draggummy::LiqEnablek<1>);
+  t.op("Liq2Enable", &Draggummy::LiqEnablek<2>);
+  t.op("Liq3Enable", &Draggummy::LiqEnablek<3>);
+  t.op("Liq4Enable", &Draggummy::LiqEnablek<4>);
+}
+
+SUGARPLUM_COMPONENT(Draggummy)
+
+}  // namespace lines::gummy

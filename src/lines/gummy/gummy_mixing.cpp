@@ -1,0 +1,55 @@
+// Scene 12, gummy: mixing on the stove. The controller brings the stove in
+// and turns it on; everything after that is the drag script's.
+#include "frame/game.h"
+#include "frame/scene_controller.h"
+#include "lines/gummy/hint.h"
+
+namespace lines::gummy {
+
+using game::find;
+using game::tweens;
+
+namespace {
+// The water bottle, once it has come in.
+constexpr platform::Vec3 kBottleHint{1.59f, 1.0f, 0};
+}  // namespace
+
+class GummyMixing : public frame::SceneController<GummyMixing> {
+ public:
+  SUGARPLUM_TYPE(GummyMixing)
+  static void describe(platform::TypeBuilder<GummyMixing>& t) {
+    describeController(t);
+    t.op("btnenable", &GummyMixing::btnenable);
+    t.op("BtnStove", &GummyMixing::BtnStove);
+    t.op("fireenabe", &GummyMixing::fireenabe);
+  }
+
+  void begin() {
+    tweens().jump(find("Stove"), {0, -1.97f, 0}, 1, 1, 1, false).delay(0.5f);
+    game::scaleNow(find("hand"), {0.7f, 0.7f, 1}, 3).onComplete(bind(&GummyMixing::btnenable));
+  }
+
+  void btnenable() { game::setButtonEnabled("Btn", true); }
+
+  // The knob turns a quarter to the right, then the flame comes on.
+  void BtnStove() {
+    game::destroy("hand");
+    game::setButtonEnabled("Btn", false);
+    game::playAudio("Knob");
+    tweens()
+        .rotateBy(find("Btn"), {0, 0, -90}, 2, platform::Space::World)
+        .onComplete(bind(&GummyMixing::fireenabe));
+  }
+
+  void fireenabe() {
+    game::setKeyframesEnabled("fire", true);
+    game::playAudio("fire");
+    tweens().moveX(find("BottleWater"), 1.59f, 1).delay(1);
+    aimHint("hand1", kBottleHint, "Water");
+    showHintFor("hand1", "BottleWater", 0.7f, 2);
+  }
+};
+
+SUGARPLUM_COMPONENT(GummyMixing)
+
+}  // namespace lines::gummy

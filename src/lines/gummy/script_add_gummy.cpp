@@ -1,0 +1,44 @@
+// Scene 14, gummy: filling the molds. The chosen mold drops in with the
+// gummies of its cavities, the bowl of mixture jumps in beside it; the
+// pours are the drag script's.
+#include <string>
+
+#include "frame/game.h"
+#include "frame/game_manager.h"
+#include "frame/scene_controller.h"
+#include "lines/gummy/gummy_names.h"
+#include "lines/gummy/hint.h"
+
+namespace lines::gummy {
+
+using game::find;
+using game::tweens;
+
+class ScriptAddGummy : public frame::SceneController<ScriptAddGummy> {
+ public:
+  SUGARPLUM_TYPE(ScriptAddGummy)
+  static void describe(platform::TypeBuilder<ScriptAddGummy>& t) { describeController(t); }
+
+  void begin() {
+    ensureChoices();
+    game::logInfo("mold=" + std::to_string(moldNumber()));
+    tweens().jump(find("BowlAA"), {1.1312f, 2.005f, 0}, 1, 1, 1, false).delay(1.5f);
+    aimHint("hand1", {1.1312f, 2, 0}, "Pour");
+    showHintFor("hand1", "BowlAA", 0.7f, 2.5f);
+    game::setSprite("Liquid", liquidSprite());
+    for (int m = 1; m <= 4; ++m) {
+      const std::string name = "Mold" + std::to_string(m);
+      if (m != moldNumber()) {
+        game::destroy(name);
+        continue;
+      }
+      game::setSprite(name, mouldSprite());
+      gatherGummies(name, liq);
+      tweens().jump(find(name), {0, -1.69f, 0}, 1, 1, 1, false).delay(0.5f);
+    }
+  }
+};
+
+SUGARPLUM_COMPONENT(ScriptAddGummy)
+
+}  // namespace lines::gummy

@@ -1,0 +1,56 @@
+#include "lines/gummy/script_gummy_freezerrrr.h"
+
+#include <string>
+
+#include "components/drag_frame.h"
+#include "frame/game.h"
+#include "lines/gummy/gummy_names.h"
+
+namespace lines::gummy {
+
+using game::find;
+using game::tweens;
+
+void ScriptGummyFreezerrrr::describe(platform::TypeBuilder<ScriptGummyFreezerrrr>& t) {
+  describeController(t);
+  t.op("liqnaaaa", &ScriptGummyFreezerrrr::liqnaaaa);
+}
+
+void ScriptGummyFreezerrrr::begin() {
+  ensureChoices();
+  game::logInfo("MoldValue=" + std::to_string(moldNumber()));
+  game::logInfo("MoldValue=" + std::to_string(colourNumber()));
+  platform::GameObject* freezer = find("Freezer");
+  tweens().jump(freezer, {0, 1.16f, 1}, 1, 1, 1, false).delay(0.5f);
+  tweens().scale(freezer, {1, 1, 1}, 1).delay(1).ease(game::Ease::InElastic);
+  components::showHand("hand1", 0.7f, 2);
+  for (int m = 1; m <= 4; ++m) {
+    const char* name = freezerMold(m);
+    if (m != moldNumber()) {
+      game::destroy(name);
+      continue;
+    }
+    game::setSprite(name, mouldSprite());
+    gatherGummies(name, liq);
+    gatherGummies(name, liqSet);
+    grow_ = tweens().scale(find(name), {0.9f, 0.9f, 0.9f}, 2).delay(1).onStart(bind(&ScriptGummyFreezerrrr::liqnaaaa));
+  }
+}
+
+void ScriptGummyFreezerrrr::liqnaaaa() {
+  for (int k = 1; k <= 4; ++k) game::setSprite(liq(k), gummySprite());
+}
+
+void ScriptGummyFreezerrrr::takeOverMold() {
+  grow_.kill();
+  liqnaaaa();
+}
+
+ScriptGummyFreezerrrr* freezingScene() {
+  platform::GameObject* cam = find("Main Camera");
+  return cam ? cam->get<ScriptGummyFreezerrrr>() : nullptr;
+}
+
+SUGARPLUM_COMPONENT(ScriptGummyFreezerrrr)
+
+}  // namespace lines::gummy

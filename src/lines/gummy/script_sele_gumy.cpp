@@ -1,0 +1,98 @@
+// Scene 13, gummy: mold choice.
+#include "lines/gummy/script_sele_gumy.h"
+
+#include <memory>
+#include <string>
+
+#include "components/drag_frame.h"
+#include "components/swipe_pager.h"
+#include "frame/game.h"
+#include "frame/game_manager.h"
+#include "frame/unlocks.h"
+
+namespace lines::gummy {
+
+using frame::Chooser;
+using game::find;
+using game::tweens;
+
+void ScriptSeleGumy::describe(platform::TypeBuilder<ScriptSeleGumy>& t) {
+  describeController(t);
+  t.field("iconss", &ScriptSeleGumy::iconss);
+  t.op("Aeneable", &ScriptSeleGumy::Aeneable);
+  t.op("RemoveIcons", &ScriptSeleGumy::RemoveIcons);
+  t.op("MoldSelect", &ScriptSeleGumy::MoldSelect);
+  t.op("PartPlay", &ScriptSeleGumy::PartPlay);
+  t.op("ShowRewardedVideo", &ScriptSeleGumy::ShowRewardedVideo);
+  t.op("HandleShowResult", &ScriptSeleGumy::HandleShowResult);
+}
+
+// The strip slides left to show its further molds and comes back.
+void ScriptSeleGumy::begin() {
+  platform::GameObject* strip = find("A");
+  tweens().moveX(strip, -3.3f, 1).delay(0.2f);
+  tweens().moveX(strip, 0, 1).delay(1.5f).onComplete(bind(&ScriptSeleGumy::Aeneable));
+  RemoveIcons();
+}
+
+void ScriptSeleGumy::Aeneable() {
+  if (platform::GameObject* strip = find("A"))
+    if (auto* pager = strip->get<components::SwipinggummyA>()) pager->setEnabled(true);
+  for (int m = 1; m <= 4; ++m) game::setButtonEnabled("Mold" + std::to_string(m), true);
+  game::playAudio("StripSound");
+  components::showHand("hand", 0.7f);
+}
+
+void ScriptSeleGumy::RemoveIcons() { frame::refreshIcons(Chooser::GummyMold, iconss); }
+
+void ScriptSeleGumy::MoldSelect(int Select) {
+  // Once a mold is chosen the others are gone with the strip; a second
+  // tap on the chosen one changes nothing.
+  if (chosen_) return;
+  frame::GameManager::Instance().Gummymold = Select;
+  frame::choose(
+      Chooser::GummyMold, Select, [this, Select] { select(Select); },
+      [this, Select] {
+        videoFor_ = Select;
+        ShowRewardedVideo();
+      });
+}
+
+void ScriptSeleGumy::PartPlay() { game::playEffect("par3"); }
+
+void ScriptSeleGumy::ShowRewardedVideo() {
+  auto self = std::static_pointer_cast<ScriptSeleGumy>(shared_from_this());
+  frame::showRewardedVideo([self, mold = videoFor_](int result) { self->rewardFor(mold, result); });
+}
+
+void ScriptSeleGumy::HandleShowResult(int result) { rewardFor(videoFor_, result); }
+
+void ScriptSeleGumy::rewardFor(int mold, int result) {
+  frame::handleShowResult(result, Chooser::GummyMold, mold, [this] {
+    RemoveIcons();
+    game::playAudio("Unlock");
+  });
+}
+
+void ScriptSeleGumy::select(int m) {
+  chosen_ = true;
+  const std::string name = "Mold" + std::to_string(m);
+  platform::GameObject* mold = find(name);
+  if (!mold) return;
+  mold->setParent(find("Tabletop"));
+  game::setButtonEnabled(name, false);
+  game::destroy("A");
+  game::destroy("Hint");
+  game::playAudio("Pick");
+  tweens().jump(mold, {0, -1.7f, 1}, 1, 1, 0.5f, false).delay(0.2f);
+  tweens()
+      .scale(mold, {1, 1, 1}, 1)
+      .delay(0.2f)
+      .ease(game::Ease::InElastic)
+      .onComplete(bind(&ScriptSeleGumy::PartPlay));
+  tweens().scale(find("Btn"), {0.8f, 0.8f, 0}, 1).delay(1.5f);
+}
+
+SUGARPLUM_COMPONENT(ScriptSeleGumy)
+
+}  // namespace lines::gummy
