@@ -9,7 +9,8 @@
 
 #include "platform/engine.h"
 #include "platform/sdl/audio_sync.h"
-#include "platform/sdl/scene_renderer.h"
+#include "platform/draw.h"
+#include "platform/sdl/sdl_draw.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace platform::sdl {
@@ -43,7 +44,8 @@ class DesktopWindow {
   bool videoUp_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  std::unique_ptr<SceneRenderer> scene_;
+  std::unique_ptr<SdlDraw> backend_;
+  std::unique_ptr<SceneDraw> scene_;
   std::unique_ptr<AudioSync> audio_;
   Holder holder_ = Holder::None;
   SDL_FingerID finger_ = 0;
