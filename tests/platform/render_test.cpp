@@ -17,7 +17,8 @@
 #include <stb/stb_image_write.h>
 
 #include "engine_fixture.h"
-#include "platform/sdl/audio_sync.h"
+#include "platform/audio_mix.h"
+#include "platform/sdl/sdl_sound.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/view.h"
@@ -342,8 +343,9 @@ class AudioTest : public RenderTest {
 };
 
 TEST_F(AudioTest, AudioSourcesDriveMixerChannels) {
-  AudioSync audio(*engine_);
-  if (!audio.hasDevice()) GTEST_SKIP() << "no audio, not even the dummy driver";
+  SdlSound sound(engine_->log);
+  if (!sound.available()) GTEST_SKIP() << "no audio, not even the dummy driver";
+  AudioMix audio(*engine_, sound);
   auto* src = engine_->find("Speaker")->get<AudioSource>();
   auto step = [&] { engine_->frame(), audio.sync(); };
 
@@ -386,8 +388,9 @@ TEST_F(AudioTest, APauseAtTickZeroTakes) {
   // The mixer reads the tick count through SDL_GetTicks below, so the count
   // can start again at 0 right before a pause, as it does in the first
   // millisecond of the audio and whenever it wraps.
-  AudioSync audio(*engine_);
-  if (!audio.hasDevice()) GTEST_SKIP() << "no audio, not even the dummy driver";
+  SdlSound sound(engine_->log);
+  if (!sound.available()) GTEST_SKIP() << "no audio, not even the dummy driver";
+  AudioMix audio(*engine_, sound);
   auto* src = engine_->find("Speaker")->get<AudioSource>();
   src->play();
   engine_->frame(), audio.sync();

@@ -66,6 +66,7 @@ int runWindow(Engine& engine, const WindowOptions& options) {
 
 DesktopWindow::~DesktopWindow() {
   audio_.reset();
+  sound_.reset();
   scene_.reset();  // its textures belong to the renderer
   backend_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -99,7 +100,10 @@ bool DesktopWindow::open(Engine& engine, const WindowOptions& options, std::stri
     engine.log.info(std::string("Window drawn with the ") + info.name + " renderer");
   backend_ = std::make_unique<SdlDraw>(renderer_);
   scene_ = std::make_unique<SceneDraw>(*backend_);
-  if (options.sound) audio_ = std::make_unique<AudioSync>(engine);
+  if (options.sound) {
+    sound_ = std::make_unique<SdlSound>(engine.log);
+    audio_ = std::make_unique<AudioMix>(engine, *sound_);
+  }
   last_ = SDL_GetPerformanceCounter();
   return true;
 }
