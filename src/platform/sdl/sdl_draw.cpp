@@ -178,15 +178,24 @@ void SdlDraw::eraseLayers(int count, TextureRef t, const Vec2 corners[4], Tint t
   target(layers_[open_ - 1]);
 }
 
-void SdlDraw::readPixels(SDL_Texture* t, std::vector<Uint32>& out) {
-  out.resize(size_t(view_.w) * size_t(view_.h));
+void SdlDraw::readPixels(SDL_Texture* t, const SDL_Rect& r, std::vector<Uint32>& out) {
+  out.resize(size_t(r.w) * size_t(r.h));
   target(t);
-  SDL_RenderReadPixels(renderer_, nullptr, kTextureFormat, out.data(), view_.w * 4);
+  SDL_RenderReadPixels(renderer_, &r, kTextureFormat, out.data(), r.w * 4);
 }
 
-// The cut-out's coverage is drawn into a clear mask; each layer's pixels are
-// then scaled by what the mask leaves.
+// The cut-out's coverage is drawn into a clear mask; the layers' pixels under
+// it are then scaled by what the mask leaves. Only the cut-out's box is read.
 void SdlDraw::eraseOnPixels(int count, TextureRef t, const Vec2 corners[4], Tint tint) {
+  float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+  for (int i = 1; i < 4; ++i) {
+    x0 = std::min(x0, corners[i].x), x1 = std::max(x1, corners[i].x);
+    y0 = std::min(y0, corners[i].y), y1 = std::max(y1, corners[i].y);
+  }
+  SDL_Rect box{std::max(0, int(std::floor(x0)) - 1), std::max(0, int(std::floor(y0)) - 1), 0, 0};
+  box.w = std::min(view_.w, int(std::ceil(x1)) + 1) - box.x;
+  box.h = std::min(view_.h, int(std::ceil(y1)) + 1) - box.y;
+  if (box.w <= 0 || box.h <= 0) return;
   auto fits = [&] {
     int w = 0, h = 0;
     return mask_ && SDL_QueryTexture(mask_, nullptr, nullptr, &w, &h) == 0 && w == view_.w && h == view_.h;
@@ -199,26 +208,28 @@ void SdlDraw::eraseOnPixels(int count, TextureRef t, const Vec2 corners[4], Tint
   target(mask_);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-  SDL_RenderClear(renderer_);
+  SDL_RenderFillRect(renderer_, &box);
   drawQuad(t, corners, tint);
-  readPixels(mask_, maskPixels_);
+  readPixels(mask_, box, maskPixels_);
   for (size_t i = open_ - size_t(count); i < open_; ++i) {
-    readPixels(layers_[i], pixels_);
+    readPixels(layers_[i], box, pixels_);
     for (size_t p = 0; p < pixels_.size(); ++p)
       if (Uint32 cover = maskPixels_[p] >> 24) pixels_[p] = scaled(pixels_[p], 255 - cover);
-    SDL_UpdateTexture(layers_[i], nullptr, pixels_.data(), view_.w * 4);
+    SDL_UpdateTexture(layers_[i], &box, pixels_.data(), box.w * 4);
   }
   target(layers_[open_ - 1]);
 }
 
 void SdlDraw::flattenLayers() {
   bool custom = customBlend();
-  if (!custom)  // straight alpha for the standard blend
+  if (!custom) {  // straight alpha for the standard blend
+    SDL_Rect all{0, 0, view_.w, view_.h};
     for (size_t i = 0; i < open_; ++i) {
-      readPixels(layers_[i], pixels_);
+      readPixels(layers_[i], all, pixels_);
       for (Uint32& p : pixels_) p = unpremultiplied(p);
       SDL_UpdateTexture(layers_[i], nullptr, pixels_.data(), view_.w * 4);
     }
+  }
   target(nullptr);
   SDL_Rect local{0, 0, view_.w, view_.h};
   for (size_t i = 0; i < open_; ++i) {

@@ -39,7 +39,7 @@ class SdlDraw final : public DrawBackend {
   // flattening are done on the layer's pixels.
   bool customBlend();
   void eraseOnPixels(int count, TextureRef t, const Vec2 corners[4], Tint tint);
-  void readPixels(SDL_Texture* t, std::vector<Uint32>& out);
+  void readPixels(SDL_Texture* t, const SDL_Rect& r, std::vector<Uint32>& out);
 
   SDL_Renderer* renderer_;
   ViewRect view_;
