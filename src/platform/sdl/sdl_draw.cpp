@@ -48,9 +48,13 @@ Uint32 unpremultiplied(Uint32 p) {
 
 }  // namespace
 
-SdlDraw::~SdlDraw() {
+SdlDraw::~SdlDraw() { releaseLayers(); }
+
+void SdlDraw::releaseLayers() {
   for (SDL_Texture* l : layers_) SDL_DestroyTexture(l);
+  layers_.clear();
   if (mask_) SDL_DestroyTexture(mask_);
+  mask_ = nullptr;
 }
 
 ByteOrder SdlDraw::pixelOrder() const {
@@ -82,6 +86,9 @@ void SdlDraw::beginView(const ViewRect& view, Tint clear) {
 void SdlDraw::endView() {
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_RenderSetViewport(renderer_, nullptr);
+  // Layers are kept while bites are on screen; a view without any frees them.
+  if (!layered_) releaseLayers();
+  layered_ = false;
 }
 
 void SdlDraw::target(SDL_Texture* layer) {
@@ -156,6 +163,7 @@ bool SdlDraw::customBlend() {
 
 void SdlDraw::pushLayer() {
   customBlend();
+  layered_ = true;
   SDL_Texture* l = layer(open_);
   if (!l) return;  // no layer: what follows lands on the view, uncut
   ++open_;

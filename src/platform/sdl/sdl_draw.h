@@ -33,6 +33,7 @@ class SdlDraw final : public DrawBackend {
  private:
   // Layers are as big as the view and kept for the next frame.
   SDL_Texture* layer(size_t i);
+  void releaseLayers();
   // Points drawing at a layer, or at the view when null.
   void target(SDL_Texture* layer);
   // Without custom blend modes (the software renderer) erasing and
@@ -46,6 +47,7 @@ class SdlDraw final : public DrawBackend {
   std::vector<SDL_Texture*> layers_;
   SDL_Texture* mask_ = nullptr;
   size_t open_ = 0;
+  bool layered_ = false;  // this view used layers
   int custom_ = -1;  // unknown until the first layer
   std::vector<Uint32> pixels_, maskPixels_;
 };
