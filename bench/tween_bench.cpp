@@ -2,36 +2,12 @@
 // animation phase never shows up in a frame budget.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "alloc_count.h"
 #include "platform/game_object.h"
 #include "platform/tween.h"
-
-// Counts every heap allocation of the process, to show that starting a tween
-// on a warm pool allocates nothing. (Only one file of the benchmark program
-// may replace these.)
-namespace {
-std::atomic<long> gAllocs{0};
-}
-
-// GCC takes the replacements' own malloc/free pairing for a mismatch.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  gAllocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
-void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -67,20 +43,7 @@ void BM_StartMovesOnWarmPool(benchmark::State& state) {
   auto startAll = [&] {
     for (int i = 0; i < kCount; ++i) tw.move(objects[size_t(i)].get(), {1, 2, 0}, 0.5f).delay(0.1f);
   };
-  startAll();  // grows the pool
-  tw.clear();
-  long allocs = 0, starts = 0;
-  for (auto _ : state) {
-    long before = gAllocs.load(std::memory_order_relaxed);
-    startAll();
-    allocs += gAllocs.load(std::memory_order_relaxed) - before;
-    starts += kCount;
-    state.PauseTiming();
-    tw.clear();
-    state.ResumeTiming();
-  }
-  state.SetItemsProcessed(starts);
-  state.counters["allocs_per_start"] = double(allocs) / double(starts);
+  timeStartsOnWarmPool(state, kCount, startAll, [&] { tw.clear(); });
 }
 BENCHMARK(BM_StartMovesOnWarmPool)->Unit(benchmark::kMicrosecond);
 

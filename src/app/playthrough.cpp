@@ -1,61 +1,51 @@
+// Sections: [words] splitting and numbers; [shapes] usages such as
+// "drag TARGET X Y [SECONDS]" and matching words against them; [runner] the
+// actions on a headless engine; [table] every command, one row each;
+// [parse and run] the entry points.
 #include "app/playthrough.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <map>
-#include <optional>
 #include <sstream>
+#include <stdexcept>
 
 #include "frame/game_manager.h"
-#include "platform/scene_data.h"
 
 namespace app {
 
 using platform::Engine;
 using platform::GameObject;
-using platform::Vec2;
 using platform::Vec3;
+
+// --- [words] ---------------------------------------------------------------------
 
 namespace {
 
-// Commands, their argument counts (min, max) and whether they run frames.
-struct CommandShape {
-  int min, max;
-  bool action;  // needs a started app
-};
-const std::map<std::string, CommandShape>& commandShapes() {
-  static const std::map<std::string, CommandShape> m = {
-      {"start", {0, 1, false}},   {"prefs", {2, 2, false}},   {"online", {0, 0, false}},
-      {"offline", {0, 0, false}}, {"video", {1, 1, false}},   {"reward", {1, 1, false}},
-      {"wait", {1, 1, true}},     {"frames", {1, 1, true}},   {"tap", {1, 2, true}},
-      {"press", {1, 2, true}},    {"move", {2, 3, true}},     {"release", {0, 0, true}},
-      {"drag", {3, 5, true}},     {"rub", {4, 6, true}},      {"swipe", {1, 1, true}},
-      {"back", {0, 1, true}},     {"call", {2, 3, true}},     {"expect", {1, 8, true}},
-      {"screenshot", {1, 1, true}},
-  };
-  return m;
-}
-
-bool isNumber(const std::string& s) {
+bool readNumber(const std::string& s, double& out) {
   if (s.empty()) return false;
   char* end = nullptr;
-  std::strtod(s.c_str(), &end);
-  return end && *end == 0;
+  errno = 0;
+  out = std::strtod(s.c_str(), &end);
+  return *end == 0 && errno == 0 && std::isfinite(out) && std::fabs(out) <= 3.4e38;
 }
-bool isInt(const std::string& s) {
+bool readInt(const std::string& s, double& out) {
   if (s.empty()) return false;
   char* end = nullptr;
-  std::strtol(s.c_str(), &end, 10);
-  return end && *end == 0;
+  errno = 0;
+  long long v = std::strtoll(s.c_str(), &end, 10);
+  out = double(v);
+  return *end == 0 && errno == 0 && v >= INT_MIN && v <= INT_MAX;
 }
-float num(const std::string& s) { return std::strtof(s.c_str(), nullptr); }
 
 // Splits a line into words; "quoted words" keep their spaces.
 bool split(const std::string& line, std::vector<std::string>& out, std::string& error) {
@@ -81,70 +71,135 @@ bool split(const std::string& line, std::vector<std::string>& out, std::string& 
   return true;
 }
 
+// --- [shapes] --------------------------------------------------------------------
+
+// What a placeholder of a usage takes. Capitals name placeholders; anything
+// else is a word to be given as it is.
+enum class Kind { Word, Number, Integer, Count, Target, StateField };
+struct Placeholder {
+  const char* name;
+  Kind kind;
+};
+constexpr Placeholder kPlaceholders[] = {
+    {"NAME", Kind::Word},      {"OP", Kind::Word},        {"KEY", Kind::Word},      {"TEXT", Kind::Word},
+    {"FILE", Kind::Word},      {"SPRITE", Kind::Word},    {"VALUE", Kind::Word},    {"X", Kind::Number},
+    {"Y", Kind::Number},       {"Z", Kind::Number},       {"DX", Kind::Number},     {"DY", Kind::Number},
+    {"SECONDS", Kind::Number}, {"TOL", Kind::Number},     {"ALPHA", Kind::Number},  {"VOLUME", Kind::Number},
+    {"INT", Kind::Integer},    {"N", Kind::Count},        {"INDEX", Kind::Count},   {"TARGET", Kind::Target},
+    {"FIELD", Kind::StateField},
+};
+
+bool isPlaceholder(const std::string& w) { return !w.empty() && std::isupper(static_cast<unsigned char>(w[0])); }
+
+Kind kindOf(const std::string& name) {
+  for (auto& p : kPlaceholders)
+    if (name == p.name) return p.kind;
+  throw std::logic_error("playthrough command table: unknown placeholder " + name);
+}
+
 }  // namespace
 
-bool parseScript(const std::string& file, const std::string& text, Script& out, std::string& error) {
-  out.file = file;
-  std::istringstream in(text);
-  std::string line;
-  int n = 0;
-  bool started = false;
-  auto fail = [&](const std::string& what) {
-    error = file + ":" + std::to_string(n) + ": " + what;
-    return false;
-  };
-  while (std::getline(in, line)) {
-    ++n;
-    Command c{n, {}};
-    std::string err;
-    if (!split(line, c.words, err)) return fail(err);
-    if (c.words.empty()) continue;
-    auto it = commandShapes().find(c.words[0]);
-    if (it == commandShapes().end()) return fail("unknown command \"" + c.words[0] + "\"");
-    int argc = int(c.words.size()) - 1;
-    if (argc < it->second.min || argc > it->second.max) return fail("wrong number of arguments for " + c.words[0]);
-    const std::string& w = c.words[0];
-    if (w == "start") {
-      if (started) return fail("the app is already started");
-      if (argc == 1 && !isInt(c.words[1])) return fail("start takes a scene index");
-      started = true;
-    } else if (w == "prefs") {
-      if (started) return fail("prefs must come before start");
-      if (!isInt(c.words[2])) return fail("prefs takes KEY INT");
-    } else if (it->second.action && !started) {
-      return fail(w + " before start");
+// One argument of a usage: "X", "[SECONDS]", "left|right" or "X|_".
+struct Token {
+  bool optional = false;
+  std::vector<std::string> alternatives;
+  std::string key;  // the placeholder's name, else the whole token
+};
+
+enum class When {
+  BeforeStart,  // only before `start`
+  Start,        // `start` itself, once
+  Anytime,      // settings of the headless services
+  Action,       // needs the running app; the demo takes a picture after it
+  Check,        // needs the running app
+};
+
+class Runner;
+
+struct CommandDef {
+  using Run = std::function<void(Runner&, const Args&)>;
+  // Further checks at parse time; returns what is wrong, or empty.
+  using Check = std::function<std::string(const Args&)>;
+  CommandDef(std::string usage, When when, Run run, Check check = nullptr);
+
+  std::string usage;  // "drag TARGET X Y [SECONDS]"; the shape and the help text
+  When when;
+  Run run;
+  Check check;
+  // From the usage: the leading words that name the command, then the rest.
+  std::vector<std::string> name;
+  std::vector<Token> tokens;
+};
+
+CommandDef::CommandDef(std::string u, When w, Run r, Check c)
+    : usage(std::move(u)), when(w), run(std::move(r)), check(std::move(c)) {
+  std::istringstream in(usage);
+  std::string word;
+  while (in >> word) {
+    Token t;
+    if (word.front() == '[' && word.back() == ']') t.optional = true, word = word.substr(1, word.size() - 2);
+    if (tokens.empty() && !t.optional && !isPlaceholder(word) && word.find('|') == std::string::npos) {
+      name.push_back(word);
+      continue;
     }
-    if ((w == "wait" || w == "frames") && !isNumber(c.words[1])) return fail(w + " takes a number");
-    if (w == "video" && c.words[1] != "ready" && c.words[1] != "unready") return fail("video ready | unready");
-    if (w == "reward" && c.words[1] != "finished" && c.words[1] != "skipped" && c.words[1] != "failed")
-      return fail("reward finished | skipped | failed");
-    if (w == "swipe" && c.words[1] != "left" && c.words[1] != "right") return fail("swipe left | right");
-    if (w == "move" && (!isNumber(c.words[1]) || !isNumber(c.words[2]) || (argc == 3 && !isNumber(c.words[3]))))
-      return fail("move X Y [SECONDS]");
-    if (w == "back" && argc == 1 && !isNumber(c.words[1])) return fail("back [SECONDS]");
-    if (w == "call" && argc == 3 && !isInt(c.words[3])) return fail("call NAME OP [INT]");
-    if (w == "expect") {
-      static const std::map<std::string, std::pair<int, int>> kinds = {
-          {"scene", {1, 1}},   {"exists", {1, 1}},   {"missing", {1, 1}},  {"active", {1, 1}},
-          {"inactive", {1, 1}}, {"state", {2, 2}},   {"prefs", {2, 2}},    {"position", {3, 5}},
-          {"scale", {4, 5}},   {"rotation", {2, 3}}, {"sprite", {2, 2}},   {"order", {2, 2}},
-          {"alpha", {2, 3}},   {"enabled", {1, 1}},  {"disabled", {1, 1}}, {"log", {1, 2}},
-          {"nolog", {1, 1}},   {"url", {1, 1}},      {"quit", {0, 0}},
-          {"volume", {2, 3}},  {"playing", {1, 1}},
-      };
-      auto k = kinds.find(c.words[1]);
-      if (k == kinds.end()) return fail("unknown expectation \"" + c.words[1] + "\"");
-      int a = argc - 1;
-      if (a < k->second.first || a > k->second.second) return fail("wrong number of arguments for expect " + c.words[1]);
-      if (c.words[1] == "log" && a == 2 && c.words[2] != "info" && c.words[2] != "warning" && c.words[2] != "error")
-        return fail("expect log [info|warning|error] TEXT");
+    for (size_t start = 0;;) {
+      size_t bar = word.find('|', start);
+      t.alternatives.push_back(word.substr(start, bar - start));
+      if (bar == std::string::npos) break;
+      start = bar + 1;
     }
-    out.commands.push_back(std::move(c));
+    t.key = word;
+    for (auto& a : t.alternatives)
+      if (isPlaceholder(a)) kindOf(t.key = a);
+    tokens.push_back(std::move(t));
   }
-  return true;
 }
 
 namespace {
+
+// How many words one alternative takes from `w` at `i` (0: it does not fit).
+size_t take(const std::string& alt, const std::vector<std::string>& w, size_t i, Arg& out) {
+  if (i >= w.size()) return 0;
+  out = Arg();
+  out.text = w[i];
+  if (!isPlaceholder(alt)) return w[i] == alt ? 1 : 0;
+  switch (kindOf(alt)) {
+    case Kind::Word: return 1;
+    case Kind::Number: return readNumber(w[i], out.number) ? 1 : 0;
+    case Kind::Integer: return readInt(w[i], out.number) ? 1 : 0;
+    case Kind::Count: return readInt(w[i], out.number) && out.number >= 0 ? 1 : 0;
+    case Kind::StateField: return frame::GameManager::field(w[i]) ? 1 : 0;
+    case Kind::Target: {
+      // A number starts a point X Y; anything else is an object's name.
+      double x, y;
+      if (!readNumber(w[i], x)) return 1;
+      if (i + 1 >= w.size() || !readNumber(w[i + 1], y)) return 0;
+      out.point = Vec3{float(x), float(y), 0};
+      return 2;
+    }
+  }
+  return 0;
+}
+
+// Matches words[i...] against tokens[t...]; optional tokens are tried given,
+// then left out.
+bool match(const std::vector<Token>& tokens, size_t t, const std::vector<std::string>& w, size_t i, Args& out) {
+  if (t == tokens.size()) return i == w.size();
+  const Token& tok = tokens[t];
+  for (auto& alt : tok.alternatives) {
+    Arg a;
+    if (size_t n = take(alt, w, i, a)) {
+      out.values[tok.key] = a;
+      if (match(tokens, t + 1, w, i + n, out)) return true;
+      out.values.erase(tok.key);
+    }
+  }
+  return tok.optional && match(tokens, t + 1, w, i, out);
+}
+
+}  // namespace
+
+// --- [runner] --------------------------------------------------------------------
 
 struct Failure {
   std::string text;
@@ -158,9 +213,8 @@ class Runner {
     try {
       for (auto& c : s_.commands) {
         line_ = c.line;
-        exec(c);
-        if (!opts_.stepShots.empty() && engine_ && shot_ && commandShapes().at(c.words[0]).action && c.words[0] != "expect")
-          stepShot(c);
+        c.def->run(*this, c.args);
+        if (!opts_.stepShots.empty() && engine_ && shot_ && c.def->when == When::Action) stepShot(c);
       }
     } catch (const Failure& f) {
       std::cerr << s_.file << ":" << line_ << ": " << f.text << "\n";
@@ -169,21 +223,12 @@ class Runner {
     return RunResult::Passed;
   }
 
- private:
+  // --- what the commands do ---------------------------------------------------
+
   [[noreturn]] void fail(const std::string& text) { throw Failure{text}; }
   [[noreturn]] void bad(const std::string& text) {
     malformed_ = true;
     throw Failure{text};
-  }
-
-  void stepShot(const Command& c) {
-    namespace fs = std::filesystem;
-    fs::path dir = fs::path(opts_.stepShots) / fs::path(s_.file).stem();
-    fs::create_directories(dir);
-    char name[64];
-    std::snprintf(name, sizeof name, "%04d-%s.png", c.line, c.words[0].c_str());
-    std::string err;
-    shot_(*engine_, (dir / name).string(), err);
   }
 
   Engine& e() {
@@ -191,39 +236,11 @@ class Runner {
     return *engine_;
   }
 
-  void frames(int n) {
-    for (int i = 0; i < n && !e().system.quitRequested(); ++i) e().frame();
-  }
-  static int framesFor(float seconds) { return std::max(0, int(std::lround(seconds * 60.0))); }
-
-  void pointer(bool down, Vec3 world) {
-    pos_ = world;
-    e().input.setPointer(down, e().camera.worldToScreen(world));
-  }
-
-  // A TARGET: NAME, or X Y as two words starting at `i`.
-  Vec3 target(const std::vector<std::string>& w, size_t& i) {
-    if (i + 1 < w.size() && isNumber(w[i]) && isNumber(w[i + 1])) {
-      Vec3 p{num(w[i]), num(w[i + 1]), 0};
-      i += 2;
-      return p;
-    }
-    GameObject* o = e().findAny(w[i]);
-    if (!o) fail("expected object \"" + w[i] + "\" to exist, got none");
-    ++i;
-    if (auto* r = o->get<platform::SpriteRenderer>(); r && !r->sprite().empty()) {
-      Vec3 c = r->bounds().center();
-      return {c.x, c.y, 0};
-    }
-    Vec3 p = o->position();
-    return {p.x, p.y, 0};
-  }
-
   void start(int scene) {
     std::string err;
     engine_ = makeEngine(opts_, err);
     if (!engine_) bad(err);
-    for (auto& [k, v] : prefs_) engine_->store().setInt(k, v);
+    for (auto& [k, v] : prefs) engine_->store().setInt(k, v);
     applySettings();
     err = engine_->loadScene(scene);
     if (!err.empty()) fail("expected scene " + std::to_string(scene) + " to load, got: " + err);
@@ -232,88 +249,40 @@ class Runner {
 
   void applySettings() {
     if (!engine_) return;
-    engine_->system.setReachabilityOverride(online_);
-    engine_->adScript = ads_;
+    engine_->system.setReachabilityOverride(online);
+    engine_->adScript = ads;
   }
 
-  void exec(const Command& c) {
-    const auto& w = c.words;
-    const std::string& cmd = w[0];
-    size_t argc = w.size() - 1;
-    if (cmd == "start") return start(argc ? std::atoi(w[1].c_str()) : 0);
-    if (cmd == "prefs") return void(prefs_.emplace_back(w[1], std::atoi(w[2].c_str())));
-    if (cmd == "online" || cmd == "offline") return online_ = cmd == "online", applySettings();
-    if (cmd == "video") return ads_.videoReady = w[1] == "ready", applySettings();
-    if (cmd == "reward") {
-      ads_.reward = w[1] == "finished"  ? platform::ShowResult::Finished
-                    : w[1] == "skipped" ? platform::ShowResult::Skipped
-                                        : platform::ShowResult::Failed;
-      return applySettings();
+  void frames(int n) {
+    for (int i = 0; i < n && !e().system.quitRequested(); ++i) e().frame();
+  }
+  static int framesFor(float seconds) { return std::max(0, int(std::lround(seconds * 60.0))); }
+
+  // Input goes through the engine's input queue, as a backend's does.
+  void pointer(bool down, Vec3 world) {
+    pos_ = world;
+    e().inputFeed.pointer(down, e().camera.worldToScreen(world));
+  }
+  void release() {
+    pointer(false, pos_);
+    frames(1);
+  }
+
+  // A TARGET: the point given, or the centre of the named object's sprite.
+  Vec3 target(const Arg& a) {
+    if (a.point) return *a.point;
+    GameObject* o = object(a.text);
+    if (auto* r = o->get<platform::SpriteRenderer>(); r && !r->sprite().empty()) {
+      Vec3 c = r->bounds().center();
+      return {c.x, c.y, 0};
     }
-    if (cmd == "wait") return frames(framesFor(num(w[1])));
-    if (cmd == "frames") return frames(std::atoi(w[1].c_str()));
-    if (cmd == "tap" || cmd == "press") {
-      size_t i = 1;
-      Vec3 p = target(w, i);
-      pointer(true, p);
-      frames(1);
-      if (cmd == "tap") pointer(false, p), frames(1);
-      return;
-    }
-    if (cmd == "move") return move({num(w[1]), num(w[2]), 0}, argc == 3 ? num(w[3]) : 0.5f);
-    if (cmd == "release") return pointer(false, pos_), frames(1);
-    if (cmd == "drag") {
-      size_t i = 1;
-      Vec3 p = target(w, i);
-      if (w.size() - i < 2 || w.size() - i > 3 || !isNumber(w[i]) || !isNumber(w[i + 1]))
-        bad("drag TARGET X Y [SECONDS]");
-      float secs = w.size() - i == 3 ? num(w[i + 2]) : 0.5f;
-      pointer(true, p);
-      frames(1);
-      move({num(w[i]), num(w[i + 1]), 0}, secs);
-      pointer(false, pos_);
-      frames(1);
-      return;
-    }
-    if (cmd == "rub") return rub(w);
-    if (cmd == "swipe") {
-      auto& cam = e().camera;
-      Vec3 centre = cam.screenToWorld({cam.screenSize.x / 2, cam.screenSize.y / 2, 0});
-      float dx = 0.3f * cam.worldWidth() * (w[1] == "left" ? -1 : 1);
-      pointer(true, centre);
-      frames(1);
-      move({centre.x + dx, centre.y, 0}, 0.2f);
-      pointer(false, pos_);
-      frames(1);
-      return;
-    }
-    if (cmd == "back") {
-      int n = argc ? std::max(1, framesFor(num(w[1]))) : 1;
-      e().input.setKey(platform::kKeyBack, true);
-      frames(n);
-      e().input.setKey(platform::kKeyBack, false);
-      frames(1);
-      return;
-    }
-    if (cmd == "call") return call(w);
-    if (cmd == "screenshot") {
-      std::string err;
-      // The demo keeps every picture in its own folder, wherever it runs from.
-      // A test run sends pictures to its own folder rather than over the
-      // ones kept in docs/.
-      std::string path = w[1];
-      const char* redirect = std::getenv("SUGARPLUM_SCREENSHOT_DIR");
-      std::string dir = !opts_.stepShots.empty() ? opts_.stepShots : redirect ? redirect : "";
-      if (!dir.empty()) {
-        std::filesystem::create_directories(dir);
-        path = (std::filesystem::path(dir) / std::filesystem::path(w[1]).filename()).string();
-      }
-      if (!shot_) fail("expected a renderer for screenshots, got a build without one");
-      if (!shot_(e(), path, err)) fail("expected a screenshot in " + path + ", got: " + err);
-      return;
-    }
-    if (cmd == "expect") return expect(w);
-    bad("unknown command " + cmd);
+    Vec3 p = o->position();
+    return {p.x, p.y, 0};
+  }
+
+  void press(Vec3 at) {
+    pointer(true, at);
+    frames(1);
   }
 
   void move(Vec3 to, float seconds) {
@@ -325,15 +294,9 @@ class Runner {
     }
   }
 
-  void rub(const std::vector<std::string>& w) {
-    size_t i = 1;
-    Vec3 p = target(w, i);
-    if (w.size() - i != 3 || !isNumber(w[i]) || !isNumber(w[i + 1]) || !isNumber(w[i + 2]))
-      bad("rub TARGET DX DY SECONDS");
-    Vec3 d{num(w[i]), num(w[i + 1]), 0};
-    float seconds = num(w[i + 2]);
-    pointer(true, p);
-    frames(1);
+  // Back and forth between `p` and `p + d`, a quarter second a stroke.
+  void rub(Vec3 p, Vec3 d, float seconds) {
+    press(p);
     int total = framesFor(seconds), stroke = framesFor(0.25f), done = 0;
     bool out = true;
     while (done < total) {
@@ -344,14 +307,25 @@ class Runner {
       }
       out = !out;
     }
-    pointer(false, pos_);
+    release();
+  }
+
+  void swipe(bool left) {
+    auto& cam = e().camera;
+    Vec3 centre = cam.screenToWorld({cam.screenSize.x / 2, cam.screenSize.y / 2, 0});
+    press(centre);
+    move({centre.x + 0.3f * cam.worldWidth() * (left ? -1 : 1), centre.y, 0}, 0.2f);
+    release();
+  }
+
+  void back(float seconds) {
+    e().inputFeed.key(platform::kKeyBack, true);
+    frames(std::max(1, framesFor(seconds)));
+    e().inputFeed.key(platform::kKeyBack, false);
     frames(1);
   }
 
-  void call(const std::vector<std::string>& w) {
-    std::optional<int> arg;
-    if (w.size() == 4) arg = std::atoi(w[3].c_str());
-    std::string name = w[1], op = w[2];
+  void call(const std::string& name, const std::string& op, std::optional<int> arg) {
     bool ok = false;
     e().callInPointerPhase([&] {
       if (GameObject* o = e().findAny(name))
@@ -363,10 +337,34 @@ class Runner {
     if (!ok) fail("expected \"" + name + "\" to offer " + op + ", got none");
   }
 
+  void screenshot(const std::string& file) {
+    // The demo keeps every picture in its own folder, wherever it runs from.
+    // A test run sends pictures to its own folder rather than over the ones
+    // kept in docs/.
+    std::string path = file;
+    const char* redirect = std::getenv("SUGARPLUM_SCREENSHOT_DIR");
+    std::string dir = !opts_.stepShots.empty() ? opts_.stepShots : redirect ? redirect : "";
+    if (!dir.empty()) {
+      std::filesystem::create_directories(dir);
+      path = (std::filesystem::path(dir) / std::filesystem::path(file).filename()).string();
+    }
+    std::string err;
+    if (!shot_) fail("expected a renderer for screenshots, got a build without one");
+    if (!shot_(e(), path, err)) fail("expected a screenshot in " + path + ", got: " + err);
+  }
+
+  // --- what the expectations look at ------------------------------------------
+
   GameObject* object(const std::string& name) {
     GameObject* o = e().findAny(name);
     if (!o) fail("expected object \"" + name + "\" to exist, got none");
     return o;
+  }
+  template <typename C>
+  C* component(const std::string& name, const char* what) {
+    auto* c = object(name)->get<C>();
+    if (!c) fail("expected \"" + name + "\" to have " + what + ", got none");
+    return c;
   }
 
   static std::string fmt(float v) {
@@ -375,119 +373,302 @@ class Runner {
     return b;
   }
 
-  void near(const std::string& what, float got, const std::string& want, float tol, bool angle = false) {
-    if (want == "_") return;
-    if (!isNumber(want)) bad("expected a number or _, got " + want);
-    float diff = angle ? std::fabs(platform::deltaDegrees(got, num(want))) : std::fabs(got - num(want));
-    if (diff > tol) fail("expected " + what + " " + want + ", got " + fmt(got));
+  // `want` is a number, or `_` for "not checked".
+  void near(const std::string& what, float got, const Arg& want, float tol, bool angle = false) {
+    if (want.text == "_") return;
+    float w = float(want.number);
+    float diff = angle ? std::fabs(platform::deltaDegrees(got, w)) : std::fabs(got - w);
+    if (diff > tol) fail("expected " + what + " " + want.text + ", got " + fmt(got));
+  }
+  void nearVec(const std::string& what, Vec3 got, const Args& a) {
+    float tol = a.number("TOL", 0.01f);
+    near(what + " x", got.x, a.at("X"), tol);
+    near(what + " y", got.y, a.at("Y"), tol);
+    if (a.has("Z")) near(what + " z", got.z, a.at("Z"), tol);
+  }
+  void same(const std::string& what, const std::string& got, const std::string& want) {
+    if (got != want) fail("expected " + what + " " + want + ", got " + got);
+  }
+  void flag(const std::string& name, bool got, bool want, const char* yes, const char* no) {
+    if (got != want) fail("expected \"" + name + "\" " + (want ? yes : no) + ", got " + (got ? yes : no));
   }
 
-  void expect(const std::vector<std::string>& w) {
-    const std::string& k = w[1];
-    auto tolAt = [&](size_t i, float def) { return i < w.size() ? num(w[i]) : def; };
-    if (k == "scene") {
-      int got = e().sceneIndex();
-      if (got != std::atoi(w[2].c_str())) fail("expected scene " + w[2] + ", got " + std::to_string(got));
-    } else if (k == "exists") {
-      object(w[2]);
-    } else if (k == "missing") {
-      if (e().findAny(w[2])) fail("expected \"" + w[2] + "\" to be missing, got it");
-    } else if (k == "active" || k == "inactive") {
-      bool got = object(w[2])->activeInHierarchy();
-      if (got != (k == "active")) fail("expected \"" + w[2] + "\" " + k + ", got " + (got ? "active" : "inactive"));
-    } else if (k == "state") {
-      auto* f = frame::GameManager::field(w[2]);
-      if (!f) bad("unknown state field " + w[2]);
-      auto& g = frame::GameManager::Instance();
-      std::string got = std::visit(
-          [&](auto m) -> std::string {
-            if constexpr (std::is_same_v<decltype(m), bool frame::GameManager::*>)
-              return g.*m ? "true" : "false";
-            else
-              return std::to_string(g.*m);
-          },
-          f->member);
-      if (got != w[3]) fail("expected " + w[2] + " " + w[3] + ", got " + got);
-    } else if (k == "prefs") {
-      int got = e().store().getInt(w[2]);
-      if (got != std::atoi(w[3].c_str())) fail("expected prefs " + w[2] + " " + w[3] + ", got " + std::to_string(got));
-    } else if (k == "position") {
-      Vec3 p = object(w[2])->position();
-      float tol = tolAt(6, 0.01f);
-      near(w[2] + " x", p.x, w[3], tol);
-      near(w[2] + " y", p.y, w[4], tol);
-      if (w.size() > 5) near(w[2] + " z", p.z, w[5], tol);
-    } else if (k == "scale") {
-      Vec3 s = object(w[2])->localScale();
-      float tol = tolAt(6, 0.01f);
-      near(w[2] + " scale x", s.x, w[3], tol);
-      near(w[2] + " scale y", s.y, w[4], tol);
-      near(w[2] + " scale z", s.z, w[5], tol);
-    } else if (k == "rotation") {
-      near(w[2] + " rotation", object(w[2])->euler().z, w[3], tolAt(4, 0.01f), true);
-    } else if (k == "sprite" || k == "order" || k == "alpha") {
-      auto* r = object(w[2])->get<platform::SpriteRenderer>();
-      if (!r) fail("expected \"" + w[2] + "\" to have a sprite, got none");
-      if (k == "sprite" && r->sprite() != w[3]) fail("expected sprite " + w[3] + ", got " + r->sprite());
-      if (k == "order" && r->order() != std::atoi(w[3].c_str()))
-        fail("expected order " + w[3] + ", got " + std::to_string(r->order()));
-      if (k == "alpha") near(w[2] + " alpha", r->color().a, w[3], tolAt(4, 0.01f));
-    } else if (k == "enabled" || k == "disabled") {
-      auto* b = object(w[2])->get<platform::Button>();
-      if (!b) fail("expected \"" + w[2] + "\" to have a button, got none");
-      if (b->interactable != (k == "enabled"))
-        fail("expected \"" + w[2] + "\" " + k + ", got " + (b->interactable ? "enabled" : "disabled"));
-    } else if (k == "log" || k == "nolog") {
-      expectLog(w);
-    } else if (k == "url") {
-      auto& urls = e().system.openedUrls();
-      if (urls.empty()) fail("expected a URL containing " + w[2] + ", got none");
-      if (urls.back().find(w[2]) == std::string::npos) fail("expected a URL containing " + w[2] + ", got another one");
-    } else if (k == "volume" || k == "playing") {
-      auto* a = object(w[2])->get<platform::AudioSource>();
-      if (!a) fail("expected \"" + w[2] + "\" to have an audio source, got none");
-      if (k == "volume") near(w[2] + " volume", a->volume, w[3], tolAt(4, 0.01f));
-      if (k == "playing" && !a->isPlaying()) fail("expected \"" + w[2] + "\" playing, got it silent");
-    } else if (k == "quit") {
-      if (!e().system.quitRequested()) fail("expected the app to quit, got it running");
-    }
+  static std::string stateText(const frame::GameManager::Field& f) {
+    auto& g = frame::GameManager::Instance();
+    return std::visit(
+        [&](auto m) -> std::string {
+          if constexpr (std::is_same_v<decltype(m), bool frame::GameManager::*>)
+            return g.*m ? "true" : "false";
+          else
+            return std::to_string(g.*m);
+        },
+        f.member);
   }
 
-  void expectLog(const std::vector<std::string>& w) {
+  // The next log line with `text` (and `level`) after the last one found.
+  bool findLog(const std::string& text, std::optional<platform::LogLevel> level) {
     auto& log = e().log;
     const auto& lines = log.lines();
-    size_t from = logMark_ > log.dropped() ? logMark_ - log.dropped() : 0;
-    std::optional<platform::LogLevel> level;
-    std::string text = w.back();
-    if (w[1] == "log" && w.size() == 4)
-      level = w[2] == "info" ? platform::LogLevel::Info
-              : w[2] == "warning" ? platform::LogLevel::Warning : platform::LogLevel::Error;
-    for (size_t i = from; i < lines.size(); ++i) {
+    for (size_t i = logMark_ > log.dropped() ? logMark_ - log.dropped() : 0; i < lines.size(); ++i) {
       if (lines[i].text != text || (level && lines[i].level != *level)) continue;
-      if (w[1] == "nolog") fail("expected no log \"" + text + "\", got it");
       logMark_ = log.dropped() + i + 1;
-      return;
+      return true;
     }
-    if (w[1] == "log") {
-      std::string last = lines.empty() ? "nothing" : "\"" + lines.back().text + "\" last";
-      fail("expected log \"" + text + "\", got " + last);
-    }
+    return false;
+  }
+  void expectLog(const std::string& text, std::optional<platform::LogLevel> level) {
+    if (findLog(text, level)) return;
+    const auto& lines = e().log.lines();
+    fail("expected log \"" + text + "\", got " + (lines.empty() ? "nothing" : "\"" + lines.back().text + "\" last"));
+  }
+  void expectNoLog(const std::string& text) {
+    if (findLog(text, std::nullopt)) fail("expected no log \"" + text + "\", got it");
+  }
+
+  std::vector<std::pair<std::string, int>> prefs;
+  std::optional<bool> online = true;
+  platform::AdScript ads;
+
+ private:
+  void stepShot(const Command& c) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(opts_.stepShots) / fs::path(s_.file).stem();
+    fs::create_directories(dir);
+    char name[64];
+    std::snprintf(name, sizeof name, "%04d-%s.png", c.line, c.words[0].c_str());
+    std::string err;
+    shot_(*engine_, (dir / name).string(), err);
   }
 
   const Script& s_;
   Options opts_;
   const ScreenshotFn& shot_;
   std::unique_ptr<Engine> engine_;
-  std::vector<std::pair<std::string, int>> prefs_;
-  std::optional<bool> online_ = true;
-  platform::AdScript ads_;
   Vec3 pos_{};
   size_t logMark_ = 0;
   int line_ = 0;
   bool malformed_ = false;
 };
 
+// --- [table] ---------------------------------------------------------------------
+
+namespace {
+
+using A = const Args&;
+
+std::optional<platform::LogLevel> logLevel(A a) {
+  if (!a.has("info|warning|error")) return std::nullopt;
+  const std::string& l = a.text("info|warning|error");
+  return l == "info" ? platform::LogLevel::Info : l == "warning" ? platform::LogLevel::Warning : platform::LogLevel::Error;
+}
+
+// A state value must be of its field's type.
+std::string stateValueFits(A a) {
+  auto* f = frame::GameManager::field(a.text("FIELD"));
+  bool isBool = std::holds_alternative<bool frame::GameManager::*>(f->member);
+  double v;
+  const std::string& w = a.text("VALUE");
+  if (isBool ? (w == "true" || w == "false") : readInt(w, v)) return {};
+  return a.text("FIELD") + (isBool ? " is true or false" : " is an integer") + ", got " + w;
+}
+
+std::vector<CommandDef> table() {
+  std::vector<CommandDef> rows = {
+      // setting up
+      {"start [INDEX]", When::Start, [](Runner& r, A a) { r.start(a.integer("INDEX", 0)); }},
+      {"prefs KEY INT", When::BeforeStart, [](Runner& r, A a) { r.prefs.emplace_back(a.text("KEY"), a.integer("INT", 0)); }},
+      {"online", When::Anytime, [](Runner& r, A) { r.online = true, r.applySettings(); }},
+      {"offline", When::Anytime, [](Runner& r, A) { r.online = false, r.applySettings(); }},
+      {"video ready|unready", When::Anytime,
+       [](Runner& r, A a) { r.ads.videoReady = a.text("ready|unready") == "ready", r.applySettings(); }},
+      {"reward finished|skipped|failed", When::Anytime,
+       [](Runner& r, A a) {
+         const std::string& w = a.text("finished|skipped|failed");
+         r.ads.reward = w == "finished"  ? platform::ShowResult::Finished
+                        : w == "skipped" ? platform::ShowResult::Skipped
+                                         : platform::ShowResult::Failed;
+         r.applySettings();
+       }},
+      // playing
+      {"wait SECONDS", When::Action, [](Runner& r, A a) { r.frames(Runner::framesFor(a.number("SECONDS", 0))); }},
+      {"frames N", When::Action, [](Runner& r, A a) { r.frames(a.integer("N", 0)); }},
+      {"tap TARGET", When::Action, [](Runner& r, A a) { r.press(r.target(a.at("TARGET"))), r.release(); }},
+      {"press TARGET", When::Action, [](Runner& r, A a) { r.press(r.target(a.at("TARGET"))); }},
+      {"move X Y [SECONDS]", When::Action,
+       [](Runner& r, A a) { r.move({a.number("X", 0), a.number("Y", 0), 0}, a.number("SECONDS", 0.5f)); }},
+      {"release", When::Action, [](Runner& r, A) { r.release(); }},
+      {"drag TARGET X Y [SECONDS]", When::Action,
+       [](Runner& r, A a) {
+         r.press(r.target(a.at("TARGET")));
+         r.move({a.number("X", 0), a.number("Y", 0), 0}, a.number("SECONDS", 0.5f));
+         r.release();
+       }},
+      {"rub TARGET DX DY SECONDS", When::Action,
+       [](Runner& r, A a) {
+         r.rub(r.target(a.at("TARGET")), {a.number("DX", 0), a.number("DY", 0), 0}, a.number("SECONDS", 0));
+       }},
+      {"swipe left|right", When::Action, [](Runner& r, A a) { r.swipe(a.text("left|right") == "left"); }},
+      {"back [SECONDS]", When::Action, [](Runner& r, A a) { r.back(a.number("SECONDS", 0)); }},
+      {"call NAME OP [INT]", When::Action,
+       [](Runner& r, A a) {
+         r.call(a.text("NAME"), a.text("OP"), a.has("INT") ? std::optional<int>(a.integer("INT", 0)) : std::nullopt);
+       }},
+      {"screenshot FILE", When::Action, [](Runner& r, A a) { r.screenshot(a.text("FILE")); }},
+      // The window or app going away and coming back: the game pauses.
+      {"focus lost|back", When::Action, [](Runner& r, A a) { r.e().setFocused(a.text("lost|back") == "back"); }},
+      // checking
+      {"expect scene INDEX", When::Check,
+       [](Runner& r, A a) { r.same("scene", std::to_string(r.e().sceneIndex()), std::to_string(a.integer("INDEX", 0))); }},
+      {"expect exists NAME", When::Check, [](Runner& r, A a) { r.object(a.text("NAME")); }},
+      {"expect missing NAME", When::Check,
+       [](Runner& r, A a) {
+         if (r.e().findAny(a.text("NAME"))) r.fail("expected \"" + a.text("NAME") + "\" to be missing, got it");
+       }},
+      {"expect active NAME", When::Check,
+       [](Runner& r, A a) {
+         r.flag(a.text("NAME"), r.object(a.text("NAME"))->activeInHierarchy(), true, "active", "inactive");
+       }},
+      {"expect inactive NAME", When::Check,
+       [](Runner& r, A a) {
+         r.flag(a.text("NAME"), r.object(a.text("NAME"))->activeInHierarchy(), false, "active", "inactive");
+       }},
+      {"expect state FIELD VALUE", When::Check,
+       [](Runner& r, A a) {
+         r.same(a.text("FIELD"), Runner::stateText(*frame::GameManager::field(a.text("FIELD"))), a.text("VALUE"));
+       },
+       stateValueFits},
+      {"expect prefs KEY INT", When::Check,
+       [](Runner& r, A a) {
+         r.same("prefs " + a.text("KEY"), std::to_string(r.e().store().getInt(a.text("KEY"))),
+                std::to_string(a.integer("INT", 0)));
+       }},
+      {"expect position NAME X|_ Y|_ [Z|_] [TOL]", When::Check,
+       [](Runner& r, A a) { r.nearVec(a.text("NAME"), r.object(a.text("NAME"))->position(), a); }},
+      {"expect scale NAME X|_ Y|_ Z|_ [TOL]", When::Check,
+       [](Runner& r, A a) { r.nearVec(a.text("NAME") + " scale", r.object(a.text("NAME"))->localScale(), a); }},
+      {"expect rotation NAME Z [TOL]", When::Check,
+       [](Runner& r, A a) {
+         r.near(a.text("NAME") + " rotation", r.object(a.text("NAME"))->euler().z, a.at("Z"), a.number("TOL", 0.01f),
+                true);
+       }},
+      {"expect sprite NAME SPRITE", When::Check,
+       [](Runner& r, A a) {
+         r.same("sprite", r.component<platform::SpriteRenderer>(a.text("NAME"), "a sprite")->sprite(), a.text("SPRITE"));
+       }},
+      {"expect order NAME INT", When::Check,
+       [](Runner& r, A a) {
+         auto* s = r.component<platform::SpriteRenderer>(a.text("NAME"), "a sprite");
+         r.same("order", std::to_string(s->order()), std::to_string(a.integer("INT", 0)));
+       }},
+      {"expect alpha NAME ALPHA [TOL]", When::Check,
+       [](Runner& r, A a) {
+         auto* s = r.component<platform::SpriteRenderer>(a.text("NAME"), "a sprite");
+         r.near(a.text("NAME") + " alpha", s->color().a, a.at("ALPHA"), a.number("TOL", 0.01f));
+       }},
+      {"expect volume NAME VOLUME [TOL]", When::Check,
+       [](Runner& r, A a) {
+         auto* s = r.component<platform::AudioSource>(a.text("NAME"), "an audio source");
+         r.near(a.text("NAME") + " volume", s->volume, a.at("VOLUME"), a.number("TOL", 0.01f));
+       }},
+      {"expect playing NAME", When::Check,
+       [](Runner& r, A a) {
+         auto* s = r.component<platform::AudioSource>(a.text("NAME"), "an audio source");
+         if (!s->isPlaying()) r.fail("expected \"" + a.text("NAME") + "\" playing, got it silent");
+       }},
+      {"expect enabled NAME", When::Check,
+       [](Runner& r, A a) {
+         bool on = r.component<platform::Button>(a.text("NAME"), "a button")->interactable;
+         r.flag(a.text("NAME"), on, true, "enabled", "disabled");
+       }},
+      {"expect disabled NAME", When::Check,
+       [](Runner& r, A a) {
+         bool on = r.component<platform::Button>(a.text("NAME"), "a button")->interactable;
+         r.flag(a.text("NAME"), on, false, "enabled", "disabled");
+       }},
+      {"expect log [info|warning|error] TEXT", When::Check,
+       [](Runner& r, A a) { r.expectLog(a.text("TEXT"), logLevel(a)); }},
+      {"expect nolog TEXT", When::Check, [](Runner& r, A a) { r.expectNoLog(a.text("TEXT")); }},
+      {"expect url TEXT", When::Check,
+       [](Runner& r, A a) {
+         auto& urls = r.e().system.openedUrls();
+         if (urls.empty()) r.fail("expected a URL containing " + a.text("TEXT") + ", got none");
+         if (urls.back().find(a.text("TEXT")) == std::string::npos)
+           r.fail("expected a URL containing " + a.text("TEXT") + ", got another one");
+       }},
+      {"expect quit", When::Check,
+       [](Runner& r, A) {
+         if (!r.e().system.quitRequested()) r.fail("expected the app to quit, got it running");
+       }},
+  };
+  return rows;
+}
+
+const std::vector<CommandDef>& commands() {
+  static const std::vector<CommandDef> rows = table();
+  return rows;
+}
+
+// The row named by the first words of a line; `error` says why there is none.
+const CommandDef* findRow(const std::vector<std::string>& w, std::string& error) {
+  std::string others;
+  for (auto& row : commands()) {
+    if (row.name[0] != w[0]) continue;
+    if (row.name.size() == 1) return &row;
+    if (w.size() > 1 && w[1] == row.name[1]) return &row;
+    others += (others.empty() ? "" : ", ") + row.name[1];
+  }
+  if (others.empty()) error = "unknown command \"" + w[0] + "\"";
+  else error = "unknown " + w[0] + " \"" + (w.size() > 1 ? w[1] : "") + "\"; known: " + others;
+  return nullptr;
+}
+
 }  // namespace
+
+// --- [parse and run] -------------------------------------------------------------
+
+bool parseScript(const std::string& file, const std::string& text, Script& out, std::string& error) {
+  out.file = file;
+  std::istringstream in(text);
+  std::string line;
+  int n = 0;
+  bool started = false;
+  auto fail = [&](const std::string& what) {
+    error = file + ":" + std::to_string(n) + ": " + what;
+    return false;
+  };
+  while (std::getline(in, line)) {
+    ++n;
+    Command c;
+    c.line = n;
+    std::string err;
+    if (!split(line, c.words, err)) return fail(err);
+    if (c.words.empty()) continue;
+    c.def = findRow(c.words, err);
+    if (!c.def) return fail(err);
+    std::string got;
+    for (auto& w : c.words) got += (got.empty() ? "" : " ") + w;
+    if (!match(c.def->tokens, 0, c.words, c.def->name.size(), c.args))
+      return fail("expected " + c.def->usage + ", got \"" + got + "\"");
+    if (c.def->check)
+      if (std::string why = c.def->check(c.args); !why.empty()) return fail(why);
+    switch (c.def->when) {
+      case When::Start:
+        if (started) return fail("the app is already started");
+        started = true;
+        break;
+      case When::BeforeStart:
+        if (started) return fail(c.words[0] + " must come before start");
+        break;
+      case When::Action:
+      case When::Check:
+        if (!started) return fail(c.words[0] + " before start");
+        break;
+      case When::Anytime: break;
+    }
+    out.commands.push_back(std::move(c));
+  }
+  return true;
+}
 
 RunResult runScript(const Script& s, const Options& base, const ScreenshotFn& screenshot) {
   return Runner(s, base, screenshot).run();

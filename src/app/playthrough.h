@@ -3,6 +3,8 @@
 // engine and check what it did. One command per line, `#` starts a comment,
 // names with spaces and texts go in double quotes.
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,9 +12,30 @@
 
 namespace app {
 
+// The words of a command matched against its row of the command table:
+// each placeholder of the row's usage ("TARGET", "SECONDS", "left|right")
+// by its name, with numbers read and a TARGET resolved to a name or a point.
+struct Arg {
+  std::string text;
+  double number = 0;                    // when the placeholder is a number
+  std::optional<platform::Vec3> point;  // a TARGET given as X Y
+};
+struct Args {
+  std::map<std::string, Arg> values;
+  bool has(const std::string& key) const { return values.count(key) > 0; }
+  const Arg& at(const std::string& key) const { return values.at(key); }
+  const std::string& text(const std::string& key) const { return at(key).text; }
+  float number(const std::string& key, float fallback) const { return has(key) ? float(at(key).number) : fallback; }
+  int integer(const std::string& key, int fallback) const { return has(key) ? int(at(key).number) : fallback; }
+};
+
+struct CommandDef;  // a row of the command table
+
 struct Command {
   int line = 0;
   std::vector<std::string> words;  // first word is the command
+  const CommandDef* def = nullptr;
+  Args args;
 };
 
 struct Script {

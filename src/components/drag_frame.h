@@ -194,13 +194,13 @@ void acceptDrop(platform::Component& drag, bool reparent, bool removeKeyframes, 
 void showHand(const char* hand, float scale = 1, float delay = 0);
 void hideHand(const char* hand);
 
-// A clip-completed handler that keeps `self` alive and calls fn on it.
+// A clip-completed handler that keeps `self` alive and calls fn on it (not
+// once self's object has been destroyed).
 template <class T>
 platform::SpriteAnimator::CompletedHandler clipHandler(T& self,
                                                        void (T::*fn)(platform::SpriteAnimator&,
                                                                      const platform::AnimClip&)) {
-  auto keep = std::static_pointer_cast<T>(self.shared_from_this());
-  return [keep, fn](platform::SpriteAnimator& a, const platform::AnimClip& c) { ((*keep).*fn)(a, c); };
+  return self.bind(fn);
 }
 
 }  // namespace components

@@ -20,8 +20,7 @@ class PlainScene : public SceneController<PlainScene> {
 };
 
 constexpr const char* kPlain[] = {
-    "Scenemixingcandy", "ScriptSlection", "GillterADD",     "StickSelection",        "ScriptFreezing", "Script3",
-    "Script4",          "GummyMixing",    "ScriptSeleGumy", "ScriptAddGummy", "ScriptGummyFreezerrrr",
+    "GummyMixing", "ScriptSeleGumy", "ScriptAddGummy", "ScriptGummyFreezerrrr",
 };
 
 const bool kRegistered = [] {

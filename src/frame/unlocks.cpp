@@ -47,9 +47,8 @@ constexpr Unlock kTable[] = {
     {"IconSprinkle2", C::Sprinkle, 4, 1, kAd, 7, false},
     {"IconSprinkle3", C::Sprinkle, 7, 2, kAd, 7, false},
     {"IconSprinkle4", C::Sprinkle, 9, 3, kAd, 7, false},
-    // Read by the apple flavour drop but stored by nothing, so the apple
-    // flavour stays locked; how the candy line offers it is its own choice.
-    {"FlavorCandy1", C::AppleFlavour, 1, -1, UnlockRoute::None, 2, false},
+    // The apple bottle is offered like the molds: a rewarded video opens it.
+    {"FlavorCandy1", C::AppleFlavour, 1, 0, kVideo, 2, false},
 };
 
 void storeUnlock(const Unlock& u) {

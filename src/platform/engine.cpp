@@ -7,30 +7,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/data_files.h"
 #include "platform/scene_data.h"
 
 namespace platform {
 
 namespace {
 Engine* g_current = nullptr;
-
-void walk(const std::vector<std::shared_ptr<GameObject>>& list, bool includeInactive,
-          const std::function<void(GameObject&)>& fn) {
-  for (auto& o : list) {
-    if (o->destroyed()) continue;
-    if (!includeInactive && !o->activeSelf()) continue;
-    fn(*o);
-    walk(o->children(), includeInactive, fn);
-  }
-}
-
-// Components of the object that the engine still drives this frame.
-std::vector<std::shared_ptr<Component>> liveComponents(const GameObject& o) {
-  std::vector<std::shared_ptr<Component>> out;
-  for (auto& c : o.components())
-    if (!c->removed() && c->enabled()) out.push_back(c);
-  return out;
-}
 }  // namespace
 
 // --- input and camera -----------------------------------------------------------
@@ -92,42 +75,18 @@ float Engine::random01() {
 }
 
 std::string Engine::loadCatalogues() {
-  using nlohmann::json;
-  std::string path = dataDir_ + "/scenes/catalogue.json";
-  std::ifstream in(path);
-  if (!in) return path + ": cannot be read";
-  try {
-    json j;
-    in >> j;
-    catalogue_.clear();
-    for (auto& s : j.at("scenes"))
-      catalogue_.push_back({s.at("index").get<int>(), s.at("file").get<std::string>(), s.value("title", "")});
-  } catch (const std::exception& e) {
-    return path + ": " + e.what();
-  }
-  if (auto err = sprites.loadFile(generatedDir_ + "/sprites.json"); !err.empty()) return err;
-  if (auto err = loadParticlePresets(dataDir_ + "/particles.json", particlePresets); !err.empty()) return err;
-  std::ifstream snd(generatedDir_ + "/sounds.json");
-  if (!snd) return generatedDir_ + "/sounds.json: cannot be read";
-  try {
-    json j;
-    snd >> j;
-    for (auto& [name, v] : j.at("sounds").items()) soundLengths[name] = v.at("length").get<float>();
-  } catch (const std::exception& e) {
-    return generatedDir_ + "/sounds.json: " + e.what();
-  }
-  std::ifstream cfg(dataDir_ + "/config.json");
-  if (cfg) {
-    try {
-      json j;
-      cfg >> j;
-      for (auto& [k, v] : j.items())
-        if (v.is_string()) config[k] = v.get<std::string>();
-    } catch (const std::exception& e) {
-      return dataDir_ + "/config.json: " + e.what();
-    }
-  }
-  return {};
+  // Sprites first: the presets and the scenes name them.
+  std::string err = sprites.loadFile(generatedDir_ + "/sprites.json");
+  if (err.empty())
+    err = loadSceneCatalogue(dataDir_ + "/scenes/catalogue.json", "assets/scenes/catalogue.json",
+                             dataDir_ + "/scenes", catalogue_);
+  if (err.empty())
+    err = loadParticlePresets(dataDir_ + "/particles.json", "assets/particles.json", sprites, particlePresets);
+  if (err.empty()) err = loadSoundLengths(generatedDir_ + "/sounds.json", soundLengths);
+  if (err.empty()) err = loadConfig(dataDir_ + "/config.json", "assets/config.json", config);
+  // Each scene reads the library beside it; this reports its faults up front.
+  if (err.empty()) loadSceneLibrary(dataDir_ + "/scenes/library.json", "assets/scenes/library.json", err);
+  return err;
 }
 
 std::shared_ptr<SceneDef> Engine::readScene(int index, std::string& error) {
@@ -143,7 +102,8 @@ std::shared_ptr<SceneDef> Engine::readScene(int index, std::string& error) {
   ctx.sprites = &sprites;
   ctx.particles = &particlePresets;
   ctx.sounds = &soundLengths;
-  walk(kept_, true, [&](GameObject& o) { ctx.externalObjects.push_back(o.name()); });
+  auto external = [&](GameObject& o) { ctx.externalObjects.push_back(o.name()); };
+  walk(kept_, true, external);
   auto def = loadSceneFile(dataDir_ + "/scenes/" + entry->file, "assets/scenes/" + entry->file, ctx, error);
   if (def && sceneCheck) {
     error = sceneCheck(index, *def);
@@ -166,6 +126,7 @@ std::string Engine::loadScene(int index) {
 }
 
 void Engine::unloadScene() {
+  ++loads_;
   auto roots = roots_;
   for (auto& o : roots) destroyNow(o.get());
   roots_.clear();
@@ -175,7 +136,6 @@ void Engine::unloadScene() {
                                 [](const Delayed& d) { return d.object.expired() || d.object.lock()->destroyed(); }),
                  delayed_.end());
   tweens.dropDestroyed();
-  removedComponents_.clear();
 }
 
 namespace {
@@ -304,11 +264,6 @@ GameObject* Engine::create(const std::string& name, GameObject* parent) {
   return o.get();
 }
 
-void Engine::adoptRoot(std::shared_ptr<GameObject> o) {
-  o->engine_ = this;
-  roots_.push_back(std::move(o));
-}
-
 GameObject* Engine::instantiate(const ObjectDef& def, Vec3 position, GameObject* parent) {
   std::vector<PendingFields> pending;
   GameObject* o = buildObject(*this, def, parent, pending);
@@ -380,6 +335,7 @@ void Engine::destroyNow(GameObject* o) {
   // hold keep the object's memory until they are released.
   for (auto& c : o->components_) c->removed_ = true;
   o->components_.clear();
+  typedStale_ = true;
   if (pressed_.get() == o) pressed_.reset();
 }
 
@@ -391,21 +347,24 @@ void Engine::keepAcrossLoads(GameObject* o) {
   kept_.push_back(*it);
   roots_.erase(it);
   o->keep_ = true;
+  noteComponentsChanged();  // the kept objects come last in scene order
 }
 
+namespace {
+// Depth-first, stopping at the first match; inactive subtrees are skipped.
+GameObject* findActive(const std::vector<std::shared_ptr<GameObject>>& list, const std::string& name) {
+  for (auto& o : list) {
+    if (o->destroyed() || !o->activeSelf()) continue;
+    if (o->name() == name) return o.get();
+    if (GameObject* f = findActive(o->children(), name)) return f;
+  }
+  return nullptr;
+}
+}  // namespace
+
 GameObject* Engine::find(const std::string& name) const {
-  GameObject* found = nullptr;
-  std::function<bool(const std::vector<std::shared_ptr<GameObject>>&)> search =
-      [&](const std::vector<std::shared_ptr<GameObject>>& list) {
-        for (auto& o : list) {
-          if (o->destroyed() || !o->activeSelf()) continue;
-          if (o->name() == name) return found = o.get(), true;
-          if (search(o->children())) return true;
-        }
-        return false;
-      };
-  if (!search(roots_)) search(kept_);
-  return found;
+  if (GameObject* f = findActive(roots_, name)) return f;
+  return findActive(kept_, name);
 }
 
 GameObject* Engine::findAny(const std::string& name) const {
@@ -430,11 +389,6 @@ std::vector<GameObject*> Engine::findAllWithTag(const std::string& tag) const {
     if (o.tag() == tag) out.push_back(&o);
   });
   return out;
-}
-
-void Engine::forEachObject(const std::function<void(GameObject&)>& fn, bool includeInactive) const {
-  walk(roots_, includeInactive, fn);
-  walk(kept_, includeInactive, fn);
 }
 
 bool Engine::invoke(GameObject* target, const std::string& op, std::optional<int> arg) {
@@ -527,14 +481,22 @@ GameObject* Engine::hitTest(Vec2 screen) const {
 }
 
 void Engine::runPointer() {
-  auto injected = std::move(injected_);
-  injected_.clear();
-  for (auto& fn : injected) fn();
+  if (!injected_.empty()) {
+    std::swap(injected_, injectedRunning_);
+    for (auto& fn : injectedRunning_) fn();
+    injectedRunning_.clear();
+  }
   if (input.captured()) return;
-  auto call = [](const std::shared_ptr<GameObject>& o, void (Component::*fn)()) {
+  // The handlers of the components the object has now; one that a handler
+  // removes gets no call after that.
+  auto call = [this](const std::shared_ptr<GameObject>& o, void (Component::*fn)()) {
     if (!o || o->destroyed()) return;
-    for (auto& c : liveComponents(*o))
+    handlers_.clear();
+    for (auto& c : o->components())
+      if (!c->removed() && c->enabled()) handlers_.push_back(c);
+    for (auto& c : handlers_)
       if (!c->removed()) ((*c).*fn)();
+    handlers_.clear();
   };
   if (input.pointerDown()) {
     GameObject* hit = hitTest(input.pointerPosition());
@@ -551,20 +513,24 @@ void Engine::runPointer() {
 }
 
 void Engine::startComponents() {
-  // New components added by a start() start in the same phase.
-  for (int pass = 0; pass < 8; ++pass) {
-    std::vector<std::shared_ptr<Component>> fresh;
+  // New components added by a start() start in the same phase. Only a
+  // change to the scene can make a component startable, so a steady frame
+  // skips the walk.
+  for (int pass = 0; pass < 8 && startsPending_; ++pass) {
+    startsPending_ = false;
+    starting_.clear();
     forEachObject([&](GameObject& o) {
       if (!o.activeInHierarchy()) return;
       for (auto& c : o.components())
-        if (!c->started_ && !c->removed() && c->enabled()) fresh.push_back(c);
+        if (!c->started_ && !c->removed() && c->enabled()) starting_.push_back(c);
     });
-    if (fresh.empty()) return;
-    for (auto& c : fresh) {
-      if (c->started_ || c->removed()) continue;
-      c->started_ = true;
-      c->start();
+    for (size_t i = 0; i < starting_.size(); ++i) {
+      Component& c = *starting_[i];
+      if (c.started_ || c.removed()) continue;
+      c.started_ = true;
+      c.start();
     }
+    starting_.clear();
   }
 }
 
@@ -584,42 +550,91 @@ void Engine::frame(float dt) {
   runPointer();
   startComponents();
 
-  std::vector<std::shared_ptr<Component>> all;
-  forEachObject([&](GameObject& o) {
-    if (!o.activeInHierarchy()) return;
-    for (auto& c : o.components())
-      if (c->started_) all.push_back(c);
-  });
-  for (auto& c : all)
+  refreshTyped();
+  frozen_ = true;
+  long loads = loads_;
+  // Engine components do nothing in update(); only the game's are called.
+  updating_.clear();
+  for (Component* c : behaviours_)
+    if (c->started_ && c->gameObject()->activeInHierarchy()) updating_.push_back(c->shared_from_this());
+  for (auto& c : updating_)
     if (!c->removed() && c->enabled()) c->update();
+  updating_.clear();
 
   tweens.update(dt);
-
-  for (auto& c : all)
-    if (auto* a = dynamic_cast<SpriteAnimator*>(c.get()); a && !c->removed() && c->enabled()) a->advance(dt);
-
-  auto fire = [this](GameObject* self) {
-    return [this, self](const OpCall& call) { invoke(call, self); };
-  };
-  for (auto& c : all) {
-    auto* k = dynamic_cast<KeyframeAnimation*>(c.get());
-    if (k && !c->removed() && c->enabled() && c->gameObject()->activeInHierarchy())
-      k->advance(dt, frames_, fire(c->gameObject()));
-  }
-  for (auto& c : all) {
-    if (c->removed()) continue;
-    if (auto* a = dynamic_cast<AudioSource*>(c.get())) {
-      auto it = soundLengths.find(a->sound);
-      a->advance(dt, it == soundLengths.end() ? 0.f : it->second);
-    } else if (auto* p = dynamic_cast<ParticleSystem*>(c.get())) {
-      if (auto it = particlePresets.find(p->preset); it != particlePresets.end())
-        p->simulate(dt, it->second, particleRng_);
-    }
-  }
+  if (loads == loads_) advanceEngineComponents(dt, loads);
+  frozen_ = false;
 
   time_ += dt;
   ++frames_;
   endOfFrame();
+}
+
+// The lists stay as they were when the update began; the components in
+// them live at least until the end of the frame, unless game code loads a
+// scene at once (loads_ moves on), which ends the walk.
+void Engine::advanceEngineComponents(float dt, long loads) {
+  auto driven = [](const Component& c) {
+    return c.started_ && !c.removed() && c.gameObject()->activeInHierarchy();
+  };
+  auto& animators = std::get<std::vector<SpriteAnimator*>>(typed_);
+  for (size_t i = 0; i < animators.size() && loads == loads_; ++i)
+    if (SpriteAnimator* a = animators[i]; driven(*a) && a->enabled()) a->advance(dt);
+
+  auto& keyframes = std::get<std::vector<KeyframeAnimation*>>(typed_);
+  for (size_t i = 0; i < keyframes.size() && loads == loads_; ++i) {
+    KeyframeAnimation* k = keyframes[i];
+    if (!driven(*k) || !k->enabled()) continue;
+    GameObject* self = k->gameObject();
+    k->advance(dt, frames_, [this, self](const OpCall& call) { invoke(call, self); });
+  }
+
+  // Sound and particles keep time also when switched off. A silent source
+  // and an idle, empty particle system have nothing to do, so they are
+  // spared the lookup by name (most of a busy scene's frame otherwise).
+  for (AudioSource* a : std::get<std::vector<AudioSource*>>(typed_)) {
+    if (loads != loads_) return;
+    if (!a->isPlaying() || !driven(*a)) continue;
+    auto it = soundLengths.find(a->sound);
+    a->advance(dt, it == soundLengths.end() ? 0.f : it->second);
+  }
+  for (ParticleSystem* p : std::get<std::vector<ParticleSystem*>>(typed_)) {
+    if (loads != loads_) return;
+    if ((!p->isPlaying() && p->particles().empty()) || !driven(*p)) continue;
+    if (auto it = particlePresets.find(p->preset); it != particlePresets.end())
+      p->simulate(dt, it->second, particleRng_);
+  }
+}
+
+namespace {
+template <class T, class Lists>
+void put(Lists& lists, Component* c) {
+  std::get<std::vector<T*>>(lists).push_back(static_cast<T*>(c));
+}
+}  // namespace
+
+void Engine::refreshTyped() const {
+  if (!typedStale_ || frozen_) return;
+  typedStale_ = false;
+  std::apply([](auto&... lists) { (lists.clear(), ...); }, typed_);
+  behaviours_.clear();
+  auto sort = [this](GameObject& o) {
+    for (auto& c : o.components()) {
+      if (c->removed()) continue;
+      Component* p = c.get();
+      switch (p->kind()) {
+        case ComponentKind::Behaviour: behaviours_.push_back(p); break;
+        case ComponentKind::SpriteRenderer: put<SpriteRenderer>(typed_, p); break;
+        case ComponentKind::BoxCollider: put<BoxCollider>(typed_, p); break;
+        case ComponentKind::Button: put<Button>(typed_, p); break;
+        case ComponentKind::SpriteAnimator: put<SpriteAnimator>(typed_, p); break;
+        case ComponentKind::KeyframeAnimation: put<KeyframeAnimation>(typed_, p); break;
+        case ComponentKind::AudioSource: put<AudioSource>(typed_, p); break;
+        case ComponentKind::ParticleSystem: put<ParticleSystem>(typed_, p); break;
+      }
+    }
+  };
+  forEachObject(sort, true);
 }
 
 void Engine::endOfFrame() {
@@ -650,25 +665,23 @@ void Engine::endOfFrame() {
 
 void Engine::drawList(std::vector<Drawable>& out, std::vector<ParticleDraw>* particles) const {
   out.clear();
-  forEachObject([&](GameObject& o) {
-    if (!o.activeInHierarchy()) return;
-    for (auto& c : o.components()) {
-      if (c->removed() || !c->enabled()) continue;
-      if (auto* r = dynamic_cast<SpriteRenderer*>(c.get())) {
-        if (r->sprite().empty() || r->color().a <= 0) continue;
-        Drawable d{&o, r, {}, r->color(), r->order(), o.position().z};
-        r->corners(d.corners);
-        Bounds b{d.corners[0], d.corners[0]};
-        for (auto& p : d.corners) b.min = {std::min(b.min.x, p.x), std::min(b.min.y, p.y), 0},
-                                  b.max = {std::max(b.max.x, p.x), std::max(b.max.y, p.y), 0};
-        if (b.max.x - b.min.x <= 1e-6f || b.max.y - b.min.y <= 1e-6f) continue;
-        out.push_back(d);
-      } else if (auto* p = dynamic_cast<ParticleSystem*>(c.get()); p && particles && !p->particles().empty()) {
-        auto it = particlePresets.find(p->preset);
-        if (it != particlePresets.end()) particles->push_back({p, &it->second, 50});
-      }
-    }
+  each<SpriteRenderer>([&](const SpriteRenderer& r) {
+    if (r.sprite().empty() || r.color().a <= 0) return;
+    const GameObject& o = *r.gameObject();
+    Drawable d{&o, &r, {}, r.color(), r.order(), o.position().z};
+    r.corners(d.corners);
+    Bounds b{d.corners[0], d.corners[0]};
+    for (auto& p : d.corners) b.min = {std::min(b.min.x, p.x), std::min(b.min.y, p.y), 0},
+                              b.max = {std::max(b.max.x, p.x), std::max(b.max.y, p.y), 0};
+    if (b.max.x - b.min.x <= 1e-6f || b.max.y - b.min.y <= 1e-6f) return;
+    out.push_back(d);
   });
+  if (particles)
+    each<ParticleSystem>([&](const ParticleSystem& p) {
+      if (p.particles().empty()) return;
+      if (auto it = particlePresets.find(p.preset); it != particlePresets.end())
+        particles->push_back({&p, &it->second, 50});
+    });
   std::stable_sort(out.begin(), out.end(), [](const Drawable& a, const Drawable& b) {
     if (a.order != b.order) return a.order < b.order;
     if (a.depth != b.depth) return a.depth > b.depth;
@@ -695,6 +708,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorld) {
   } else if (engine_) {
     (keep_ ? engine_->kept_ : engine_->roots_).push_back(self);
   }
+  if (engine_) engine_->noteComponentsChanged();  // scene order and activity changed
   if (keepWorld) {
     setPosition(wp);
     setEuler(we);

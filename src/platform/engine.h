@@ -12,14 +12,21 @@
 //   5. tweens       value animations advance
 //   6. animators    sprite frame animators advance (clip-completed handlers)
 //   7. keyframes    keyframe animations advance (clip events)
-//   8. end of frame destroys take effect, then a requested scene load
-//   9. render       left to the backend, which reads the draw list
+//   8. audio, particles  sound sources keep time, particle systems simulate
+//   9. end of frame destroys take effect, then a requested scene load
+//  10. render       left to the backend, which reads the draw list
+// Within a phase components go in scene order (depth-first, the loaded
+// scene before the objects kept across loads). Phase 4 calls the components
+// that had started on active objects when it began, phases 6 to 8 those of
+// them still on active objects at their turn; components added later wait
+// for the next frame. A steady frame allocates nothing.
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/game_object.h"
@@ -170,7 +177,37 @@ class Engine {
   std::vector<GameObject*> findAllWithTag(const std::string& tag) const;
   // Also inactive objects (tools and tests).
   GameObject* findAny(const std::string& name) const;
-  void forEachObject(const std::function<void(GameObject&)>& fn, bool includeInactive = false) const;
+  // fn(GameObject&) for every object, depth-first in scene order; inactive
+  // ones (and their children) only when asked.
+  template <class F>
+  void forEachObject(F&& fn, bool includeInactive = false) const {
+    walk(roots_, includeInactive, fn);
+    walk(kept_, includeInactive, fn);
+  }
+
+  // --- engine components by type --------------------------------------------
+  // all<T>(): the live (not removed) components of one engine type, T one of
+  // SpriteRenderer, BoxCollider, Button, SpriteAnimator, KeyframeAnimation,
+  // AudioSource, ParticleSystem, in scene order, on objects that are not
+  // destroyed, also inactive objects and disabled components. Kept as
+  // components are attached and removed and objects destroyed or moved, so
+  // reading it costs no walk and no cast. The vector is refreshed by the
+  // next call after such a change: do not change the scene while walking it.
+  //   for (const AudioSource* a : engine.all<AudioSource>()) ...
+  template <class T>
+  const std::vector<T*>& all() const {
+    refreshTyped();
+    return std::get<std::vector<T*>>(typed_);
+  }
+  // fn(T&) for each of all<T>() that is enabled and whose object is active
+  // in the hierarchy (what the frame drives and draws).
+  //   engine.each<ParticleSystem>([](ParticleSystem& p) { ... });
+  template <class T, class F>
+  void each(F&& fn) const {
+    const std::vector<T*>& list = all<T>();
+    for (size_t i = 0; i < list.size(); ++i)
+      if (T* c = list[i]; c->enabled() && c->gameObject()->activeInHierarchy()) fn(*c);
+  }
 
   GameObject* create(const std::string& name, GameObject* parent = nullptr);
   // A copy made from a definition (a template of the scene file) or of a
@@ -215,12 +252,26 @@ class Engine {
 
   // A component was removed: its object drops it at the end of the frame.
   void noteComponentRemoved() { componentsRemoved_ = true; }
-
-  // Scene data hook: objects created while loading go through here.
-  void adoptRoot(std::shared_ptr<GameObject> o);
+  // Components were attached, removed or moved in the scene: the typed lists
+  // are rebuilt before they are next read, and new ones may start.
+  void noteComponentsChanged() { typedStale_ = true, startsPending_ = true; }
+  // Something may have become startable (an object activated, a component
+  // enabled).
+  void noteStartsPending() { startsPending_ = true; }
 
  private:
   friend class GameObject;  // re-parenting moves objects between root lists
+  template <class F>
+  static void walk(const std::vector<std::shared_ptr<GameObject>>& list, bool includeInactive, F& fn) {
+    for (auto& o : list) {
+      if (o->destroyed()) continue;
+      if (!includeInactive && !o->activeSelf()) continue;
+      fn(*o);
+      walk(o->children(), includeInactive, fn);
+    }
+  }
+  void refreshTyped() const;
+  void advanceEngineComponents(float dt, long loads);
   void runPointer();
   void startComponents();
   void endOfFrame();
@@ -234,7 +285,6 @@ class Engine {
   AdServices* ads_ = nullptr;
   std::vector<SceneEntry> catalogue_;
   std::map<int, std::shared_ptr<SceneDef>> sceneDefs_;
-  std::vector<std::shared_ptr<SceneDef>> keptDefs_;  // definitions of kept objects
   std::vector<std::shared_ptr<GameObject>> roots_;   // loaded scene
   std::vector<std::shared_ptr<GameObject>> kept_;    // across loads
   std::vector<std::weak_ptr<GameObject>> toDestroy_;
@@ -243,11 +293,24 @@ class Engine {
     double at;
   };
   std::vector<Delayed> delayed_;
-  std::vector<std::shared_ptr<Component>> removedComponents_;
   std::shared_ptr<GameObject> pressed_;
   std::optional<int> pendingLoad_;
   bool componentsRemoved_ = false;  // some object has a removed component to drop
-  std::vector<std::function<void()>> injected_;
+  bool startsPending_ = true;       // some component may be waiting to start
+  std::vector<std::function<void()>> injected_, injectedRunning_;
+  // Typed lists of the engine components (see all<T>()) and the game's own
+  // components, all in scene order; rebuilt when stale, but not while the
+  // frame walks them (frozen_).
+  mutable std::tuple<std::vector<SpriteRenderer*>, std::vector<BoxCollider*>, std::vector<Button*>,
+                     std::vector<SpriteAnimator*>, std::vector<KeyframeAnimation*>, std::vector<AudioSource*>,
+                     std::vector<ParticleSystem*>>
+      typed_;
+  mutable std::vector<Component*> behaviours_;
+  mutable bool typedStale_ = true;
+  bool frozen_ = false;
+  long loads_ = 0;  // scene unloads so far; a load inside a phase ends the phase
+  // Scratch of one frame, kept for its capacity.
+  std::vector<std::shared_ptr<Component>> updating_, starting_, handlers_;
   int scene_ = -1;
   bool focused_ = true;
   long frames_ = 0;

@@ -26,8 +26,61 @@ bool anglesDiffer(Vec3 a, Vec3 b) {
 }
 }  // namespace
 
-GameObject::GameObject(std::string name) : name_(std::move(name)) {}
-GameObject::~GameObject() = default;
+// --- handles -------------------------------------------------------------------
+
+namespace detail {
+namespace {
+HandleSlot g_emptySlot{nullptr, 0};
+}
+HandleSlot* g_handleSlots = &g_emptySlot;
+}  // namespace detail
+
+namespace {
+// Never freed: objects destroyed during static teardown still find it.
+struct HandleTable {
+  std::vector<detail::HandleSlot> slots{{nullptr, 0}};
+  std::vector<uint32_t> free;
+};
+HandleTable& handleTable() {
+  static HandleTable* t = new HandleTable;
+  return *t;
+}
+}  // namespace
+
+GameObject::GameObject(std::string name) : name_(std::move(name)) {
+  HandleTable& t = handleTable();
+  uint32_t index;
+  if (t.free.empty()) {
+    index = uint32_t(t.slots.size());
+    t.slots.push_back({nullptr, 1});
+    detail::g_handleSlots = t.slots.data();
+  } else {
+    index = t.free.back();
+    t.free.pop_back();
+  }
+  t.slots[index].object = this;
+  handle_.index_ = index;
+  handle_.generation_ = t.slots[index].generation;
+}
+
+GameObject::~GameObject() { releaseHandle(); }
+
+void GameObject::releaseHandle() {
+  if (!handle_.index_) return;
+  HandleTable& t = handleTable();
+  detail::HandleSlot& s = t.slots[handle_.index_];
+  s.object = nullptr;
+  if (++s.generation == 0) s.generation = 1;  // 0 is the empty handle's
+  t.free.push_back(handle_.index_);
+  handle_ = {};
+}
+
+void GameObject::markDestroyed() {
+  destroyed_ = true;
+  releaseHandle();
+}
+
+// --- hierarchy and transform ------------------------------------------------------
 
 bool GameObject::activeInHierarchy() const {
   for (const GameObject* o = this; o; o = o->parent_)
@@ -35,7 +88,10 @@ bool GameObject::activeInHierarchy() const {
   return true;
 }
 
-void GameObject::setActive(bool on) { active_ = on; }
+void GameObject::setActive(bool on) {
+  if (on && !active_ && engine_) engine_->noteStartsPending();
+  active_ = on;
+}
 
 void GameObject::markChanged() {
   changed_ = true;
@@ -128,6 +184,13 @@ GameObject* GameObject::findChild(std::string_view name) const {
 void GameObject::attach(std::shared_ptr<Component> c) {
   c->owner_ = shared_from_this();
   components_.push_back(std::move(c));
+  if (engine_) engine_->noteComponentsChanged();
+}
+
+void Component::setEnabled(bool on) {
+  if (on && !enabled_)
+    if (Engine* e = owner_ ? owner_->engine() : nullptr) e->noteStartsPending();
+  enabled_ = on;
 }
 
 bool GameObject::componentRemoved(const Component& c) { return c.removed_; }
@@ -135,7 +198,7 @@ bool GameObject::componentRemoved(const Component& c) { return c.removed_; }
 void GameObject::removeComponent(Component* c) {
   if (!c || c->removed_ || c->gameObject() != this) return;
   c->removed_ = true;
-  if (engine_) engine_->noteComponentRemoved();
+  if (engine_) engine_->noteComponentRemoved(), engine_->noteComponentsChanged();
   // The engine takes it out of the list at the end of the frame; callbacks
   // that hold it keep it (and this object) alive until they are done.
 }

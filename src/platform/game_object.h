@@ -6,10 +6,14 @@
 // alive, so a callback that captured a removed component (a drop step removes
 // the drag component, whose animation callbacks still run) never dangles; the
 // cycle object -> component -> object is broken when the object is destroyed.
+// Whatever only refers to an object (a tween's target) holds an ObjectHandle,
+// which tells whether the object is still there without touching it.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -19,7 +23,37 @@ namespace platform {
 
 class Component;
 class Engine;
+class GameObject;
 struct ObjectDef;
+
+namespace detail {
+struct HandleSlot {
+  GameObject* object;
+  uint32_t generation;
+};
+extern HandleSlot* g_handleSlots;  // the process-wide table, see game_object.cpp
+}  // namespace detail
+
+// A weak reference to a scene object by its slot in a process-wide table and
+// the slot's generation. The generation moves on when the object is destroyed
+// (or freed without being destroyed), so a handle never reads freed memory to
+// find out. Objects also live outside an engine (tools, tests), hence one
+// table for the process; everything runs on the main thread.
+class ObjectHandle {
+ public:
+  ObjectHandle() = default;
+  // The object, or null once it has been destroyed.
+  GameObject* get() const {
+    const detail::HandleSlot& s = detail::g_handleSlots[index_];
+    return s.generation == generation_ ? s.object : nullptr;
+  }
+  bool alive() const { return get() != nullptr; }
+  friend bool operator==(ObjectHandle, ObjectHandle) = default;
+
+ private:
+  friend class GameObject;
+  uint32_t index_ = 0, generation_ = 0;  // slot 0 is never handed out
+};
 
 class GameObject : public std::enable_shared_from_this<GameObject> {
  public:
@@ -38,8 +72,11 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   bool activeInHierarchy() const;
   void setActive(bool on);
   bool destroyed() const { return destroyed_; }
-  // Engine side of destroy(): from now on the object is gone for the game.
-  void markDestroyed() { destroyed_ = true; }
+  // Engine side of destroy(): from now on the object is gone for the game,
+  // and every handle to it is dead.
+  void markDestroyed();
+  // Empty once the object has been destroyed.
+  ObjectHandle handle() const { return handle_; }
 
   // --- transform -----------------------------------------------------------
   Vec3 localPosition() const { return localPos_; }
@@ -82,12 +119,13 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   }
   void attach(std::shared_ptr<Component> c);
 
-  // First live (not removed) component of type T, or null.
+  // First live (not removed) component of type T, or null. The engine's own
+  // component types are told by their kind byte, without a cast.
   template <class T>
   T* get() const {
     for (auto& c : components_)
       if (!componentRemoved(*c))
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = as<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
@@ -95,7 +133,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     std::vector<T*> out;
     for (auto& c : components_)
       if (!componentRemoved(*c))
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = as<T>(c.get())) out.push_back(t);
     return out;
   }
   const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
@@ -119,7 +157,10 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
  private:
   friend class Engine;
   static bool componentRemoved(const Component& c);
+  template <class T>
+  static T* as(Component* c);
   void markChanged();
+  void releaseHandle();
   void detachFromParent();
 
   std::string name_;
@@ -128,6 +169,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   bool destroyed_ = false;
   bool changed_ = false;
   bool keep_ = false;  // kept across scene loads
+  ObjectHandle handle_;  // next to destroyed_: a tween start reads only this line
   Vec3 localPos_{};
   Vec3 localEuler_{};
   Vec3 localScale_{1, 1, 1};
@@ -139,17 +181,33 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   long serial_ = 0;
 };
 
+// What the engine drives a component as. Game components are all Behaviour;
+// each engine component type (final) names its own kind, so the frame and
+// get<T>() tell them apart without a dynamic_cast.
+enum class ComponentKind : uint8_t {
+  Behaviour,
+  SpriteRenderer,
+  BoxCollider,
+  Button,
+  SpriteAnimator,
+  KeyframeAnimation,
+  AudioSource,
+  ParticleSystem,
+};
+
 // Base of every behaviour the engine drives. Game components override the
 // hooks they need; engine components (sprites, audio, ...) use the same base.
 class Component : public std::enable_shared_from_this<Component> {
  public:
+  Component() = default;
   virtual ~Component() = default;
 
   GameObject* gameObject() const { return owner_.get(); }
   std::shared_ptr<GameObject> gameObjectShared() const { return owner_; }
   bool enabled() const { return enabled_; }
-  void setEnabled(bool on) { enabled_ = on; }
+  void setEnabled(bool on);
   bool removed() const { return removed_; }
+  ComponentKind kind() const { return kind_; }
   // The type name the scene data knows this component by ("Drag", "Sprite").
   virtual const char* typeName() const = 0;
 
@@ -161,13 +219,29 @@ class Component : public std::enable_shared_from_this<Component> {
   virtual void onPointerUp() {}
   virtual void onDestroy() {}
 
-  // A callback that keeps this component alive and calls fn on it, for
-  // animation and clip completions scheduled by this component.
-  template <class T>
-  std::function<void()> bind(void (T::*fn)()) {
-    auto self = std::static_pointer_cast<T>(shared_from_this());
-    return [self, fn] { ((*self).*fn)(); };
+  // A callback that calls fn on this component, for animation and clip
+  // completions it schedules. It keeps the component alive and runs even
+  // after the component was removed from its object (a drop step removes
+  // the drag component, whose animations still call back), but does nothing
+  // once the object has been destroyed. Small enough for Callback's inline
+  // room; converts to std::function as well.
+  template <class T, class... Args>
+  struct Bound {
+    std::shared_ptr<T> self;
+    void (T::*fn)(Args...);
+    void operator()(Args... args) const {
+      const GameObject* o = self->gameObject();
+      if (o && o->destroyed()) return;
+      ((*self).*fn)(std::forward<Args>(args)...);
+    }
+  };
+  template <class T, class... Args>
+  Bound<T, Args...> bind(void (T::*fn)(Args...)) {
+    return {std::static_pointer_cast<T>(shared_from_this()), fn};
   }
+
+ protected:
+  explicit Component(ComponentKind k) : kind_(k) {}
 
  private:
   friend class GameObject;
@@ -176,7 +250,18 @@ class Component : public std::enable_shared_from_this<Component> {
   bool enabled_ = true;
   bool started_ = false;
   bool removed_ = false;
+  ComponentKind kind_ = ComponentKind::Behaviour;
 };
+
+template <class T>
+T* GameObject::as(Component* c) {
+  if constexpr (requires { T::kKind; }) {
+    static_assert(std::is_final_v<T>, "a kind names exactly one class");
+    return c->kind() == T::kKind ? static_cast<T*>(c) : nullptr;
+  } else {
+    return dynamic_cast<T*>(c);
+  }
+}
 
 }  // namespace platform
 

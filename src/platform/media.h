@@ -11,8 +11,10 @@
 
 namespace platform {
 
-class AudioSource : public Component {
+class AudioSource final : public Component {
  public:
+  static constexpr ComponentKind kKind = ComponentKind::AudioSource;
+  AudioSource() : Component(kKind) {}
   const char* typeName() const override { return "AudioSource"; }
   std::string sound;  // name in the sound catalogue
   bool loop = false;
@@ -63,8 +65,10 @@ struct ParticlePreset {
   bool loop = false;
 };
 
-class ParticleSystem : public Component {
+class ParticleSystem final : public Component {
  public:
+  static constexpr ComponentKind kKind = ComponentKind::ParticleSystem;
+  ParticleSystem() : Component(kKind) {}
   const char* typeName() const override { return "ParticleSystem"; }
   std::string preset;
   bool playOnStart = false;
@@ -108,8 +112,10 @@ struct KeyClip {
 // Keyframe animation: plays a clip of local transform keys while enabled and
 // calls named operations at event times. Switched off, the object keeps the
 // pose it had.
-class KeyframeAnimation : public Component {
+class KeyframeAnimation final : public Component {
  public:
+  static constexpr ComponentKind kKind = ComponentKind::KeyframeAnimation;
+  KeyframeAnimation() : Component(kKind) {}
   const char* typeName() const override { return "KeyframeAnimation"; }
   std::vector<KeyClip> clips;
   std::string clip;  // the clip that plays when enabled

@@ -1,10 +1,12 @@
 #include "platform/scene_data.h"
 
-#include <fstream>
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <functional>
 #include <set>
-#include <stdexcept>
 
+#include "platform/data_reader.h"
 #include "platform/registry.h"
 #include "platform/tween.h"
 
@@ -14,19 +16,14 @@ using nlohmann::json;
 
 namespace {
 
-// A data error with where it happened.
-struct DataError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
 class Parser {
  public:
-  Parser(std::string file, const CheckContext& ctx) : file_(std::move(file)), ctx_(ctx) {}
+  Parser(std::string file, const CheckContext& ctx) : r_(std::move(file)), ctx_(ctx) {}
 
   std::shared_ptr<SceneDef> scene(const json& j) {
     auto def = std::make_shared<SceneDef>();
-    def->file = file_;
-    object_.clear();
+    def->file = r_.file();
+    r_.entry.clear();
     expectKeys(j, {"name", "objects", "templates"}, "");
     if (j.contains("name")) def->name = str(j["name"], "name");
     if (!j.contains("objects") || !j["objects"].is_array()) fail("objects", "expected an array of objects");
@@ -40,60 +37,23 @@ class Parser {
         def->templates.emplace(n, std::move(t));
       }
     }
+    checkNames(*def);
     checkReferences(*def);
     return def;
   }
 
  private:
-  [[noreturn]] void fail(const std::string& field, const std::string& what) const {
-    std::string where = file_;
-    if (!object_.empty()) where += ": object \"" + object_ + "\"";
-    if (!field.empty()) where += ": field \"" + field + "\"";
-    throw DataError(where + ": " + what);
+  [[noreturn]] void fail(const std::string& field, const std::string& what) const { r_.fail(field, what); }
+  void expectKeys(const json& j, std::initializer_list<const char*> allowed, const std::string& prefix) const {
+    r_.expectKeys(j, allowed, prefix);
   }
-
-  void expectKeys(const json& j, std::initializer_list<const char*> allowed, const std::string& prefix) {
-    if (!j.is_object()) fail(prefix, "expected an object, got " + j.dump());
-    for (auto& [k, _] : j.items()) {
-      bool ok = false;
-      for (const char* a : allowed) ok = ok || k == a;
-      if (!ok) fail(prefix.empty() ? k : prefix + "." + k, "unknown field");
-    }
-  }
-
-  std::string str(const json& j, const std::string& field) {
-    if (!j.is_string()) fail(field, "expected a text, got " + j.dump());
-    return j.get<std::string>();
-  }
-  float num(const json& j, const std::string& field) {
-    if (!j.is_number()) fail(field, "expected a number, got " + j.dump());
-    return j.get<float>();
-  }
-  int integer(const json& j, const std::string& field) {
-    if (!j.is_number_integer()) fail(field, "expected an integer, got " + j.dump());
-    return j.get<int>();
-  }
-  bool boolean(const json& j, const std::string& field) {
-    if (!j.is_boolean()) fail(field, "expected true or false, got " + j.dump());
-    return j.get<bool>();
-  }
-  Vec3 vec3(const json& j, const std::string& field, float z = 0) {
-    if (!j.is_array() || j.size() < 2 || j.size() > 3) fail(field, "expected [x, y] or [x, y, z], got " + j.dump());
-    for (auto& v : j)
-      if (!v.is_number()) fail(field, "expected numbers, got " + j.dump());
-    return {j[0].get<float>(), j[1].get<float>(), j.size() > 2 ? j[2].get<float>() : z};
-  }
-  Vec2 vec2(const json& j, const std::string& field) {
-    Vec3 v = vec3(j, field);
-    if (j.size() != 2) fail(field, "expected [x, y]");
-    return {v.x, v.y};
-  }
-  Color color(const json& j, const std::string& field) {
-    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) fail(field, "expected [r, g, b] or [r, g, b, a] from 0 to 1");
-    for (auto& v : j)
-      if (!v.is_number() || v.get<float>() < 0 || v.get<float>() > 1) fail(field, "expected numbers from 0 to 1");
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() > 3 ? j[3].get<float>() : 1.f};
-  }
+  std::string str(const json& j, const std::string& field) const { return r_.text(j, field); }
+  float num(const json& j, const std::string& field) const { return r_.number(j, field); }
+  int integer(const json& j, const std::string& field) const { return r_.integer(j, field); }
+  bool boolean(const json& j, const std::string& field) const { return r_.boolean(j, field); }
+  Vec3 vec3(const json& j, const std::string& field, float z = 0) const { return r_.vec3(j, field, z); }
+  Vec2 vec2(const json& j, const std::string& field) const { return r_.vec2(j, field); }
+  Color color(const json& j, const std::string& field) const { return r_.color(j, field); }
 
   OpCall call(const json& j, const std::string& field) {
     expectKeys(j, {"target", "op", "arg"}, field);
@@ -105,13 +65,16 @@ class Parser {
     return c;
   }
 
-  ObjectDef object(const json& j) {
-    if (!j.is_object()) fail("", "expected an object, got " + j.dump().substr(0, 60));
-    std::string outer = object_;
+  ObjectDef object(const json& given) {
+    if (!given.is_object()) fail("", "expected an object, got " + given.dump().substr(0, 60));
+    std::string outer = r_.entry;
+    json used;
+    if (given.contains("use")) used = useObject(given);
+    const json& j = given.contains("use") ? used : given;
     if (!j.contains("name") || !j["name"].is_string()) fail("name", "missing or not a text");
     ObjectDef d;
     d.name = j["name"].get<std::string>();
-    object_ = d.name;
+    r_.entry = "object \"" + d.name + "\"";
     expectKeys(j, {"name", "tag", "position", "rotation", "scale", "active", "unique", "sprite", "order",
                    "color", "flipX", "cutsFrom", "collider", "button", "animator", "keyframes", "audio",
                    "particles", "components", "children", "note"},
@@ -148,7 +111,7 @@ class Parser {
       if (!j["children"].is_array()) fail("children", "expected an array of objects");
       for (auto& c : j["children"]) d.children.push_back(object(c));
     }
-    object_ = outer;
+    r_.entry = outer;
     return d;
   }
 
@@ -174,6 +137,8 @@ class Parser {
     return b;
   }
 
+  static constexpr int kMaxFrames = 1000;  // a sequence longer than this is a typo
+
   void animator(const json& j, ObjectDef& d) {
     expectKeys(j, {"default", "clips"}, "animator");
     d.hasAnimator = true;
@@ -196,8 +161,8 @@ class Parser {
         expectKeys(s, {"prefix", "from", "to", "suffix"}, f + ".sequence");
         std::string prefix = s.contains("prefix") ? str(s["prefix"], f + ".sequence.prefix") : "";
         std::string suffix = s.contains("suffix") ? str(s["suffix"], f + ".sequence.suffix") : "";
-        int from = integer(s.value("from", json()), f + ".sequence.from");
-        int to = integer(s.value("to", json()), f + ".sequence.to");
+        int from = r_.integer(s.value("from", json()), f + ".sequence.from", 0, 1 << 20);
+        int to = r_.integer(s.value("to", json()), f + ".sequence.to", from, from + kMaxFrames - 1);
         for (int i = from; i <= to; ++i) clip.frames.push_back(prefix + std::to_string(i) + suffix);
       }
       if (clip.frames.empty()) fail(f + ".frames", "a clip needs at least one frame");
@@ -220,11 +185,40 @@ class Parser {
     for (auto& k : j) {
       if (!k.is_array() || k.size() != 2) fail(field, "expected [time, value], got " + k.dump());
       Key key{num(k[0], field), {}};
-      key.value = k[1].is_number() ? Vec3{0, 0, k[1].get<float>()} : vec3(k[1], field);
+      key.value = k[1].is_number() ? Vec3{0, 0, num(k[1], field)} : vec3(k[1], field);
       if (!out.empty() && key.time < out.back().time) fail(field, "key times must not go back");
       out.push_back(key);
     }
     return out;
+  }
+
+  // One keyframe clip; `at` is where it sits ("keyframes.clips"), empty in
+  // the library, where the clip is the entry itself.
+  KeyClip keyClip(const json& c, const std::string& at) {
+    expectKeys(c, {"name", "length", "loop", "position", "rotation", "scale", "events"}, at);
+    KeyClip clip;
+    clip.name = str(c.value("name", json()), at.empty() ? "name" : at + ".name");
+    const std::string f = at.empty() ? "" : at + "[" + clip.name + "].";
+    if (c.contains("length")) clip.length = num(c["length"], f + "length");
+    if (clip.length <= 0) fail(f + "length", "must be above 0");
+    if (c.contains("loop")) clip.loop = boolean(c["loop"], f + "loop");
+    if (c.contains("position")) clip.position = keys(c["position"], f + "position");
+    if (c.contains("rotation")) clip.rotation = keys(c["rotation"], f + "rotation");
+    if (c.contains("scale")) clip.scale = keys(c["scale"], f + "scale");
+    if (c.contains("events")) {
+      if (!c["events"].is_array()) fail(f + "events", "expected an array");
+      for (auto& e : c["events"]) {
+        expectKeys(e, {"time", "call", "target", "arg"}, f + "events");
+        ClipEvent ev;
+        ev.time = num(e.value("time", json()), f + "events.time");
+        if (ev.time < 0 || ev.time > clip.length) fail(f + "events.time", "outside the clip");
+        ev.call.op = str(e.value("call", json()), f + "events.call");
+        if (e.contains("target")) ev.call.target = str(e["target"], f + "events.target");
+        if (e.contains("arg")) ev.call.arg = integer(e["arg"], f + "events.arg");
+        clip.events.push_back(ev);
+      }
+    }
+    return clip;
   }
 
   void keyframes(const json& j, ObjectDef& d) {
@@ -232,33 +226,8 @@ class Parser {
     KeyframeAnimation k;
     if (j.contains("enabled")) d.keyframesEnabled = boolean(j["enabled"], "keyframes.enabled");
     if (!j.contains("clips") || !j["clips"].is_array()) fail("keyframes.clips", "expected an array of clips");
-    for (auto& c : j["clips"]) {
-      std::string f = "keyframes.clips";
-      expectKeys(c, {"name", "length", "loop", "position", "rotation", "scale", "events"}, f);
-      KeyClip clip;
-      clip.name = str(c.value("name", json()), f + ".name");
-      f += "[" + clip.name + "]";
-      if (c.contains("length")) clip.length = num(c["length"], f + ".length");
-      if (clip.length <= 0) fail(f + ".length", "must be above 0");
-      if (c.contains("loop")) clip.loop = boolean(c["loop"], f + ".loop");
-      if (c.contains("position")) clip.position = keys(c["position"], f + ".position");
-      if (c.contains("rotation")) clip.rotation = keys(c["rotation"], f + ".rotation");
-      if (c.contains("scale")) clip.scale = keys(c["scale"], f + ".scale");
-      if (c.contains("events")) {
-        if (!c["events"].is_array()) fail(f + ".events", "expected an array");
-        for (auto& e : c["events"]) {
-          expectKeys(e, {"time", "call", "target", "arg"}, f + ".events");
-          ClipEvent ev;
-          ev.time = num(e.value("time", json()), f + ".events.time");
-          if (ev.time < 0 || ev.time > clip.length) fail(f + ".events.time", "outside the clip");
-          ev.call.op = str(e.value("call", json()), f + ".events.call");
-          if (e.contains("target")) ev.call.target = str(e["target"], f + ".events.target");
-          if (e.contains("arg")) ev.call.arg = integer(e["arg"], f + ".events.arg");
-          clip.events.push_back(ev);
-        }
-      }
-      k.clips.push_back(std::move(clip));
-    }
+    for (auto& c : j["clips"])
+      k.clips.push_back(keyClip(c.is_object() && c.contains("use") ? useClip(c) : c, "keyframes.clips"));
     if (k.clips.empty()) fail("keyframes.clips", "at least one clip");
     k.clip = j.contains("clip") ? str(j["clip"], "keyframes.clip") : k.clips.front().name;
     bool found = false;
@@ -274,8 +243,7 @@ class Parser {
     a.sound = str(j["sound"], "audio.sound");
     if (ctx_.sounds && !ctx_.sounds->count(a.sound)) fail("audio.sound", "unknown sound \"" + a.sound + "\"");
     if (j.contains("loop")) a.loop = boolean(j["loop"], "audio.loop");
-    if (j.contains("volume")) a.volume = num(j["volume"], "audio.volume");
-    if (a.volume < 0 || a.volume > 1) fail("audio.volume", "expected 0 to 1");
+    if (j.contains("volume")) a.volume = r_.number(j["volume"], "audio.volume", 0, 1);
     if (j.contains("playOnStart")) a.playOnStart = boolean(j["playOnStart"], "audio.playOnStart");
     return a;
   }
@@ -310,7 +278,146 @@ class Parser {
     return c;
   }
 
-  // --- second pass: names that point elsewhere --------------------------------
+  // --- pieces of the library ---------------------------------------------------
+
+  const SceneLibrary& library(const std::string& field, const std::string& piece) const {
+    if (inLibrary_) fail(field, "a piece of the library cannot use another (\"" + piece + "\")");
+    if (!ctx_.library) fail(field, "no scene library to take \"" + piece + "\" from");
+    return *ctx_.library;
+  }
+
+  // A use is the piece with the use's keys laid over it: objects merge key by
+  // key (null removes a key), "children" come after the piece's own, and a
+  // component of a type the piece has overrides that one's fields.
+  json useObject(const json& use) {
+    bool named = use.contains("name") && use["name"].is_string();
+    if (named) r_.entry = "object \"" + use["name"].get<std::string>() + "\"";
+    std::string piece = str(use["use"], "use");
+    if (!named) r_.entry = "object \"" + piece + "\"";
+    const SceneLibrary& lib = library("use", piece);
+    auto it = lib.objects.find(piece);
+    if (it == lib.objects.end()) fail("use", "no object named \"" + piece + "\" in " + lib.file);
+    json out = it->second;
+    for (auto& [k, v] : use.items()) {
+      if (k == "use") continue;
+      if (k == "children" || k == "components") {
+        if (!v.is_array()) fail(k, "expected an array");
+        for (auto& item : v) {
+          if (k == "children")
+            out[k].push_back(item);
+          else
+            overrideComponent(out[k], item);
+        }
+      } else {
+        out.merge_patch(json{{k, v}});
+      }
+    }
+    return out;
+  }
+
+  static void overrideComponent(json& list, const json& c) {
+    for (auto& mine : list)
+      if (c.is_object() && c.contains("type") && mine["type"] == c["type"]) return mine.merge_patch(c);
+    list.push_back(c);
+  }
+
+  // {"use": "Wiggle", "length": 2.4}: the library's clip, renamed, looped or
+  // lengthened. A clip aligned at the end keeps its keys' distance from the
+  // end and holds its first key until they begin.
+  json useClip(const json& use) {
+    const std::string f = "keyframes.clips";
+    expectKeys(use, {"use", "name", "length", "loop"}, f);
+    std::string piece = str(use["use"], f + ".use");
+    const SceneLibrary& lib = library(f + ".use", piece);
+    auto it = lib.clips.find(piece);
+    if (it == lib.clips.end()) fail(f + ".use", "no clip named \"" + piece + "\" in " + lib.file);
+    json c = it->second;
+    bool atEnd = c.value("align", "start") == "end";
+    c.erase("align");
+    if (use.contains("name")) c["name"] = str(use["name"], f + ".name");
+    if (use.contains("loop")) c["loop"] = boolean(use["loop"], f + ".loop");
+    if (!use.contains("length")) return c;
+    const std::string field = f + "[" + c["name"].get<std::string>() + "].length";
+    double length = num(use["length"], field), own = c["length"].get<double>();
+    double least = atEnd ? own : lastKeyTime(c);
+    if (length < least) fail(field, "shorter than the keys of \"" + piece + "\" (" + json(least).dump() + " s)");
+    if (atEnd && length > own) shiftKeys(c, length - own);
+    c["length"] = use["length"];
+    return c;
+  }
+
+  static constexpr const char* kChannels[] = {"position", "rotation", "scale"};
+
+  static double lastKeyTime(const json& clip) {
+    double last = 0;
+    for (const char* ch : kChannels)
+      if (clip.contains(ch))
+        for (auto& k : clip[ch]) last = std::max(last, k[0].get<double>());
+    return last;
+  }
+
+  static void shiftKeys(json& clip, double by) {
+    // Rounded to the microsecond, so that 2.2 + 0.15 is the 2.35 a person
+    // would have written, to the last bit.
+    auto later = [by](const json& t) { return std::round((t.get<double>() + by) * 1e6) / 1e6; };
+    for (const char* ch : kChannels) {
+      if (!clip.contains(ch)) continue;
+      json& keys = clip[ch];
+      for (auto& k : keys) k[0] = later(k[0]);
+      keys.insert(keys.begin(), json::array({0, keys[0][1]}));
+    }
+    if (clip.contains("events"))
+      for (auto& e : clip["events"]) e["time"] = later(e["time"]);
+  }
+
+ public:
+  // Checks the library's pieces as they stand; the scenes that use them are
+  // checked in full once the uses are laid over.
+  void readLibrary(const json& j, SceneLibrary& lib) {
+    inLibrary_ = true;
+    expectKeys(j, {"objects", "clips"}, "");
+    for (const char* part : {"objects", "clips"})
+      if (j.contains(part) && !j[part].is_array()) fail(part, "expected an array");
+    for (auto& o : j.value("objects", json::array())) {
+      std::string name = object(o).name;
+      r_.entry = "object \"" + name + "\"";
+      if (!lib.objects.emplace(name, o).second) fail("name", "a second object of this name in the library");
+    }
+    for (auto& c : j.value("clips", json::array())) {
+      bool named = c.is_object() && c.contains("name") && c["name"].is_string();
+      r_.entry = named ? "clip \"" + c["name"].get<std::string>() + "\"" : "";
+      json plain = c;
+      if (c.is_object()) plain.erase("align");
+      KeyClip clip = keyClip(plain, "");
+      if (!c.contains("length")) fail("length", "missing: a shared clip says its length");
+      if (c.contains("align") && c["align"] != "start" && c["align"] != "end")
+        fail("align", "expected \"start\" or \"end\", got " + c["align"].dump());
+      if (!lib.clips.emplace(clip.name, c).second) fail("name", "a second clip of this name in the library");
+    }
+    r_.entry.clear();
+  }
+
+ private:
+  // --- second pass: names that must be unique, names that point elsewhere ----
+
+  // Objects are found by name, so a second object of a name would never be
+  // found. The scene's objects share one namespace; each template has its own.
+  void checkNames(const SceneDef& def) {
+    std::set<std::string> seen;
+    std::function<void(const ObjectDef&)> walk = [&](const ObjectDef& o) {
+      if (!seen.insert(o.name).second) {
+        r_.entry = "object \"" + o.name + "\"";
+        fail("name", "a second object of this name");
+      }
+      for (auto& c : o.children) walk(c);
+    };
+    for (auto& o : def.objects) walk(o);
+    for (auto& [_, t] : def.templates) {
+      seen.clear();
+      walk(t);
+    }
+    r_.entry.clear();
+  }
 
   void checkReferences(const SceneDef& def) {
     std::set<std::string> names(ctx_.externalObjects.begin(), ctx_.externalObjects.end());
@@ -329,7 +436,7 @@ class Parser {
     for (auto& [_, t] : def.templates) index(t);
 
     std::function<void(const ObjectDef&)> check = [&](const ObjectDef& o) {
-      object_ = o.name;
+      r_.entry = "object \"" + o.name + "\"";
       if (o.sprite) sprite(*o.sprite, "sprite");
       for (auto& c : o.animatorClips)
         for (auto& f : c.frames) sprite(f, "animator.clips[" + c.name + "].frames");
@@ -346,7 +453,7 @@ class Parser {
     };
     for (auto& o : def.objects) check(o);
     for (auto& [_, t] : def.templates) check(t);
-    object_.clear();
+    r_.entry.clear();
   }
 
   void sprite(const std::string& name, const std::string& field) {
@@ -402,6 +509,10 @@ class Parser {
           }
           break;
         default: {
+          // Numbers must fit the field: the setter would narrow them.
+          if (f->kind == FieldKind::Int) r_.integer(v, field);
+          if (f->kind == FieldKind::Float) r_.number(v, field);
+          if (f->kind == FieldKind::Vec3) r_.vec3(v, field);
           // Plain values: try them on a scratch instance of the type.
           auto scratch = t->create();
           LoadContext none{[](const std::string&) { return std::shared_ptr<GameObject>(); },
@@ -416,9 +527,9 @@ class Parser {
     }
   }
 
-  std::string file_;
+  DataReader r_;
   const CheckContext& ctx_;
-  std::string object_;
+  bool inLibrary_ = false;
 };
 
 }  // namespace
@@ -438,70 +549,38 @@ const ObjectDef* SceneDef::findObject(const std::string& n) const {
 
 std::shared_ptr<SceneDef> parseScene(const json& j, const std::string& file, const CheckContext& ctx,
                                      std::string& error) {
-  try {
-    Parser p(file, ctx);
-    return p.scene(j);
-  } catch (const DataError& e) {
-    error = e.what();
-  } catch (const std::exception& e) {
-    error = file + ": " + e.what();
-  }
-  return nullptr;
+  std::shared_ptr<SceneDef> def;
+  error = guardedLoad(file, [&] { def = Parser(file, ctx).scene(j); });
+  return error.empty() ? def : nullptr;
 }
 
 std::shared_ptr<SceneDef> loadSceneFile(const std::string& path, const std::string& displayName,
                                         const CheckContext& ctx, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = displayName + ": cannot be read";
-    return nullptr;
-  }
-  json j;
-  try {
-    in >> j;
-  } catch (const json::parse_error& e) {
-    error = displayName + ": not valid JSON: " + e.what();
-    return nullptr;
-  }
-  return parseScene(j, displayName, ctx, error);
+  std::shared_ptr<SceneDef> def;
+  error = guardedLoad(displayName, [&] {
+    CheckContext here = ctx;
+    std::shared_ptr<const SceneLibrary> lib;
+    if (!here.library) {
+      namespace fs = std::filesystem;
+      std::string libError;
+      lib = loadSceneLibrary((fs::path(path).parent_path() / "library.json").string(),
+                             (fs::path(displayName).parent_path() / "library.json").string(), libError);
+      if (!lib) throw DataError(libError);
+      here.library = lib.get();
+    }
+    def = Parser(displayName, here).scene(readJsonFile(path, displayName));
+  });
+  return error.empty() ? def : nullptr;
 }
 
-std::string loadParticlePresets(const std::string& path, std::map<std::string, ParticlePreset>& out) {
-  std::ifstream in(path);
-  if (!in) return path + ": cannot be read";
-  json j;
-  try {
-    in >> j;
-    for (auto& [name, v] : j.at("presets").items()) {
-      ParticlePreset p;
-      p.name = name;
-      p.sprite = v.value("sprite", "fx-dot");
-      p.burst = v.value("burst", p.burst);
-      p.rate = v.value("rate", p.rate);
-      p.duration = v.value("duration", p.duration);
-      p.life = v.value("life", p.life);
-      p.lifeJitter = v.value("lifeJitter", p.lifeJitter);
-      p.speed = v.value("speed", p.speed);
-      p.speedJitter = v.value("speedJitter", p.speedJitter);
-      p.angle = v.value("angle", p.angle);
-      p.spread = v.value("spread", p.spread);
-      p.gravity = v.value("gravity", p.gravity);
-      p.size = v.value("size", p.size);
-      p.sizeEnd = v.value("sizeEnd", p.sizeEnd);
-      p.loop = v.value("loop", p.loop);
-      if (v.contains("area")) p.area = {v["area"].at(0).get<float>(), v["area"].at(1).get<float>()};
-      if (v.contains("colors")) {
-        p.colors.clear();
-        for (auto& c : v["colors"])
-          p.colors.push_back({c.at(0).get<float>(), c.at(1).get<float>(), c.at(2).get<float>(),
-                              c.size() > 3 ? c[3].get<float>() : 1.f});
-      }
-      out[name] = p;
-    }
-  } catch (const std::exception& e) {
-    return path + ": " + e.what();
-  }
-  return {};
+std::shared_ptr<const SceneLibrary> loadSceneLibrary(const std::string& path, const std::string& displayName,
+                                                     std::string& error) {
+  auto lib = std::make_shared<SceneLibrary>();
+  lib->file = displayName;
+  if (!std::filesystem::exists(path)) return lib;
+  CheckContext none;
+  error = guardedLoad(displayName, [&] { Parser(displayName, none).readLibrary(readJsonFile(path, displayName), *lib); });
+  return error.empty() ? lib : nullptr;
 }
 
 }  // namespace platform

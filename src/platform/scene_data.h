@@ -61,6 +61,19 @@ struct SceneDef {
   const ObjectDef* findObject(const std::string& name) const;
 };
 
+// Pieces that scene files share (assets/scenes/library.json): objects and
+// keyframe clips, kept as checked JSON. A scene takes one with
+// {"use": "Next", ...} and gives only what differs.
+struct SceneLibrary {
+  std::string file;
+  std::map<std::string, nlohmann::json> objects, clips;
+};
+
+// Reads and checks a library; a missing file is an empty library. On failure
+// returns null and sets `error`.
+std::shared_ptr<const SceneLibrary> loadSceneLibrary(const std::string& path, const std::string& displayName,
+                                                     std::string& error);
+
 // What the checker needs to know of the world outside the file.
 struct CheckContext {
   const SpriteCatalogue* sprites = nullptr;
@@ -68,6 +81,9 @@ struct CheckContext {
   const std::map<std::string, float>* sounds = nullptr;
   // Names of objects that live outside the file (kept across loads).
   std::vector<std::string> externalObjects;
+  // The pieces a scene may use; when null, loadSceneFile reads the
+  // library.json beside the scene file.
+  const SceneLibrary* library = nullptr;
 };
 
 // Parses and checks; on failure returns null and sets `error` to
@@ -76,8 +92,5 @@ std::shared_ptr<SceneDef> parseScene(const nlohmann::json& j, const std::string&
                                      const CheckContext& ctx, std::string& error);
 std::shared_ptr<SceneDef> loadSceneFile(const std::string& path, const std::string& displayName,
                                         const CheckContext& ctx, std::string& error);
-
-// Particle presets file: {"presets": {name: {...}}}.
-std::string loadParticlePresets(const std::string& path, std::map<std::string, ParticlePreset>& out);
 
 }  // namespace platform

@@ -38,8 +38,10 @@ struct Color {
   friend bool operator==(Color, Color) = default;
 };
 
-class SpriteRenderer : public Component {
+class SpriteRenderer final : public Component {
  public:
+  static constexpr ComponentKind kKind = ComponentKind::SpriteRenderer;
+  SpriteRenderer() : Component(kKind) {}
   const char* typeName() const override { return "SpriteRenderer"; }
   const std::string& sprite() const { return sprite_; }
   // An unknown name logs an error naming it and keeps the old sprite.
@@ -67,8 +69,10 @@ class SpriteRenderer : public Component {
 };
 
 // Receives pointer events. Without an explicit size it takes the sprite's box.
-class BoxCollider : public Component {
+class BoxCollider final : public Component {
  public:
+  static constexpr ComponentKind kKind = ComponentKind::BoxCollider;
+  BoxCollider() : Component(kKind) {}
   const char* typeName() const override { return "BoxCollider"; }
   std::optional<Vec2> size;  // local units
   Vec2 offset{};
@@ -84,8 +88,10 @@ struct AnimClip {
 };
 
 // Frame animator: plays clips of sprite names on the object's renderer.
-class SpriteAnimator : public Component {
+class SpriteAnimator final : public Component {
  public:
+  static constexpr ComponentKind kKind = ComponentKind::SpriteAnimator;
+  SpriteAnimator() : Component(kKind) {}
   using CompletedHandler = std::function<void(SpriteAnimator&, const AnimClip&)>;
   const char* typeName() const override { return "SpriteAnimator"; }
 
@@ -128,8 +134,10 @@ struct OpCall {
   std::optional<int> arg;
 };
 
-class Button : public Component {
+class Button final : public Component {
  public:
+  static constexpr ComponentKind kKind = ComponentKind::Button;
+  Button() : Component(kKind) {}
   const char* typeName() const override { return "Button"; }
   bool interactable = true;
   OpCall onClick;    // down and up on the object

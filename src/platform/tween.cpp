@@ -57,7 +57,7 @@ struct Tweens::Impl {
   // kept as a clock reading, so a running tween's record is only read,
   // never written, by the sweep.
   struct Rec {
-    GameObject* target;
+    ObjectHandle target;  // never a raw pointer: the object may be freed
     double begin;    // the manager's clock when the first play begins (start frame + delay)
     float delay;
     float duration;
@@ -76,7 +76,7 @@ struct Tweens::Impl {
     uint32_t index = 0;  // where the record sits in live
   };
   struct Callbacks {
-    std::function<void()> onStart, onComplete;
+    Callback onStart, onComplete;
   };
 
   Tweens* owner;
@@ -102,7 +102,7 @@ struct Tweens::Impl {
   }
 
   Tween start(Kind kind, GameObject* o, Vec3 b, float duration) {
-    if (!o) return {};  // a destroyed target is dropped by the next update, silently
+    if (!o) return {};  // a destroyed target (empty handle) is dropped by the next update, silently
     uint32_t slot;
     if (freeSlots.empty()) {
       slot = uint32_t(slots.size());
@@ -116,7 +116,7 @@ struct Tweens::Impl {
     // Filled in place: building it on the stack and copying it in made
     // starting a third slower.
     Rec& r = live.emplace_back();
-    r.target = o;
+    r.target = o->handle();
     r.begin = 0;
     r.delay = 0;
     r.duration = std::isfinite(duration) && duration > 0 ? duration : 0.f;
@@ -180,8 +180,7 @@ struct Tweens::Impl {
     busy = false;
   }
 
-  void capture(Rec& r) {
-    GameObject* o = r.target;
+  static void capture(Rec& r, GameObject* o) {
     switch (r.kind) {
       case Kind::Move:
       case Kind::Jump:
@@ -246,8 +245,7 @@ struct Tweens::Impl {
 
   // u: raw progress of the current play, already turned for a ping-pong
   // way back. u == 1 writes the exact end value.
-  static void apply(Rec& r, float u) {
-    GameObject* o = r.target;
+  static void apply(Rec& r, GameObject* o, float u) {
     float e = easeHot(r.ease, u);
     // Rotations go by the stored short-way delta, the rest straight.
     auto value = [&] { return e == 1.f ? r.b : r.a + (r.b - r.a) * e; };
@@ -361,7 +359,8 @@ struct Tweens::Impl {
   bool step(size_t i) {
     Rec* r = &live[i];
     if (r->flags & kDead) return false;
-    if (r->target->destroyed()) {
+    GameObject* o = r->target.get();
+    if (!o) {
       markDead(*r);
       return false;
     }
@@ -372,7 +371,7 @@ struct Tweens::Impl {
     double t = clock - r->begin;
     if (!(r->flags & kStarted)) {
       if (t < -double(kTimeEps)) return true;
-      capture(*r);
+      capture(*r, o);
       r->flags |= kStarted;
       if (r->flags & kHasStart) {
         r->flags &= uint8_t(~kHasStart);
@@ -380,7 +379,8 @@ struct Tweens::Impl {
         fn();
         r = &live[i];
         if (r->flags & kDead) return false;
-        if (r->target->destroyed()) {
+        o = r->target.get();
+        if (!o) {
           markDead(*r);
           return false;
         }
@@ -388,7 +388,7 @@ struct Tweens::Impl {
     }
     bool done;
     float u = progress(*r, std::max(t, 0.0), done);
-    apply(*r, u);
+    apply(*r, o, u);
     if (!done) return true;
     markDead(*r);
     if (r->flags & kHasComplete) {
@@ -420,18 +420,20 @@ struct Tweens::Impl {
       // Targets are scattered over the heap; ask for one a few records
       // ahead (the transform sits past the name strings).
       if (i + 8 < live.size())
-        __builtin_prefetch(reinterpret_cast<const char*>(live[i + 8].target) + 80);
+        if (const GameObject* ahead = live[i + 8].target.get())
+          __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 80);
       // Hot path: inside the first play nothing but the value can change,
       // no start, end, loop or callback to see to.
       Rec& r = live[i];
-      if ((r.flags & (kFresh | kDead | kStarted)) == kStarted && !r.target->destroyed()) {
+      GameObject* o = r.target.get();
+      if ((r.flags & (kFresh | kDead | kStarted)) == kStarted && o) {
         double t = clock - r.begin;
         if (t < r.duration - kTimeEps) {
           float u = std::max(float(t), 0.f) / r.duration;
           if (r.kind == Kind::Move)
-            place(r.target, r.a + (r.b - r.a) * easeHot(r.ease, u));
+            place(o, r.a + (r.b - r.a) * easeHot(r.ease, u));
           else
-            apply(r, u);
+            apply(r, o, u);
           keep(i, w);
           continue;
         }
@@ -469,7 +471,7 @@ Tween& Tween::ease(Ease e) {
   return *this;
 }
 
-Tween& Tween::onStart(std::function<void()> fn) {
+Tween& Tween::onStart(Callback fn) {
   if (!fn) return *this;
   if (auto* r = owner_ ? owner_->impl_->find(index_, gen_) : nullptr) {
     if (r->flags & kStarted) return *this;  // too late to ever fire
@@ -479,7 +481,7 @@ Tween& Tween::onStart(std::function<void()> fn) {
   return *this;
 }
 
-Tween& Tween::onComplete(std::function<void()> fn) {
+Tween& Tween::onComplete(Callback fn) {
   if (!fn) return *this;
   if (auto* r = owner_ ? owner_->impl_->find(index_, gen_) : nullptr) {
     owner_->impl_->callbacks[index_].onComplete = std::move(fn);
@@ -569,7 +571,7 @@ void Tweens::dropDestroyed() {
   for (size_t i = 0; i < m.live.size(); ++i) {
     if (m.inGap(i)) continue;
     auto& r = m.live[i];
-    if (!(r.flags & kDead) && r.target->destroyed()) {
+    if (!(r.flags & kDead) && !r.target.alive()) {
       m.kill(r, i);
       any = true;
     }
@@ -590,7 +592,7 @@ size_t Tweens::countFor(const GameObject* o) const {
   const Impl& m = *impl_;
   size_t n = 0;
   for (size_t i = 0; i < m.live.size(); ++i)
-    if (!m.inGap(i) && m.live[i].target == o && !(m.live[i].flags & kDead)) ++n;
+    if (!m.inGap(i) && m.live[i].target.get() == o && !(m.live[i].flags & kDead)) ++n;
   return n;
 }
 

@@ -10,11 +10,11 @@
 //   the first update at which d seconds have passed since F; the start value
 //   is read from the object at that moment, not when the tween was made.
 // - When an update overshoots the end the value is set to the exact end.
-// - Tweens of a destroyed object are dropped without calling anything.
+// - Tweens of a destroyed (or freed) object are dropped without calling
+//   anything, whether they are running or still waiting out their delay.
 // - Tweens update in the order they were started, so of two tweens on the
 //   same property the younger one writes last.
 #include <cstdint>
-#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -22,6 +22,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/callback.h"
 #include "platform/math.h"
 
 namespace platform {
@@ -61,8 +62,10 @@ class Tween {
   Tween() = default;
   Tween& delay(float seconds);
   Tween& ease(Ease e);
-  Tween& onStart(std::function<void()> fn);
-  Tween& onComplete(std::function<void()> fn);
+  // Callbacks are move-only and kept inline when small (Component::bind,
+  // lambdas capturing a few references): starting a tween allocates nothing.
+  Tween& onStart(Callback fn);
+  Tween& onComplete(Callback fn);
   // count = how many times it plays (0 and 1: once); count < 0 loops for ever.
   // A ping-pong play runs the same curve backwards on the way back.
   Tween& loops(int count, LoopType type);

@@ -61,7 +61,7 @@ TEST_F(SceneStartTest, EachSceneClearsTheFlagsItOwnsAndKeepsTheChoices) {
   for (auto& c : cases) {
     SCOPED_TRACE(std::string(c.controller) + " " + c.field);
     scene(c.scene, std::string(R"({"objects": [{"name": "Main Camera", "components": [{"type": ")") + c.controller +
-                       "\"}]}]})");
+                       "\"}]}]}");
     start(c.scene);
     auto& g = GameManager::Instance();
     auto* f = GameManager::field(c.field);

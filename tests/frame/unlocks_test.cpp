@@ -45,18 +45,20 @@ TEST(UnlockTable, EachChoosersKeysGuardRisingChoicesInIconOrder) {
     }
     EXPECT_GT(u.choice, lastChoice[u.chooser]) << u.key;
     lastChoice[u.chooser] = u.choice;
-    bool video = u.chooser == Chooser::Recipe || u.chooser == Chooser::CandyMold || u.chooser == Chooser::GummyMold;
+    bool video = u.chooser == Chooser::Recipe || u.chooser == Chooser::CandyMold || u.chooser == Chooser::GummyMold ||
+                 u.chooser == Chooser::AppleFlavour;
     if (u.route != UnlockRoute::None) {
       EXPECT_EQ(u.route, video ? UnlockRoute::RewardedVideo : UnlockRoute::Interstitial) << u.key;
     }
   }
   EXPECT_EQ(keys.size(), 30u);
-  // Only the apple flavour has no way to be unlocked, and no icon.
+  // The apple flavour opens through a rewarded video, like the molds, and
+  // its bottle shows a lock.
   const Unlock* apple = lockOf(Chooser::AppleFlavour, 1);
   ASSERT_TRUE(apple);
   EXPECT_STREQ(apple->key, "FlavorCandy1");
-  EXPECT_EQ(apple->route, UnlockRoute::None);
-  EXPECT_EQ(apple->icon, -1);
+  EXPECT_EQ(apple->route, UnlockRoute::RewardedVideo);
+  EXPECT_EQ(apple->icon, 0);
 }
 
 TEST(UnlockTable, FreeChoicesHaveNoKey) {

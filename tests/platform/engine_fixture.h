@@ -27,7 +27,7 @@ class EngineFixture : public ::testing::Test {
       "f1": {"image": "art/f1.png", "size": [1, 1]},
       "f2": {"image": "art/f2.png", "size": [1, 1]}}})");
     write("sounds.json", R"({"sounds": {"pop": {"file": "sounds/pop.wav", "length": 0.5, "loop": false}}})");
-    write("particles.json", R"({"presets": {"sparkle": {"burst": 5}}})");
+    write("particles.json", R"({"presets": {"sparkle": {"sprite": "box", "burst": 5}}})");
     scenes_[0] = R"({"objects": [{"name": "Root"}]})";
   }
   void TearDown() override {

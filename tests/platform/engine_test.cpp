@@ -36,6 +36,7 @@ class Probe : public Component {
   void ping() { trace(label + ".ping"); }
   void count(int n) { trace(label + ".count" + std::to_string(n)); }
   void later() { trace(label + ".later"); }
+  void clipDone(SpriteAnimator&, const AnimClip&) { trace(label + ".clip"); }
 
   std::string label = "probe";
   ObjectRef other;
@@ -183,6 +184,177 @@ TEST_F(EngineTest, TweensOfDestroyedObjectsAreDropped) {
   EXPECT_EQ(e.findAny("O"), nullptr);
   EXPECT_EQ(e.tweens.running(), 0u);
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "probe.later"), 0);
+}
+
+// Tweens hold their targets weakly and bound callbacks check their object:
+// whatever refers to an object that a destroy or a scene load took away is
+// dropped without a call, in every order, and nothing reads freed memory
+// (the child objects here have no components, so nothing else keeps them).
+TEST_F(EngineTest, WhatRefersToAGoneObjectIsDroppedInEveryOrder) {
+  struct Use {
+    const char* what;
+    std::function<void(Engine&, GameObject* kid, Probe& helper)> start;
+  } uses[] = {
+      {"tween on the child",
+       [](Engine& e, GameObject* kid, Probe&) {
+         e.tweens.move(kid, {1, 0, 0}, 0.5f).onComplete([] { ADD_FAILURE() << "completed"; });
+       }},
+      {"delayed tween on the child",
+       [](Engine& e, GameObject* kid, Probe&) {
+         e.tweens.scale(kid, {2, 2, 2}, 0.2f).delay(0.3f).onStart([] { ADD_FAILURE() << "started"; });
+       }},
+      {"delayed destroy of the child", [](Engine& e, GameObject* kid, Probe&) { e.destroy(kid, 0.3f); }},
+      {"bound callback of a component under the parent",
+       [](Engine& e, GameObject*, Probe& helper) {
+         e.tweens.move(e.find("Other"), {0, 1, 0}, 0.3f).onComplete(helper.bind(&Probe::later));
+       }},
+      {"clip handler of a component under the parent",
+       [](Engine& e, GameObject*, Probe& helper) {
+         auto* clip = e.find("Other")->get<SpriteAnimator>();
+         clip->setCompleted(helper.bind(&Probe::clipDone));
+         clip->play();
+       }},
+  };
+  struct Gone {
+    const char* what;
+    std::function<void(Engine&, GameObject* parent, GameObject* kid)> take;
+  } gones[] = {
+      {"parent destroyed", [](Engine& e, GameObject* p, GameObject*) { e.destroy(p); }},
+      {"parent destroyed later", [](Engine& e, GameObject* p, GameObject*) { e.destroy(p, 0.1f); }},
+      {"child, then parent", [](Engine& e, GameObject* p, GameObject* k) { e.destroy(k), e.destroy(p); }},
+      {"parent, then child", [](Engine& e, GameObject* p, GameObject* k) { e.destroy(p), e.destroy(k); }},
+      {"scene loaded at once", [](Engine& e, GameObject*, GameObject*) { e.loadScene(1); }},
+      {"scene load requested", [](Engine& e, GameObject*, GameObject*) { e.requestLoad(1); }},
+      {"parent destroyed, then a load", [](Engine& e, GameObject* p, GameObject*) { e.destroy(p), e.requestLoad(1); }},
+  };
+  scene(0, R"({"objects": [
+    {"name": "Parent", "children": [{"name": "Kid"},
+                                    {"name": "Helper", "components": [{"type": "Probe", "label": "helper"}]}]},
+    {"name": "Other", "sprite": "f1", "animator": {"clips": [{"name": "c", "frames": ["f1", "f2"], "fps": 10}],
+                                                   "default": "c"}}]})");
+  scene(1, R"({"objects": [{"name": "Next"}]})");
+  for (auto& use : uses)
+    for (auto& gone : gones) {
+      SCOPED_TRACE(std::string(use.what) + ", " + gone.what);
+      Engine& e = start();
+      e.frame();
+      calls.clear();
+      GameObject* parent = e.find("Parent");
+      use.start(e, e.find("Kid"), *probe("Helper"));
+      gone.take(e, parent, e.find("Kid"));
+      for (int i = 0; i < 60; ++i) e.frame();
+      EXPECT_EQ(e.findAny("Kid"), nullptr);
+      EXPECT_EQ(e.tweens.running(), 0u);
+      EXPECT_EQ(std::count(calls.begin(), calls.end(), "helper.later"), 0);
+      EXPECT_EQ(std::count(calls.begin(), calls.end(), "helper.clip"), 0);
+    }
+}
+
+// The frame skips the start walk while nothing changed; every way a
+// component becomes startable must still start it, once.
+TEST_F(EngineTest, ComponentsStartWhenTheyBecomeStartable) {
+  scene(0, R"({"objects": [
+    {"name": "Off", "active": false, "components": [{"type": "Probe", "label": "off"}]},
+    {"name": "Disabled", "components": [{"type": "Probe", "label": "disabled", "enabled": false}]},
+    {"name": "Hidden", "active": false, "children": [
+      {"name": "Moved", "components": [{"type": "Probe", "label": "moved"}]}]},
+    {"name": "Plain"}]})");
+  Engine& e = start();
+  for (int i = 0; i < 3; ++i) e.frame();
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    const char* starts;
+  } steps[] = {
+      {"object activated", [&] { e.findAny("Off")->setActive(true); }, "off.start"},
+      {"component enabled", [&] { e.findAny("Disabled")->get<Probe>()->setEnabled(true); }, "disabled.start"},
+      {"moved out of an inactive parent", [&] { e.findAny("Moved")->setParent(nullptr); }, "moved.start"},
+      {"component added", [&] { e.find("Plain")->addComponent<Probe>()->label = "added"; }, "added.start"},
+  };
+  for (auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    calls.clear();
+    e.frame();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), step.starts), 0);
+    step.change();
+    e.frame();
+    e.frame();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), step.starts), 1);
+  }
+}
+
+// all<T>() follows attaches, removals, moves and destroys in scene order;
+// each<T>() leaves out what the frame does not drive.
+TEST_F(EngineTest, TypedListsFollowTheSceneInSceneOrder) {
+  scene(0, R"({"objects": [{"name": "A", "sprite": "box"},
+    {"name": "G", "children": [{"name": "B", "sprite": "box", "audio": {"sound": "pop"}},
+                               {"name": "C", "sprite": "box", "active": false}]},
+    {"name": "D", "sprite": "box"}]})");
+  Engine& e = start();
+  auto names = [&](bool driven) {
+    std::string out;
+    if (driven)
+      e.each<SpriteRenderer>([&](SpriteRenderer& r) { out += r.gameObject()->name(); });
+    else
+      for (auto* r : e.all<SpriteRenderer>()) out += r->gameObject()->name();
+    return out;
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    const char* all;
+    const char* driven;
+  } steps[] = {
+      {"as loaded", [] {}, "ABCD", "ABD"},
+      {"disabled", [&] { e.find("B")->get<SpriteRenderer>()->setEnabled(false); }, "ABCD", "AD"},
+      {"added under a parent", [&] { e.create("E", e.find("G"))->addComponent<SpriteRenderer>(); }, "ABCED", "AED"},
+      {"moved under another parent", [&] { e.find("A")->setParent(e.find("G")); }, "BCEAD", "EAD"},
+      {"kept across loads", [&] { e.keepAcrossLoads(e.find("E")); }, "BCADE", "ADE"},
+      {"removed", [&] { e.find("D")->removeComponent<SpriteRenderer>(); }, "BCAE", "AE"},
+      {"parent destroyed", [&] { e.destroy(e.find("G")), e.frame(); }, "E", "E"},
+  };
+  for (auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    EXPECT_EQ(names(false), step.all);
+    EXPECT_EQ(names(true), step.driven);
+  }
+  e.frame();
+  EXPECT_TRUE(e.all<AudioSource>().empty());
+}
+
+// Game code loads through requestLoad, but a load at once from inside the
+// frame must not leave the rest of the frame walking the old scene.
+TEST_F(EngineTest, SceneLoadedAtOnceInsideTheFrameEndsItsWalks) {
+  scene(0, R"({"objects": [
+    {"name": "Clip", "sprite": "f1", "animator": {"clips": [{"name": "c", "frames": ["f1", "f2"], "fps": 10}]}},
+    {"name": "Keys", "keyframes": {"clips": [{"name": "w", "length": 1, "scale": [[0, [1, 1, 1]], [1, [2, 2, 2]]]}]}},
+    {"name": "Sound", "audio": {"sound": "pop", "loop": true, "playOnStart": true}},
+    {"name": "Fx", "particles": {"preset": "sparkle", "playOnStart": true}}]})");
+  scene(1, R"({"objects": [{"name": "Next"}]})");
+  struct Case {
+    const char* from;
+    std::function<void(Engine&)> arm;
+  } cases[] = {
+      {"a tween completion",
+       [](Engine& e) { e.tweens.move(e.find("Clip"), {1, 0, 0}, 0.1f).onComplete([&e] { e.loadScene(1); }); }},
+      {"a clip-completed handler",
+       [](Engine& e) {
+         auto* clip = e.find("Clip")->get<SpriteAnimator>();
+         clip->setCompleted([&e](SpriteAnimator&, const AnimClip&) { e.loadScene(1); });
+         clip->play("c");
+       }},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.from);
+    Engine& e = start();
+    e.frame();
+    c.arm(e);
+    for (int i = 0; i < 30; ++i) e.frame();
+    EXPECT_EQ(e.sceneIndex(), 1);
+    EXPECT_NE(e.find("Next"), nullptr);
+    EXPECT_EQ(e.findAny("Sound"), nullptr);
+  }
 }
 
 TEST_F(EngineTest, DelayedDestroyWaitsItsTime) {

@@ -102,5 +102,57 @@ TEST_F(SceneDataTest, GoodDataBuildsEverything) {
   EXPECT_TRUE(a->get<AudioSource>()->loop);
 }
 
+// A use is the library's piece with the scene's keys laid over it; a clip
+// aligned at the end keeps its keys' distance from the end.
+TEST_F(SceneDataTest, UsesLayTheSceneOverTheLibrary) {
+  write("scenes/library.json", R"({
+    "clips": [{"name": "W", "length": 0.8, "align": "end", "rotation": [[0, 0], [0.4, 5], [0.8, 0]]}],
+    "objects": [{"name": "Next", "sprite": "box", "position": [1, 2], "order": 20,
+                 "button": {"onClick": {"op": "go"}}, "components": [{"type": "Clicker", "speed": 1}],
+                 "children": [{"name": "Shine"}]}]})");
+  scene(1, R"({"objects": [
+     {"use": "Next", "name": "ButtonN", "position": [3, 4], "button": {"interactable": false},
+      "components": [{"type": "Clicker", "speed": 2}], "children": [{"name": "Kid"}],
+      "keyframes": {"clips": [{"use": "W", "length": 2}, {"use": "W", "name": "Short", "loop": false}]}}],
+   "templates": [{"use": "Next", "name": "T", "sprite": null, "collider": true}]})");
+  Engine& e = start();
+  ASSERT_EQ(e.loadScene(1), "");
+  GameObject* b = e.find("ButtonN");
+  ASSERT_NE(b, nullptr);
+  EXPECT_FLOAT_EQ(b->position().x, 3);
+  EXPECT_EQ(b->get<SpriteRenderer>()->order(), 20);
+  EXPECT_FALSE(b->get<Button>()->interactable);
+  EXPECT_EQ(b->get<Button>()->onClick.op, "go");
+  int clickers = 0;
+  for (auto& c : b->components()) clickers += dynamic_cast<Clicker*>(c.get()) != nullptr;
+  EXPECT_EQ(clickers, 1);
+  EXPECT_FLOAT_EQ(b->get<Clicker>()->speed, 2);
+  ASSERT_EQ(b->children().size(), 2u);
+  EXPECT_EQ(b->children()[0]->name(), "Shine");
+  EXPECT_EQ(b->children()[1]->name(), "Kid");
+
+  auto& clips = b->get<KeyframeAnimation>()->clips;
+  ASSERT_EQ(clips.size(), 2u);
+  EXPECT_FLOAT_EQ(clips[0].length, 2);
+  std::vector<std::pair<float, float>> keys;
+  for (auto& k : clips[0].rotation) keys.push_back({k.time, k.value.z});
+  EXPECT_EQ(keys, (std::vector<std::pair<float, float>>{{0, 0}, {1.2f, 0}, {1.6f, 5}, {2, 0}}));
+  EXPECT_EQ(clips[1].name, "Short");
+  EXPECT_FLOAT_EQ(clips[1].length, 0.8f);
+  EXPECT_EQ(clips[1].rotation.size(), 3u);
+  EXPECT_FALSE(clips[1].loop);
+
+  // A template may use a piece too; null takes a key of the piece away.
+  CheckContext ctx;
+  ctx.sprites = &e.sprites;
+  std::string err;
+  auto def = loadSceneFile((dir_ / "scenes/s1.json").string(), "s1.json", ctx, err);
+  ASSERT_NE(def, nullptr) << err;
+  const ObjectDef* t = def->findObject("T");
+  ASSERT_NE(t, nullptr);
+  EXPECT_FALSE(t->sprite);
+  EXPECT_TRUE(t->collider);
+}
+
 }  // namespace
 }  // namespace platform

@@ -566,6 +566,28 @@ TEST_F(TweenTest, ClearFromACallbackStopsEverything) {
   EXPECT_EQ(a->position().x, 2.f);
 }
 
+// Callbacks live inline or on the heap by size; either way what they capture
+// is released once, when they have run or their tween is gone.
+TEST_F(TweenTest, CallbacksReleaseWhatTheyCaptureOnceWhetherSmallOrLarge) {
+  auto o = make();
+  auto token = std::make_shared<int>(0);
+  struct Large {
+    std::shared_ptr<int> token;
+    char padding[96];
+    void operator()() const { ++*token; }
+  };
+  auto small = [token] { ++*token; };
+  static_assert(sizeof(small) <= Callback::kInlineSize && sizeof(Large) > Callback::kInlineSize);
+  tw.move(o.get(), {1, 0, 0}, 0.1f).onStart(small).onComplete(Large{token, {}});
+  Tween killed = tw.move(o.get(), {2, 0, 0}, 1).onComplete(Large{token, {}}).onStart(small);
+  tw.move(o.get(), {3, 0, 0}, 0).onComplete(std::function<void()>());  // empty: nothing to call
+  EXPECT_EQ(token.use_count(), 6);  // here, in `small` and in four callbacks
+  killed.kill();
+  run(0.1f, 3);
+  EXPECT_EQ(*token, 2);
+  EXPECT_EQ(token.use_count(), 2);
+}
+
 // --- the second library --------------------------------------------------------
 
 TEST_F(TweenTest, SecondLibraryEaseTypes) {

@@ -86,6 +86,10 @@ void Drag::describe(platform::TypeBuilder<Drag>& t) {
   t.op("eggie", &Drag::eggie);
   t.op("eggie1", &Drag::eggie1);
   t.op("eggtask", &Drag::eggtask);
+  t.op("cut", &Drag::cut);
+  t.op("SpoonDone", &Drag::SpoonDone);
+  t.op("topi", &Drag::topi);
+  t.op("bottlebahir", &Drag::bottlebahir);
   t.op("pla", &Drag::pla);
 }
 

@@ -37,14 +37,22 @@ class Drag : public components::LineDrag<Drag> {
   void roll();
   void animation3Com(platform::SpriteAnimator&, const platform::AnimClip&);
   void placeCutter();
+  void cut();
 
   // --- scene 10: frying (drag_scene10.cpp) -----------------------------------------
+  // One step per donut, taking its number: musical(n) and DonutanimComp(n)
+  // are musical1..4 and DonutanimComp1..4.
   void intoOil(int donut);
-  void ontoTray();
+  void musical(int donut);
+  void DonutanimComp(int donut, platform::SpriteAnimator&, const platform::AnimClip&);
   void scoop(int donut);
+  void ontoTray();
+  void SpoonDone();
 
   // --- scene 11: decorating (drag_scene11.cpp) -------------------------------------
   void pourGlitter();
+  void topi();
+  void bottlebahir();
 
   // --- the tray drop, which no scene of the line holds yet ---------------------------
   void trayDrop();

@@ -1,0 +1,48 @@
+#include "lines/candy/drag60.h"
+
+#include "components/freezer.h"
+
+namespace lines::candy {
+
+using components::Area;
+using components::Box;
+
+namespace {
+
+// Over the mold: where a bottle sprinkles. Every bottle, "B1" too, needs
+// both ranges: with x alone a bottle resting on the strip is already inside
+// and would sprinkle on a mere tap.
+constexpr Box kOverMold{-2.98f, 2.98f, -3.42f, 0.42f};
+
+using R = components::DragRow<Drag60>;
+constexpr R kRows[] = {
+    {.name = "B#", .area = Area::fixed(kOverMold), .family = 9, .numberedStep = &Drag60::glitterDrop},
+    {.name = "Mold", .area = Area::fixed(components::kFreezerBand), .step = &Drag60::intoFreezer},
+};
+
+const components::LineTable<Drag60> kTable{{}, {}, kRows};
+
+}  // namespace
+
+const components::LineTable<Drag60>& Drag60::table() { return kTable; }
+
+void Drag60::onPointerDown() {
+  slot_ = gameObject()->localPosition();
+  LineDrag::onPointerDown();
+}
+
+void Drag60::onPointerUp() {
+  LineDrag::onPointerUp();
+  gameObject()->setLocalPosition(slot_);
+}
+
+void Drag60::describe(platform::TypeBuilder<Drag60>& t) {
+  t.op("Bottle", &Drag60::Bottle);
+  t.op("TaskP", &Drag60::TaskP);
+  t.op("baraf", &Drag60::baraf);
+  t.op("barcomp", &Drag60::barcomp);
+}
+
+SUGARPLUM_COMPONENT(Drag60)
+
+}  // namespace lines::candy

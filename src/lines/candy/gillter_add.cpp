@@ -1,0 +1,57 @@
+// Scene 4, candy: glitter. The filled mold drops in, the strip of nine
+// glitter bottles runs through and comes back, and then the bottles can be
+// swiped through and dragged (the drag is Drag60's, drag60_scene04.cpp).
+#include "components/swipe_pager.h"
+#include "frame/game.h"
+#include "frame/game_manager.h"
+#include "frame/scene_controller.h"
+#include "lines/candy/candy_look.h"
+
+namespace lines::candy {
+
+using game::find;
+using game::tweens;
+
+class GillterADD : public frame::SceneController<GillterADD> {
+ public:
+  SUGARPLUM_TYPE(GillterADD)
+  static void describe(platform::TypeBuilder<GillterADD>& t) {
+    describeController(t);
+    t.op("indien", &GillterADD::indien);
+    t.op("SwiEnable", &GillterADD::SwiEnable);
+  }
+
+  void begin() {
+    game::logInfo("Mold=" + std::to_string(frame::GameManager::Instance().selectmold));
+    game::setSprite("Mold50", moldSprite());
+    game::setSprite("Liq", syrupSprite());
+    tweens().jump(find("Mold50"), {0, -1.71f, 0}, 1, 1, 1, false).delay(1);
+    game::playAudio("Whoosh");
+    platform::GameObject* strip = find("A");
+    tweens().moveX(strip, 6.3f, 2);
+    tweens().moveX(strip, 0, 2).delay(2).onComplete(bind(&GillterADD::indien));
+  }
+
+  // The strip is back: the hint shows, then the bottles wake up.
+  void indien() { game::scaleNow(find("hand"), {0.8f, 0.8f, 0.8f}).onComplete(bind(&GillterADD::SwiEnable)); }
+
+  // Until now the bottles had no colliders, so none could be picked up
+  // while the strip was running.
+  void SwiEnable() {
+    platform::GameObject* strip = find("A");
+    if (!strip) return;
+    if (auto* pager = strip->get<components::SwipingA>()) pager->setEnabled(true);
+    for (auto& bottle : strip->children()) {
+      auto* c = bottle->addComponent<platform::BoxCollider>();
+      c->size = kGrip;
+    }
+  }
+
+ private:
+  // A bottle's grip: a little more than the bottle, at least a fingertip wide.
+  static constexpr platform::Vec2 kGrip{1.0f, 1.4f};
+};
+
+SUGARPLUM_COMPONENT(GillterADD)
+
+}  // namespace lines::candy

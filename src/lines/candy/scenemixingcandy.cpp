@@ -1,0 +1,94 @@
+#include "lines/candy/scenemixingcandy.h"
+
+#include <memory>
+
+#include "frame/game.h"
+#include "frame/unlocks.h"
+#include "lines/candy/drag50.h"
+#include "platform/ads.h"
+
+namespace lines::candy {
+
+using frame::Chooser;
+using game::find;
+using game::tweens;
+using platform::Vec3;
+
+namespace {
+constexpr int kApple = 1;  // Flavorsss of the apple
+constexpr Vec3 kKnobHint{1.6f, -2.25f, 0};
+constexpr Vec3 kWaterHint{-1.1f, 2.1f, 0};
+}  // namespace
+
+void Scenemixingcandy::describe(platform::TypeBuilder<Scenemixingcandy>& t) {
+  describeController(t);
+  t.field("Icons", &Scenemixingcandy::Icons);
+  t.op("Indi", &Scenemixingcandy::Indi);
+  t.op("btnena", &Scenemixingcandy::btnena);
+  t.op("StoveOn", &Scenemixingcandy::StoveOn);
+  t.op("rotcomplete", &Scenemixingcandy::rotcomplete);
+  t.op("removeIcon", &Scenemixingcandy::removeIcon);
+  t.op("ShowRewardedVideo", &Scenemixingcandy::ShowRewardedVideo);
+  t.op("HandleShowResult", &Scenemixingcandy::HandleShowResult);
+}
+
+// The knob wakes up when the stove has landed: nothing else would call Indi.
+void Scenemixingcandy::begin() {
+  tweens()
+      .jump(find("Stove"), {0, -1.909f, 1}, 1, 1, 1, false)
+      .delay(0.5f)
+      .onComplete(bind(&Scenemixingcandy::Indi));
+  removeIcon();
+}
+
+void Scenemixingcandy::Indi() {
+  game::playAudio("Pop");
+  game::scaleNow(find("hand1"), {0.6f, 0.6f, 0.6f}).onComplete(bind(&Scenemixingcandy::btnena));
+  if (platform::GameObject* h = find("hand1")) h->setPosition(kKnobHint);
+}
+
+void Scenemixingcandy::btnena() { game::setButtonEnabled("Btn", true); }
+
+void Scenemixingcandy::StoveOn() {
+  game::destroy("hand1");
+  game::setButtonEnabled("Btn", false);
+  game::playAudio("KnobSound");
+  tweens()
+      .rotateBy(find("Btn"), {0, 0, -90}, 1, platform::Space::Local)
+      .onComplete(bind(&Scenemixingcandy::rotcomplete));
+}
+
+void Scenemixingcandy::rotcomplete() {
+  game::setKeyframesEnabled("fire", true);
+  game::playEffect("FireSound");
+  tweens().moveX(find("A"), 0.39f, 1).delay(2.5f).onComplete(bind(&Scenemixingcandy::pointAtWater));
+}
+
+// The first ingredient is the water: the hand points at it once it is in.
+void Scenemixingcandy::pointAtWater() { glide("hand", kWaterHint, kPotHint); }
+
+void Scenemixingcandy::removeIcon() { frame::refreshIcons(Chooser::AppleFlavour, Icons); }
+
+void Scenemixingcandy::unlockApple() {
+  frame::ChooseOutcome out =
+      frame::choose(Chooser::AppleFlavour, kApple, nullptr, [this] { ShowRewardedVideo(); });
+  if (out == frame::ChooseOutcome::Offline) game::playAudio("LockSound");
+}
+
+void Scenemixingcandy::ShowRewardedVideo() {
+  auto self = std::static_pointer_cast<Scenemixingcandy>(shared_from_this());
+  frame::showRewardedVideo([self](int result) { self->HandleShowResult(result); });
+}
+
+// A finished video opens the apple for good; the child then pours it.
+void Scenemixingcandy::HandleShowResult(int result) {
+  frame::handleShowResult(result, Chooser::AppleFlavour, kApple, [this] {
+    removeIcon();
+    game::playEffect("UnlockSound");
+  });
+  if (result != int(platform::ShowResult::Finished)) game::playAudio("LockSound");
+}
+
+SUGARPLUM_COMPONENT(Scenemixingcandy)
+
+}  // namespace lines::candy

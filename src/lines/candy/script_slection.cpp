@@ -1,0 +1,90 @@
+#include "lines/candy/script_slection.h"
+
+#include <memory>
+#include <string>
+
+#include "frame/game.h"
+#include "frame/game_manager.h"
+#include "frame/unlocks.h"
+#include "lines/candy/hints.h"
+#include "platform/ads.h"
+
+namespace lines::candy {
+
+using frame::Chooser;
+using frame::GameManager;
+using game::find;
+using game::tweens;
+
+namespace {
+// The hand drags the pot down into the pouring area.
+constexpr platform::Vec3 kPotHint{1.2f, 1.7f, 0};
+constexpr platform::Vec3 kPourHint{1.2f, 0.5f, 0};
+}  // namespace
+
+void ScriptSlection::describe(platform::TypeBuilder<ScriptSlection>& t) {
+  describeController(t);
+  t.field("Icons", &ScriptSlection::Icons);
+  t.op("Selection", &ScriptSlection::Selection);
+  t.op("removeIcon", &ScriptSlection::removeIcon);
+  t.op("ShowRewardedVideo", &ScriptSlection::ShowRewardedVideo);
+  t.op("HandleShowResult", &ScriptSlection::HandleShowResult);
+  t.op("TPart", &ScriptSlection::TPart);
+}
+
+void ScriptSlection::begin() {
+  game::setSprite("Liquid", "Flavor" + std::to_string(GameManager::Instance().Flavorsss));
+  removeIcon();
+}
+
+void ScriptSlection::removeIcon() { frame::refreshIcons(Chooser::CandyMold, Icons); }
+
+// The number is stored before the lock test, so a locked tap leaves it
+// pending for the video; only an open mold brings the pot.
+void ScriptSlection::Selection(int select) {
+  GameManager::Instance().selectmold = select;
+  game::logInfo("Mold" + std::to_string(select));
+  if (select < 1 || select > 3) return;
+  frame::ChooseOutcome out = frame::choose(
+      Chooser::CandyMold, select, [this, select] { confirm(select); }, [this] { ShowRewardedVideo(); });
+  if (out == frame::ChooseOutcome::Offline) game::playAudio("LockSound");
+}
+
+void ScriptSlection::confirm(int mold) {
+  std::string name = "Mold" + std::to_string(mold);
+  platform::GameObject* m = find(name);
+  if (!m) return;
+  game::setButtonEnabled(name, false);
+  game::destroy("hand1");
+  glide("hand", kPotHint, kPourHint, 1, 2);
+  m->setParent(find("Tabletop"));
+  game::destroy("A");
+  game::playAudio("Pick");
+  tweens().jump(m, {0, -1.68f, 0}, 1, 1, 0.5f, false);
+  tweens().scale(m, {1, 1, 1}, 1).ease(platform::Ease::InElastic).onComplete(bind(&ScriptSlection::TPart));
+  tweens()
+      .moveX(find("Bowl"), 1.13f, 1)
+      .delay(1)
+      .ease(platform::Ease::OutBounce)
+      .onStart([] { game::playAudio("Whoosh"); });
+}
+
+void ScriptSlection::TPart() { game::playEffect("par3"); }
+
+void ScriptSlection::ShowRewardedVideo() {
+  auto self = std::static_pointer_cast<ScriptSlection>(shared_from_this());
+  frame::showRewardedVideo([self](int result) { self->HandleShowResult(result); });
+}
+
+// A finished video opens the mold; the child taps it again to choose it.
+void ScriptSlection::HandleShowResult(int result) {
+  frame::handleShowResult(result, Chooser::CandyMold, GameManager::Instance().selectmold, [this] {
+    removeIcon();
+    game::playEffect("UnlockSound");
+  });
+  if (result != int(platform::ShowResult::Finished)) game::playAudio("LockSound");
+}
+
+SUGARPLUM_COMPONENT(ScriptSlection)
+
+}  // namespace lines::candy

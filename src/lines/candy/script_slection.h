@@ -1,0 +1,29 @@
+#pragma once
+#include <vector>
+
+#include "frame/scene_controller.h"
+
+namespace lines::candy {
+
+// Scene 3, candy: mold choice. Molds 1 and 2 open through a rewarded video;
+// the pot of syrup from scene 2 comes in once an open mold is chosen, and
+// Drag50 on the pot pours it.
+class ScriptSlection : public frame::SceneController<ScriptSlection> {
+ public:
+  SUGARPLUM_TYPE(ScriptSlection)
+  static void describe(platform::TypeBuilder<ScriptSlection>& t);
+  void begin();
+
+  void Selection(int select);  // the mold buttons, 1 to 3
+  void removeIcon();
+  void ShowRewardedVideo();
+  void HandleShowResult(int result);
+  void TPart();
+
+  std::vector<platform::ObjectRef> Icons;  // locks over molds 1 and 2
+
+ private:
+  void confirm(int mold);
+};
+
+}  // namespace lines::candy

@@ -1,0 +1,69 @@
+// Scene 5, candy: the stick. The glittered candy waits in its mold, the
+// panel of nine sticks slides in, and a tap on a stick throws it into the
+// mold (the decoration placer's stick mode, components/topping_script.h;
+// sticks 2, 5 and 8 are unlocked once by an interstitial).
+#include "components/drag_frame.h"
+#include "components/topping_script.h"
+#include "frame/game.h"
+#include "frame/game_manager.h"
+#include "frame/scene_controller.h"
+#include "lines/candy/candy_look.h"
+
+namespace lines::candy {
+
+using game::find;
+using game::tweens;
+
+class StickSelection : public frame::SceneController<StickSelection> {
+ public:
+  SUGARPLUM_TYPE(StickSelection)
+  static void describe(platform::TypeBuilder<StickSelection>& t) { describeController(t); }
+
+  void begin() {
+    game::setSprite("Mold", moldSprite());
+    game::setSprite("Liq", syrupSprite());
+    game::setSprite("Gli", glitterSprite());
+    // The panel is laid out in world units here: x 0 is the middle of the view.
+    tweens().moveX(find("Panel (1)"), 0, 2);
+    game::playAudio("Whoosh");
+    components::showHand("hand", 0.8f, 2);
+    hinting_ = true;
+  }
+
+  void update() override {
+    SceneController::update();
+    // The hint taps a stick until the first one is thrown.
+    if (hinting_ && frame::GameManager::Instance().selctstick != 0) {
+      game::destroy("hand");
+      hinting_ = false;
+    }
+    cheerUnlocks();
+    // The placer hides the system pointer when a stick is chosen and shows
+    // it again only on a lift from its own collider; a stick is chosen from
+    // a button, so the lift never reaches it. Once no finger is down, the
+    // pointer comes back.
+    auto& in = game::engine().input;
+    if (!in.pointerHeld() && !in.cursorVisible()) game::setCursorVisible(true);
+  }
+
+ private:
+  bool hinting_ = false;
+  int locksShown_ = -1;  // lock badges still showing; -1 before the first look
+
+  // A lock that goes (its stick unlocked) is a success too: a jingle and a
+  // sparkle. Badges hidden when the scene starts are not cheered.
+  void cheerUnlocks() {
+    platform::GameObject* placer = find("Placer");
+    auto* p = placer ? placer->get<components::ToppingScript>() : nullptr;
+    if (!p) return;
+    int shown = 0;
+    for (auto& lock : p->Sotia)
+      if (lock && lock->activeSelf()) ++shown;
+    if (locksShown_ >= 0 && shown < locksShown_) game::playEffect("Unlock");
+    locksShown_ = shown;
+  }
+};
+
+SUGARPLUM_COMPONENT(StickSelection)
+
+}  // namespace lines::candy

@@ -1,0 +1,171 @@
+#include "platform/data_files.h"
+
+#include <filesystem>
+#include <set>
+
+#include "platform/data_reader.h"
+#include "platform/engine.h"
+
+namespace platform {
+
+using nlohmann::json;
+
+namespace {
+
+// Walks the keys of `j`, which must be an object; `fn` reads each value and
+// returns false for a key it does not know.
+template <typename Fn>
+void eachField(const DataReader& r, const json& j, const std::string& field, Fn fn) {
+  if (!j.is_object()) r.fail(field, "expected an object, got " + j.dump().substr(0, 60));
+  for (auto& [k, v] : j.items())
+    if (!fn(k, v)) r.fail(field.empty() ? k : field + "." + k, "unknown field");
+}
+
+// The plain numbers of a preset, with the least each may be.
+struct PresetNumber {
+  const char* key;
+  float ParticlePreset::*member;
+  float min;
+};
+constexpr PresetNumber kPresetNumbers[] = {
+    {"rate", &ParticlePreset::rate, 0},
+    {"duration", &ParticlePreset::duration, 0},
+    {"life", &ParticlePreset::life, 0.01f},
+    {"lifeJitter", &ParticlePreset::lifeJitter, 0},
+    {"speed", &ParticlePreset::speed, -FLT_MAX},
+    {"speedJitter", &ParticlePreset::speedJitter, 0},
+    {"angle", &ParticlePreset::angle, -FLT_MAX},
+    {"spread", &ParticlePreset::spread, 0},
+    {"gravity", &ParticlePreset::gravity, -FLT_MAX},
+    {"size", &ParticlePreset::size, 0},
+    {"sizeEnd", &ParticlePreset::sizeEnd, 0},
+};
+
+ParticlePreset preset(const DataReader& r, const std::string& name, const json& j, const SpriteCatalogue& sprites) {
+  ParticlePreset p;
+  p.name = name;
+  p.sprite = "fx-dot";
+  eachField(r, j, "", [&](const std::string& k, const json& v) {
+    for (auto& n : kPresetNumbers)
+      if (k == n.key) {
+        p.*n.member = r.number(v, k, n.min);
+        return true;
+      }
+    if (k == "sprite") p.sprite = r.text(v, k);
+    else if (k == "burst") p.burst = r.integer(v, k, 0, 10000);
+    else if (k == "loop") p.loop = r.boolean(v, k);
+    else if (k == "area") p.area = r.vec2(v, k, 0);
+    else if (k == "colors") {
+      if (!v.is_array() || v.empty()) r.fail(k, "expected an array of colours, got " + v.dump());
+      p.colors.clear();
+      for (auto& c : v) p.colors.push_back(r.color(c, k));
+    } else
+      return false;
+    return true;
+  });
+  if (!sprites.has(p.sprite)) r.fail("sprite", "unknown sprite \"" + p.sprite + "\"");
+  return p;
+}
+
+// A file that is one table {"ROOT": {NAME: {...}}}; `entry(reader, name,
+// value)` reads each row, with the reader's entry set to `WORD "NAME"`.
+template <typename Fn>
+std::string loadTable(const std::string& path, const std::string& displayName, const char* root, const char* word,
+                      Fn entry) {
+  return guardedLoad(displayName, [&] {
+    DataReader r(displayName);
+    json j = readJsonFile(path, displayName);
+    r.expectKeys(j, {root}, "");
+    if (!j.contains(root)) r.fail(root, "missing");
+    eachField(r, j[root], root, [&](const std::string& name, const json& v) {
+      r.entry = std::string(word) + " \"" + name + "\"";
+      entry(r, name, v);
+      return true;
+    });
+  });
+}
+
+// The keys of config.json; a URL must say its scheme.
+struct ConfigKey {
+  const char* key;
+  bool url;
+};
+constexpr ConfigKey kConfigKeys[] = {
+    {"appId", false}, {"storeBase", true}, {"privacyUrl", true}, {"developerName", false}};
+
+}  // namespace
+
+std::string loadSceneCatalogue(const std::string& path, const std::string& displayName,
+                               const std::string& scenesDir, std::vector<SceneEntry>& out) {
+  return guardedLoad(displayName, [&] {
+    DataReader r(displayName);
+    json j = readJsonFile(path, displayName);
+    r.expectKeys(j, {"scenes"}, "");
+    if (!j.contains("scenes") || !j["scenes"].is_array()) r.fail("scenes", "expected an array of scenes");
+    std::vector<SceneEntry> scenes;
+    std::set<int> seen;
+    for (size_t i = 0; i < j["scenes"].size(); ++i) {
+      const json& s = j["scenes"][i];
+      r.entry = "scenes[" + std::to_string(i) + "]";
+      if (!s.is_object() || !s.contains("index")) r.fail("index", "missing");
+      SceneEntry e{r.integer(s["index"], "index", 0), "", ""};
+      r.entry = "scene " + std::to_string(e.index);
+      r.expectKeys(s, {"index", "file", "title"}, "");
+      if (!seen.insert(e.index).second) r.fail("index", "a second scene with this index");
+      if (!s.contains("file")) r.fail("file", "missing");
+      e.file = r.text(s["file"], "file");
+      if (!std::filesystem::is_regular_file(std::filesystem::path(scenesDir) / e.file))
+        r.fail("file", "no file \"" + e.file + "\" beside the catalogue");
+      if (s.contains("title")) e.title = r.text(s["title"], "title");
+      scenes.push_back(std::move(e));
+    }
+    out = std::move(scenes);
+  });
+}
+
+std::string loadParticlePresets(const std::string& path, const std::string& displayName,
+                                const SpriteCatalogue& sprites, std::map<std::string, ParticlePreset>& out) {
+  std::map<std::string, ParticlePreset> presets;
+  std::string err = loadTable(path, displayName, "presets", "preset", [&](DataReader& r, auto& name, auto& v) {
+    presets.emplace(name, preset(r, name, v, sprites));
+  });
+  if (err.empty()) out = std::move(presets);
+  return err;
+}
+
+std::string loadSoundLengths(const std::string& path, std::map<std::string, float>& out) {
+  std::map<std::string, float> lengths;
+  std::string err = loadTable(path, path, "sounds", "sound", [&](DataReader& r, auto& name, auto& v) {
+    r.expectKeys(v, {"file", "length", "loop"}, "");
+    if (!v.contains("length")) r.fail("length", "missing");
+    lengths[name] = r.number(v["length"], "length", 0);
+    if (v.contains("file")) r.text(v["file"], "file");
+    if (v.contains("loop")) r.boolean(v["loop"], "loop");
+  });
+  if (err.empty()) out = std::move(lengths);
+  return err;
+}
+
+std::string loadConfig(const std::string& path, const std::string& displayName,
+                       std::map<std::string, std::string>& out) {
+  if (!std::filesystem::exists(path)) return {};
+  return guardedLoad(displayName, [&] {
+    DataReader r(displayName);
+    std::map<std::string, std::string> values;
+    eachField(r, readJsonFile(path, displayName), "", [&](const std::string& k, const json& v) {
+      for (auto& c : kConfigKeys) {
+        if (k != c.key) continue;
+        std::string s = r.text(v, k);
+        if (s.empty()) r.fail(k, "must not be empty");
+        if (c.url && s.rfind("https://", 0) != 0 && s.rfind("http://", 0) != 0)
+          r.fail(k, "expected an address starting with https://, got \"" + s + "\"");
+        values[k] = s;
+        return true;
+      }
+      return false;
+    });
+    out = std::move(values);
+  });
+}
+
+}  // namespace platform

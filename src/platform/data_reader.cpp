@@ -1,0 +1,158 @@
+#include "platform/data_reader.h"
+
+#include <cmath>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <vector>
+
+namespace platform {
+
+using nlohmann::json;
+
+namespace {
+
+// nlohmann's messages open with "[json.exception.parse_error.101] "; the
+// reader of a data error wants what follows.
+std::string plain(const std::exception& e) {
+  std::string s = e.what();
+  if (s.rfind("[json.exception.", 0) == 0)
+    if (size_t end = s.find("] "); end != std::string::npos) s.erase(0, end + 2);
+  return s;
+}
+
+std::string shortDump(const json& j) {
+  std::string s = j.dump();
+  return s.size() > 60 ? s.substr(0, 57) + "..." : s;
+}
+
+std::string range(double min, double max, bool integer) {
+  auto fmt = [&](double v) {
+    std::ostringstream o;
+    o << v;
+    return o.str();
+  };
+  const double lowest = integer ? double(INT_MIN) : -double(FLT_MAX);
+  const double highest = integer ? double(INT_MAX) : double(FLT_MAX);
+  if (min > lowest && max < highest) return " from " + fmt(min) + " to " + fmt(max);
+  if (min > lowest) return " of " + fmt(min) + " or more";
+  if (max < highest) return " of " + fmt(max) + " or less";
+  return integer ? " that fits an int" : " that fits a float";
+}
+
+}  // namespace
+
+json parseJson(const std::string& text, const std::string& displayName) {
+  // The parser keeps the last of two equal keys; a typo-free file never has
+  // them, so a second one is refused. One set of keys per open object.
+  std::vector<std::set<std::string>> open;
+  std::string twice;
+  json::parser_callback_t cb = [&](int, json::parse_event_t ev, json& parsed) {
+    if (ev == json::parse_event_t::object_start) open.emplace_back();
+    if (ev == json::parse_event_t::object_end && !open.empty()) open.pop_back();
+    if (ev == json::parse_event_t::key && !open.empty() && !open.back().insert(parsed.get<std::string>()).second &&
+        twice.empty())
+      twice = parsed.get<std::string>();
+    return true;
+  };
+  json j;
+  try {
+    j = json::parse(text, cb);
+  } catch (const json::parse_error& e) {
+    throw DataError(displayName + ": not valid JSON: " + plain(e));
+  } catch (const json::exception& e) {
+    throw DataError(displayName + ": not readable JSON: " + plain(e));
+  }
+  if (!twice.empty()) throw DataError(displayName + ": the key \"" + twice + "\" is given twice in one object");
+  return j;
+}
+
+json readJsonFile(const std::string& path, const std::string& displayName) {
+  std::ifstream in(path);
+  if (!in) throw DataError(displayName + ": cannot be read");
+  std::stringstream text;
+  text << in.rdbuf();
+  return parseJson(text.str(), displayName);
+}
+
+std::string guardedLoad(const std::string& displayName, const std::function<void()>& load) {
+  try {
+    load();
+  } catch (const DataError& e) {
+    return e.what();
+  } catch (const json::exception& e) {
+    return displayName + ": " + plain(e);
+  } catch (const std::exception& e) {
+    return displayName + ": " + e.what();
+  }
+  return {};
+}
+
+void DataReader::fail(const std::string& field, const std::string& what) const {
+  std::string where = file_;
+  if (!entry.empty()) where += ": " + entry;
+  if (!field.empty()) where += ": field \"" + field + "\"";
+  throw DataError(where + ": " + what);
+}
+
+void DataReader::expectKeys(const json& j, std::initializer_list<const char*> allowed,
+                            const std::string& field) const {
+  if (!j.is_object()) fail(field, "expected an object, got " + shortDump(j));
+  for (auto& [k, _] : j.items()) {
+    bool ok = false;
+    for (const char* a : allowed) ok = ok || k == a;
+    if (!ok) fail(field.empty() ? k : field + "." + k, "unknown field");
+  }
+}
+
+std::string DataReader::text(const json& j, const std::string& field) const {
+  if (!j.is_string()) fail(field, "expected a text, got " + shortDump(j));
+  return j.get<std::string>();
+}
+
+float DataReader::number(const json& j, const std::string& field, float min, float max) const {
+  if (!j.is_number()) fail(field, "expected a number, got " + shortDump(j));
+  // Compared as a double first: a value beyond a float would turn infinite.
+  double v = j.get<double>();
+  if (!std::isfinite(v) || v < double(min) || v > double(max))
+    fail(field, "expected a number" + range(min, max, false) + ", got " + shortDump(j));
+  return float(v);
+}
+
+int DataReader::integer(const json& j, const std::string& field, int min, int max) const {
+  if (!j.is_number_integer()) fail(field, "expected an integer, got " + shortDump(j));
+  // Non-negative integers come from the parser unsigned, and may not fit a
+  // signed 64-bit value either.
+  bool fits = j.is_number_unsigned()
+                  ? max >= 0 && j.get<std::uint64_t>() <= std::uint64_t(max) &&
+                        (min <= 0 || j.get<std::uint64_t>() >= std::uint64_t(min))
+                  : j.get<std::int64_t>() >= min && j.get<std::int64_t>() <= max;
+  if (!fits) fail(field, "expected an integer" + range(min, max, true) + ", got " + shortDump(j));
+  return int(j.get<std::int64_t>());
+}
+
+bool DataReader::boolean(const json& j, const std::string& field) const {
+  if (!j.is_boolean()) fail(field, "expected true or false, got " + shortDump(j));
+  return j.get<bool>();
+}
+
+Vec3 DataReader::vec3(const json& j, const std::string& field, float z) const {
+  if (!j.is_array() || j.size() < 2 || j.size() > 3)
+    fail(field, "expected [x, y] or [x, y, z], got " + shortDump(j));
+  return {number(j[0], field), number(j[1], field), j.size() > 2 ? number(j[2], field) : z};
+}
+
+Vec2 DataReader::vec2(const json& j, const std::string& field, float min) const {
+  if (!j.is_array() || j.size() != 2) fail(field, "expected [x, y], got " + shortDump(j));
+  return {number(j[0], field, min), number(j[1], field, min)};
+}
+
+Color DataReader::color(const json& j, const std::string& field) const {
+  if (!j.is_array() || (j.size() != 3 && j.size() != 4))
+    fail(field, "expected [r, g, b] or [r, g, b, a] from 0 to 1, got " + shortDump(j));
+  float c[4] = {0, 0, 0, 1};
+  for (size_t i = 0; i < j.size(); ++i) c[i] = number(j[i], field, 0, 1);
+  return {c[0], c[1], c[2], c[3]};
+}
+
+}  // namespace platform

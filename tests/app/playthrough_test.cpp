@@ -1,0 +1,114 @@
+// A malformed playthrough script is refused whole, before anything runs, with
+// the file, the line and what the line should have been.
+#include <gtest/gtest.h>
+
+#include "app/playthrough.h"
+
+namespace app {
+namespace {
+
+TEST(PlaythroughParse, MalformedLinesAreRefusedWithFileAndLine) {
+  struct Case {
+    const char* line;  // the script's second line, after `start 8`
+    const char* message;
+  } cases[] = {
+      {"jump", R"(t.play:2: unknown command "jump")"},
+      {"wait", "t.play:2: expected wait SECONDS, got \"wait\""},
+      {"wait 1 2", "expected wait SECONDS"},
+      {"wait soon", "expected wait SECONDS"},
+      {"wait 1e400", "expected wait SECONDS"},
+      {"frames 2.5", "expected frames N"},
+      {"frames -1", "expected frames N"},
+      {"move 1", "expected move X Y [SECONDS]"},
+      {"move 1 up", "expected move X Y [SECONDS]"},
+      {"drag Milk 0", "expected drag TARGET X Y [SECONDS]"},
+      {"drag Milk zero 1", "expected drag TARGET X Y [SECONDS]"},
+      {"drag 1 Milk 0 0", "expected drag TARGET X Y [SECONDS]"},  // a point needs two numbers
+      {"drag 0 1 2", "expected drag TARGET X Y [SECONDS]"},
+      {"drag Milk 0 1 2 3", "expected drag TARGET X Y [SECONDS]"},
+      {"rub Spoon 1 0", "expected rub TARGET DX DY SECONDS"},
+      {"tap", "expected tap TARGET"},
+      {"release now", "expected release"},
+      {"swipe up", "expected swipe left|right"},
+      {"video maybe", "expected video ready|unready"},
+      {"reward granted", "expected reward finished|skipped|failed"},
+      {"back soon", "expected back [SECONDS]"},
+      {"call Script1 next one", "expected call NAME OP [INT]"},
+      {"call Script1 next 99999999999", "expected call NAME OP [INT]"},
+      {"expect", R"(unknown expect ""; known: scene)"},
+      {"expect colour Milk red", R"(unknown expect "colour"; known: scene, exists)"},
+      {"expect scene eight", "expected expect scene INDEX"},
+      {"expect position Milk 1", "expected expect position NAME X|_ Y|_ [Z|_] [TOL]"},
+      {"expect position Milk 1 two", "expected expect position NAME X|_ Y|_ [Z|_] [TOL]"},
+      {"expect scale Milk 1 1", "expected expect scale NAME X|_ Y|_ Z|_ [TOL]"},
+      {"expect rotation Milk _", "expected expect rotation NAME Z [TOL]"},
+      {"expect state Nothing true", "expected expect state FIELD VALUE"},
+      {"expect state Anim 1", "Anim is true or false, got 1"},
+      {"expect state Selectmenuthings yes", "Selectmenuthings is an integer, got yes"},
+      {"expect log loud Grinder", "expected expect log [info|warning|error] TEXT"},
+      {"expect quit now", "expected expect quit"},
+      {"start 9", "t.play:2: the app is already started"},
+      {"prefs Key 2", "t.play:2: prefs must come before start"},
+      {"tap \"Milk", "t.play:2: unterminated quote"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    Script s;
+    std::string err;
+    EXPECT_FALSE(parseScript("t.play", std::string("start 8\n") + c.line + "\nwait 1\n", s, err));
+    EXPECT_NE(err.find(c.message), std::string::npos) << err;
+  }
+}
+
+TEST(PlaythroughParse, OrderOfSetupAndActions) {
+  struct Case {
+    const char* script;
+    const char* message;  // empty: parses
+  } cases[] = {
+      {"prefs Key 2\noffline\nvideo unready\nstart\nonline\ntap Milk\n", ""},
+      {"tap Milk\n", "t.play:1: tap before start"},
+      {"expect scene 0\n", "t.play:1: expect before start"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    Script s;
+    std::string err;
+    EXPECT_EQ(parseScript("t.play", c.script, s, err), *c.message == 0);
+    EXPECT_EQ(err, c.message);
+  }
+}
+
+TEST(PlaythroughParse, ArgumentsAreReadByTheirPlaceholders) {
+  Script s;
+  std::string err;
+  ASSERT_TRUE(parseScript("t.play",
+                          "start 8   # the dough\n"
+                          "drag 0.5 -1 2 3\n"
+                          "drag \"Main Camera\" 2 3 0.25\n"
+                          "expect position Milk _ 1.5\n"
+                          "expect log info\n"
+                          "expect log warning \"Spoon NO\"\n",
+                          s, err))
+      << err;
+  ASSERT_EQ(s.commands.size(), 6u);
+  EXPECT_EQ(s.commands[0].args.integer("INDEX", -1), 8);
+  const Args& point = s.commands[1].args;
+  ASSERT_TRUE(point.at("TARGET").point);
+  EXPECT_FLOAT_EQ(point.at("TARGET").point->y, -1);
+  EXPECT_FLOAT_EQ(point.number("X", 0), 2);
+  EXPECT_FALSE(point.has("SECONDS"));
+  const Args& named = s.commands[2].args;
+  EXPECT_EQ(named.text("TARGET"), "Main Camera");
+  EXPECT_FALSE(named.at("TARGET").point);
+  EXPECT_FLOAT_EQ(named.number("SECONDS", 0.5f), 0.25f);
+  EXPECT_EQ(s.commands[3].args.text("X"), "_");
+  EXPECT_FALSE(s.commands[3].args.has("Z"));
+  // One word after "log" is the text, not a level.
+  EXPECT_EQ(s.commands[4].args.text("TEXT"), "info");
+  EXPECT_FALSE(s.commands[4].args.has("info|warning|error"));
+  EXPECT_EQ(s.commands[5].args.text("info|warning|error"), "warning");
+  EXPECT_EQ(s.commands[5].args.text("TEXT"), "Spoon NO");
+}
+
+}  // namespace
+}  // namespace app

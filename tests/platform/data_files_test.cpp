@@ -1,0 +1,166 @@
+// Every data file is read to the scene loader's standard: unknown keys and
+// values that do not fit are refused, and the message names the file, the
+// entry and the field. Each case breaks one file of an otherwise good set.
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <optional>
+
+#include "engine_fixture.h"
+
+namespace platform {
+namespace {
+
+class DataFilesTest : public testing::EngineFixture {
+ protected:
+  // Loads the catalogues and then scene 1 with `file` replaced by `text`;
+  // the first error, or empty. The good file is put back afterwards.
+  std::string loadWith(const std::string& file, const std::string& text) {
+    scene(1, R"({"objects": [{"name": "A"}]})");
+    write("scenes/library.json", R"({
+      "clips": [{"name": "W", "length": 0.8, "align": "end", "rotation": [[0, 0], [0.4, 5], [0.8, 0]]}],
+      "objects": [{"name": "Next", "sprite": "box", "order": 20}]})");
+    start();
+    std::optional<std::string> good;
+    if (std::ifstream in(dir_ / file); in) good = std::string(std::istreambuf_iterator<char>(in), {});
+    write(file, text);
+    engine_ = std::make_unique<Engine>(dir_.string(), dir_.string());
+    std::string err = engine_->loadCatalogues();
+    if (err.empty()) err = engine_->loadScene(1);
+    if (good)
+      write(file, *good);
+    else
+      std::filesystem::remove(dir_ / file);
+    return err;
+  }
+};
+
+TEST_F(DataFilesTest, BadDataIsRefusedWithWhereAndWhat) {
+  struct Case {
+    const char* file;
+    const char* text;
+    const char* message;
+  } cases[] = {
+      // particle presets
+      {"particles.json", R"({"presets": {"flour": {"sprite": "box", "burts": 5}}})",
+       R"(assets/particles.json: preset "flour": field "burts": unknown field)"},
+      {"particles.json", R"({"presets": {"flour": {"sprite": "box", "burst": -1}}})",
+       R"(assets/particles.json: preset "flour": field "burst": expected an integer from 0 to 10000, got -1)"},
+      {"particles.json", R"({"presets": {"flour": {"sprite": "box", "burst": 3.5}}})",
+       R"(preset "flour": field "burst": expected an integer, got 3.5)"},
+      {"particles.json", R"({"presets": {"flour": {"sprite": "box", "size": 1e39}}})",
+       R"(preset "flour": field "size": expected a number of 0 or more, got 1e+39)"},
+      {"particles.json", R"({"presets": {"flour": {"sprite": "box", "life": 1e400}}})",
+       R"(assets/particles.json: not readable JSON: number overflow parsing '1e400')"},
+      {"particles.json", R"({"presets": {"flour": {"sprite": "flur"}}})",
+       R"(preset "flour": field "sprite": unknown sprite "flur")"},
+      {"particles.json", R"({"presets": {"flour": {"sprite": "box", "colors": [[1, 2, 0]]}}})",
+       R"(preset "flour": field "colors": expected a number from 0 to 1, got 2)"},
+      {"particles.json", R"({"presets": {"flour": {"sprite": "box", "area": [1]}}})",
+       R"(preset "flour": field "area": expected [x, y], got [1])"},
+      {"particles.json", R"({"presets": {"a": {"sprite": "box"}, "a": {"sprite": "box"}}})",
+       R"(assets/particles.json: the key "a" is given twice in one object)"},
+      {"particles.json", R"({"presets": {"flour": {"sprite": "box"}})",
+       R"(assets/particles.json: not valid JSON)"},
+      // the scene catalogue
+      {"scenes/catalogue.json", R"({"scenes": [{"index": 0, "file": "s0.json", "titel": "menu"}]})",
+       R"(assets/scenes/catalogue.json: scene 0: field "titel": unknown field)"},
+      {"scenes/catalogue.json", R"({"scenes": [{"index": 0, "file": "s0.json"}, {"index": 0, "file": "s1.json"}]})",
+       R"(assets/scenes/catalogue.json: scene 0: field "index": a second scene with this index)"},
+      {"scenes/catalogue.json", R"({"scenes": [{"index": 1e10, "file": "s0.json"}]})",
+       R"(assets/scenes/catalogue.json: scenes[0]: field "index": expected an integer, got 10000000000.0)"},
+      {"scenes/catalogue.json", R"({"scenes": [{"index": 10000000000, "file": "s0.json"}]})",
+       R"(scenes[0]: field "index": expected an integer of 0 or more, got 10000000000)"},
+      {"scenes/catalogue.json", R"({"scenes": [{"index": 0, "file": "s9.json"}]})",
+       R"(scene 0: field "file": no file "s9.json" beside the catalogue)"},
+      // config
+      {"config.json", R"({"appId": "a.b", "privacyURL": "https://x"})",
+       R"(assets/config.json: field "privacyURL": unknown field)"},
+      {"config.json", R"({"appId": 7})", R"(assets/config.json: field "appId": expected a text, got 7)"},
+      {"config.json", R"({"storeBase": "apps.example.com"})",
+       R"(assets/config.json: field "storeBase": expected an address starting with https://)"},
+      // the generated sound lengths
+      {"sounds.json", R"({"sounds": {"pop": {"file": "a.wav", "length": -1}}})",
+       R"(sounds.json: sound "pop": field "length": expected a number of 0 or more, got -1)"},
+      // scenes: numbers that do not fit, names given twice
+      {"scenes/s1.json", R"({"objects": [{"name": "A", "order": 3.5}]})",
+       R"(assets/scenes/s1.json: object "A": field "order": expected an integer, got 3.5)"},
+      {"scenes/s1.json", R"({"objects": [{"name": "A", "position": [1e39, 0]}]})",
+       R"(object "A": field "position": expected a number that fits a float, got 1e+39)"},
+      {"scenes/s1.json", R"({"objects": [{"name": "A", "position": [1e400, 0]}]})",
+       R"(assets/scenes/s1.json: not readable JSON: number overflow parsing '1e400')"},
+      {"scenes/s1.json", R"({"objects": [{"name": "A", "audio": {"sound": "pop", "volume": 2}}]})",
+       R"(object "A": field "audio.volume": expected a number from 0 to 1, got 2)"},
+      {"scenes/s1.json", R"({"objects": [{"name": "A", "components": [{"type": "Clicker", "speed": 1e39}]}]})",
+       R"(object "A": field "Clicker.speed": expected a number that fits a float)"},
+      {"scenes/s1.json", R"({"objects": [{"name": "A"}, {"name": "B", "children": [{"name": "A"}]}]})",
+       R"(assets/scenes/s1.json: object "A": field "name": a second object of this name)"},
+      {"scenes/s1.json", R"({"objects": [{"name": "A"}], "templates": [{"name": "T", "children": [{"name": "T"}]}]})",
+       R"(object "T": field "name": a second object of this name)"},
+      {"scenes/s1.json",
+       R"({"objects": [{"name": "A", "animator": {"clips": [{"name": "c", "sequence": {"prefix": "f", "from": 1, "to": 100000}}]}}]})",
+       R"(field "animator.clips[c].sequence.to": expected an integer from 1 to 1000)"},
+      // the scene library, and scenes that use it
+      {"scenes/library.json", R"({"objects": [{"name": "Next", "sprit": "box"}]})",
+       R"(assets/scenes/library.json: object "Next": field "sprit": unknown field)"},
+      {"scenes/library.json", R"({"objects": [{"name": "Next"}, {"name": "Next"}]})",
+       R"(assets/scenes/library.json: object "Next": field "name": a second object of this name in the library)"},
+      {"scenes/library.json", R"({"objects": [{"name": "Big", "children": [{"use": "Next"}]}]})",
+       R"(assets/scenes/library.json: object "Next": field "use": a piece of the library cannot use another)"},
+      {"scenes/library.json", R"({"clips": [{"name": "W", "rotation": [[0, 0]]}]})",
+       R"(assets/scenes/library.json: clip "W": field "length": missing)"},
+      {"scenes/library.json", R"({"clips": [{"name": "W", "length": 1, "align": "middle", "rotation": [[0, 0]]}]})",
+       R"(assets/scenes/library.json: clip "W": field "align": expected "start" or "end", got "middle")"},
+      {"scenes/library.json", R"({"clips": [{"name": "W", "length": 1, "rotation": [[0, "up"]]}]})",
+       R"(assets/scenes/library.json: clip "W": field "rotation": expected [x, y] or [x, y, z], got "up")"},
+      {"scenes/s1.json", R"({"objects": [{"use": "Nxt"}]})",
+       R"(assets/scenes/s1.json: object "Nxt": field "use": no object named "Nxt" in assets/scenes/library.json)"},
+      {"scenes/s1.json", R"({"objects": [{"use": "Next", "name": "B", "positon": [0, 0]}]})",
+       R"(assets/scenes/s1.json: object "B": field "positon": unknown field)"},
+      {"scenes/s1.json", R"({"objects": [{"use": "Next", "sprite": "nope"}]})",
+       R"(assets/scenes/s1.json: object "Next": field "sprite": unknown sprite "nope")"},
+      {"scenes/s1.json", R"({"objects": [{"use": "Next", "children": {"name": "Kid"}}]})",
+       R"(object "Next": field "children": expected an array)"},
+      {"scenes/s1.json", R"({"objects": [{"use": "Next"}, {"name": "Next"}]})",
+       R"(object "Next": field "name": a second object of this name)"},
+      {"scenes/s1.json", R"({"objects": [{"name": "A", "keyframes": {"clips": [{"use": "Wig"}]}}]})",
+       R"(object "A": field "keyframes.clips.use": no clip named "Wig" in assets/scenes/library.json)"},
+      {"scenes/s1.json", R"({"objects": [{"name": "A", "keyframes": {"clips": [{"use": "W", "lenght": 2}]}}]})",
+       R"(object "A": field "keyframes.clips.lenght": unknown field)"},
+      {"scenes/s1.json", R"({"objects": [{"name": "A", "keyframes": {"clips": [{"use": "W", "length": 0.5}]}}]})",
+       R"(object "A": field "keyframes.clips[W].length": shorter than the keys of "W" (0.8 s))"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + ": " + c.text);
+    std::string err = loadWith(c.file, c.text);
+    EXPECT_NE(err.find(c.message), std::string::npos) << err;
+  }
+}
+
+// A template is a namespace of its own: its objects may share names with the
+// scene's, as every copy of it does once placed.
+TEST_F(DataFilesTest, TemplatesMayRepeatSceneNames) {
+  EXPECT_EQ(loadWith("scenes/s1.json", R"({"objects": [{"name": "A"}, {"name": "Kid"}],
+      "templates": [{"name": "T1", "children": [{"name": "Kid"}]}, {"name": "T2", "children": [{"name": "Kid"}]}]})"),
+            "");
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// The shipped data passes every check: catalogues, presets, config and each
+// scene of the catalogue.
+TEST(ShippedDataTest, EveryFileAndSceneLoads) {
+  if (!std::filesystem::exists(std::string(SUGARPLUM_BUILD_ASSETS) + "/sprites.json"))
+    GTEST_SKIP() << "no generated art in " << SUGARPLUM_BUILD_ASSETS;
+  Engine e(SUGARPLUM_SOURCE_ASSETS, SUGARPLUM_BUILD_ASSETS);
+  ASSERT_EQ(e.loadCatalogues(), "");
+  EXPECT_EQ(e.scenes().size(), 17u);
+  for (auto& s : e.scenes()) EXPECT_EQ(e.loadScene(s.index), "") << s.file;
+}
+
+}  // namespace
+}  // namespace platform
