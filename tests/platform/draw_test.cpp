@@ -47,6 +47,7 @@ class DrawTest : public testing::EngineFixture {
     std::filesystem::create_directories(dir_ / "art");
     write("art/dot.png", kPng);
     write("sprites.json", R"({"sprites": {"dot": {"image": "art/dot.png", "size": [1, 1]}}})");
+    write("particles.json", R"({"presets": {}})");
   }
   // A sprite named by `letter`, of sorting order `order`, cutting from `from` when given.
   static std::string sprite(char letter, int order, std::optional<int> from = {}) {
