@@ -64,6 +64,33 @@ void BM_RenderBusiestScene(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderBusiestScene)->Unit(benchmark::kMillisecond);
 
+// The menu with bites out of everything from order 1 up (the eating view's
+// cut-outs) on the software renderer, where each bite is a pass over the
+// layer's pixels; state.range(0) bites.
+void BM_RenderWithBites(benchmark::State& state) {
+  if (!haveAssets(state)) return;
+  auto e = makeEngine();
+  e->loadScene(0);
+  for (int i = 0; i < kSettleFrames; ++i) e->frame();
+  for (int i = 0; i < state.range(0); ++i) {
+    platform::GameObject* bite = e->create("Bite" + std::to_string(i));
+    bite->setPosition({-2 + 0.5f * float(i % 9), -3 + 0.7f * float(i / 9), 0});
+    bite->setLocalScale({4, 4, 1});
+    auto* r = bite->addComponent<platform::SpriteRenderer>();
+    r->setSprite("fx-dot");
+    r->setOrder(10);
+    r->cutsFrom = 1;
+  }
+  e->frame();
+  OffscreenRenderer r(540, 960);
+  r.drawScene(*e);
+  for (auto _ : state) {
+    r.drawScene(*e);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_RenderWithBites)->Arg(0)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);
+
 // Engine, catalogues, the menu scene, one frame and its picture, with no
 // image decoded yet.
 void BM_ColdStartToFirstFrame(benchmark::State& state) {

@@ -21,8 +21,9 @@ struct Options {
   std::string stepShots;
 };
 
-// Where the assets are: next to the executable when installed, else the
-// source and build trees this binary was built from.
+// Where the assets are: the source tree's assets/ and the build tree's
+// generated assets of the build this binary comes from (fixed when it is
+// compiled; the game is run from its build, never installed).
 Options defaultOptions();
 
 // Creates the engine and loads the catalogues; returns null and sets `error`

@@ -10,6 +10,7 @@
 
 #include "app/app.h"
 #include "app/playthrough.h"
+#include "platform/posix/disk_store.h"
 #if SUGARPLUM_HAS_WINDOW
 #include "platform/sdl/sdl_backend.h"
 #endif
@@ -182,7 +183,7 @@ int main(int argc, char** argv) {
     return demo(a);
   }
   a.opts.headless = false;
-  if (!a.dataDirGiven) a.opts.storeDir = platform::KvStore::defaultDirectory();
+  if (!a.dataDirGiven) a.opts.storeDir = platform::posix::defaultDataDirectory();
   auto e = startEngine(a, a.scene);
   if (!e) return 1;
   e->log.setEchoErrors(true);

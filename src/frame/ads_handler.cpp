@@ -6,6 +6,30 @@ namespace frame {
 
 using platform::InterstitialNetwork;
 
+const platform::HouseArt& houseArt() {
+  static const platform::HouseArt art{
+      .banner = "HouseBanner",
+      .interstitial = "HouseInterstitial",
+      .video = "HouseVideo",
+      .videoCount = "HouseVideoCount",
+      .interstitialClose = "HouseInterstitialClose",
+      .videoClose = "HouseVideoClose",
+      .bannerSprite = "ad-banner",
+      .shadeSprite = "ad-shade",
+      .closeSprite = "ad-close",
+      .barSprite = "ad-progress",
+      .interstitialSprite = "ad-interstitial",
+      .videoSprite = "ad-video",
+      .countPrefix = "ad-count-",
+      // Our own sweets, one after the other.
+      .pictures = {"menu-donut", "menu-gummy", "menu-candy"},
+      .videoSeconds = 5,
+  };
+  return art;
+}
+
+platform::AdServices& adServices(platform::Engine& e) { return platform::adServices(e, houseArt()); }
+
 void AdsHandler::describe(platform::TypeBuilder<AdsHandler>& t) {
   t.field("BrevixAppIdAndroid", &AdsHandler::BrevixAppIdAndroid);
   t.field("BrevixSignIdAndroid", &AdsHandler::BrevixSignIdAndroid);
@@ -20,7 +44,7 @@ AdsHandler& AdsHandler::Instance() {
   return *stored;
 }
 
-platform::AdServices& AdsHandler::services() { return platform::adServices(platform::Engine::current()); }
+platform::AdServices& AdsHandler::services() { return adServices(platform::Engine::current()); }
 
 void AdsHandler::start() {
   services().banner().initialize();

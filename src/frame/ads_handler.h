@@ -8,6 +8,11 @@
 
 namespace frame {
 
+// The game's advertising services: the ones a port installed, else the house
+// services drawn with the game's art (houseArt).
+platform::AdServices& adServices(platform::Engine& e);
+const platform::HouseArt& houseArt();
+
 class AdsHandler : public platform::Component {
  public:
   SUGARPLUM_TYPE(AdsHandler)

@@ -95,7 +95,7 @@ ChooseOutcome choose(Chooser c, int choice, const std::function<void()>& confirm
 }
 
 void showRewardedVideo(std::function<void(int)> onResult) {
-  platform::adServices(game::engine())
+  adServices(game::engine())
       .video()
       .show(kRewardedPlacement, [onResult = std::move(onResult)](platform::ShowResult r) {
         if (onResult) onResult(int(r));

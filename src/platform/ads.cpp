@@ -8,24 +8,13 @@ namespace platform {
 
 namespace {
 
-constexpr const char* kBannerSprite = "ad-banner";
-constexpr const char* kShadeSprite = "ad-shade";
-constexpr const char* kCloseSprite = "ad-close";
-constexpr const char* kBarSprite = "ad-progress";
-constexpr const char* kCountPrefix = "ad-count-";
-// The sweets the cards and the banner advertise, one after the other.
-constexpr const char* kPictures[] = {"menu-donut", "menu-gummy", "menu-candy"};
 // Taps a little outside the close button still count: small fingers.
 constexpr float kCloseSlack = 0.15f;
 
 struct CardLayout {
-  const char* name;
-  const char* sprite;
-  const char* close;
+  std::string name, sprite, close;
   bool video;
 };
-constexpr CardLayout kInterstitialCard{house::kInterstitial, "ad-interstitial", house::kInterstitialClose, false};
-constexpr CardLayout kVideoCard{house::kVideo, "ad-video", house::kVideoClose, true};
 
 GameObject* addSprite(Engine& e, GameObject* parent, const std::string& name, const std::string& sprite, int order,
                       Vec3 local, Vec3 scale = {1, 1, 1}) {
@@ -87,6 +76,10 @@ class HouseVideo final : public VideoService {
 // engine; update() runs the card that is up.
 class HouseAds final : public Component, public AdServices {
  public:
+  explicit HouseAds(const HouseArt& art)
+      : art_(art),
+        interstitialCard_{art.interstitial, art.interstitialSprite, art.interstitialClose, false},
+        videoCard_{art.video, art.videoSprite, art.videoClose, true} {}
   const char* typeName() const override { return house::kHost; }
   BannerNetwork& banner() override { return banner_; }
   InterstitialNetwork& interstitials() override { return interstitials_; }
@@ -94,10 +87,12 @@ class HouseAds final : public Component, public AdServices {
 
   Engine& engine() const { return *gameObject()->engine(); }
   bool headless() const { return engine().headless; }
+  const CardLayout& interstitialCard() const { return interstitialCard_; }
+  const CardLayout& videoCard() const { return videoCard_; }
   bool canOpen(const CardLayout& c) const;
   void showStrip(BannerPosition p);
-  void openInterstitial() { open(kInterstitialCard, nullptr); }
-  void openVideo(VideoService::ResultFn done) { open(kVideoCard, std::move(done)); }
+  void openInterstitial() { open(interstitialCard_, nullptr); }
+  void openVideo(VideoService::ResultFn done) { open(videoCard_, std::move(done)); }
 
   void update() override;
   void onDestroy() override;
@@ -109,8 +104,12 @@ class HouseAds final : public Component, public AdServices {
   GameObject* part(const std::string& name) const;
   bool overClose() const;
   void showProgress();
-  const char* nextPicture() { return kPictures[picture_++ % std::size(kPictures)]; }
+  const std::string& nextPicture() { return art_.pictures[picture_++ % art_.pictures.size()]; }
+  int seconds() const { return std::max(1, int(art_.videoSeconds)); }
+  std::string countSprite(int seconds) const { return art_.countPrefix + std::to_string(seconds); }
 
+  HouseArt art_;
+  CardLayout interstitialCard_, videoCard_;
   HouseBanner banner_{*this};
   HouseInterstitials interstitials_{*this};
   HouseVideo video_{*this};
@@ -126,18 +125,18 @@ void HouseBanner::showBanner() {
   if (initialized_) h_.showStrip(position_);
 }
 
-bool HouseBanner::isInterstitialReady() { return initialized_ && (h_.headless() || h_.canOpen(kInterstitialCard)); }
+bool HouseBanner::isInterstitialReady() { return initialized_ && (h_.headless() || h_.canOpen(h_.interstitialCard())); }
 
 void HouseBanner::showInterstitial() {
-  if (initialized_ && !h_.headless() && h_.canOpen(kInterstitialCard)) h_.openInterstitial();
+  if (initialized_ && !h_.headless() && h_.canOpen(h_.interstitialCard())) h_.openInterstitial();
 }
 
 void HouseInterstitials::showInterstitial(const std::string& location) {
-  if (started_ && cached_.count(location) && !h_.headless() && h_.canOpen(kInterstitialCard)) h_.openInterstitial();
+  if (started_ && cached_.count(location) && !h_.headless() && h_.canOpen(h_.interstitialCard())) h_.openInterstitial();
 }
 
 bool HouseVideo::isReady(const std::string&) {
-  return h_.headless() ? h_.engine().adScript.videoReady : h_.canOpen(kVideoCard);
+  return h_.headless() ? h_.engine().adScript.videoReady : h_.canOpen(h_.videoCard());
 }
 
 void HouseVideo::show(const std::string& placement, ResultFn onResult) {
@@ -146,7 +145,7 @@ void HouseVideo::show(const std::string& placement, ResultFn onResult) {
     if (onResult) onResult(s.videoReady ? s.reward : ShowResult::Failed);
     return;
   }
-  if (!h_.canOpen(kVideoCard)) {
+  if (!h_.canOpen(h_.videoCard())) {
     if (onResult) onResult(ShowResult::Failed);
     return;
   }
@@ -155,18 +154,19 @@ void HouseVideo::show(const std::string& placement, ResultFn onResult) {
 
 bool HouseAds::canOpen(const CardLayout& c) const {
   const SpriteCatalogue& s = engine().sprites;
-  return !open_ && s.has(c.sprite) && s.has(kShadeSprite) && s.has(kCloseSprite);
+  return !open_ && s.has(c.sprite) && s.has(art_.shadeSprite) && s.has(art_.closeSprite) && !art_.pictures.empty();
 }
 
 void HouseAds::showStrip(BannerPosition p) {
   Engine& e = engine();
-  const SpriteInfo* info = e.sprites.find(kBannerSprite);
+  const SpriteInfo* info = e.sprites.find(art_.bannerSprite);
   if (!info) return;
-  GameObject* strip = part(house::kBanner);
+  GameObject* strip = part(art_.banner);
   if (!strip) {
-    strip = addSprite(e, gameObject(), house::kBanner, kBannerSprite, house::kBannerOrder, {});
-    addSprite(e, strip, std::string(house::kBanner) + "Picture", nextPicture(), house::kBannerOrder + 1,
-              {-2.3f, 0, 0}, {0.21f, 0.21f, 1});
+    strip = addSprite(e, gameObject(), art_.banner, art_.bannerSprite, house::kBannerOrder, {});
+    if (!art_.pictures.empty())
+      addSprite(e, strip, art_.banner + "Picture", nextPicture(), house::kBannerOrder + 1, {-2.3f, 0, 0},
+                {0.21f, 0.21f, 1});
   }
   strip->setActive(true);
   float edge = e.camera.worldHeight / 2 - info->size.y * (1 - info->pivot.y);
@@ -196,14 +196,13 @@ GameObject* HouseAds::card(const CardLayout& c) {
   std::string n = c.name;
   int order = house::kCardOrder;
   Vec3 cover{e.camera.worldWidth() + 0.5f, e.camera.worldHeight + 0.5f, 1};
-  addSprite(e, root, n + "Shade", kShadeSprite, order, {}, cover);
+  addSprite(e, root, n + "Shade", art_.shadeSprite, order, {}, cover);
   addSprite(e, root, n + "Card", c.sprite, order + 1, {});
-  addSprite(e, root, n + "Picture", kPictures[0], order + 2, {0, 0.1f, 0}, {1.25f, 1.25f, 1});
-  addSprite(e, root, c.close, kCloseSprite, order + 3, {2.05f, 3.3f, 0});
+  addSprite(e, root, n + "Picture", art_.pictures[0], order + 2, {0, 0.1f, 0}, {1.25f, 1.25f, 1});
+  addSprite(e, root, c.close, art_.closeSprite, order + 3, {2.05f, 3.3f, 0});
   if (c.video) {
-    addSprite(e, root, house::kVideoCount, kCountPrefix + std::to_string(int(house::kVideoSeconds)), order + 3,
-              {-2.05f, 3.3f, 0});
-    addSprite(e, root, n + "Bar", kBarSprite, order + 3, {-1.8f, -3.15f, 0}, {0, 1, 1});
+    addSprite(e, root, art_.videoCount, countSprite(seconds()), order + 3, {-2.05f, 3.3f, 0});
+    addSprite(e, root, n + "Bar", art_.barSprite, order + 3, {-1.8f, -3.15f, 0}, {0, 1, 1});
   }
   return root;
 }
@@ -213,7 +212,7 @@ void HouseAds::open(const CardLayout& c, VideoService::ResultFn done) {
   GameObject* root = card(c);
   root->setActive(true);
   root->setPosition({e.camera.center.x, e.camera.center.y, 0});
-  if (GameObject* pic = part(std::string(c.name) + "Picture"))
+  if (GameObject* pic = part(c.name + "Picture"))
     if (auto* r = pic->get<SpriteRenderer>()) r->setSprite(nextPicture());
   open_ = &c;
   openedFrame_ = e.frameCount();
@@ -246,11 +245,11 @@ bool HouseAds::overClose() const {
 
 void HouseAds::showProgress() {
   if (!open_ || !open_->video) return;
-  int left = std::clamp(int(std::ceil(house::kVideoSeconds - elapsed_ - 1e-4f)), 1, int(house::kVideoSeconds));
-  if (GameObject* count = part(house::kVideoCount))
-    if (auto* r = count->get<SpriteRenderer>()) r->setSprite(kCountPrefix + std::to_string(left));
-  if (GameObject* bar = part(std::string(open_->name) + "Bar"))
-    bar->setLocalScale({std::min(1.f, elapsed_ / house::kVideoSeconds), 1, 1});
+  int left = std::clamp(int(std::ceil(art_.videoSeconds - elapsed_ - 1e-4f)), 1, seconds());
+  if (GameObject* count = part(art_.videoCount))
+    if (auto* r = count->get<SpriteRenderer>()) r->setSprite(countSprite(left));
+  if (GameObject* bar = part(open_->name + "Bar"))
+    bar->setLocalScale({std::min(1.f, elapsed_ / art_.videoSeconds), 1, 1});
 }
 
 void HouseAds::update() {
@@ -258,7 +257,7 @@ void HouseAds::update() {
   Engine& e = engine();
   if (open_->video) {
     elapsed_ += e.deltaTime();
-    if (elapsed_ >= house::kVideoSeconds - 1e-4f) return close(ShowResult::Finished);
+    if (elapsed_ >= art_.videoSeconds - 1e-4f) return close(ShowResult::Finished);
     showProgress();
   }
   // The release that opened the card is not a tap on it.
@@ -280,10 +279,10 @@ void HouseAds::onDestroy() {
 
 }  // namespace
 
-AdServices& adServices(Engine& e) {
+AdServices& adServices(Engine& e, const HouseArt& art) {
   if (AdServices* a = e.ads()) return *a;
   GameObject* host = e.create(house::kHost);
-  auto* h = host->addComponent<HouseAds>();
+  auto* h = host->addComponent<HouseAds>(art);
   e.keepAcrossLoads(host);
   e.setAds(h);
   return *h;

@@ -10,6 +10,7 @@
 // Ad ids and signatures are configuration: nothing here ever logs them.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/engine.h"
 
@@ -56,20 +57,24 @@ class AdServices {
   virtual VideoService& video() = 0;
 };
 
-// The services of `e`: the ones a port installed, else the house services,
-// created on first use on an object kept across loads.
-AdServices& adServices(Engine& e);
+// What the house services put into the scene: the names of their objects
+// (scripts and tests find them) and the sprites they are drawn with. The
+// game supplies it; without a sprite a card cannot open.
+struct HouseArt {
+  std::string banner, interstitial, video;           // the strip and the two cards
+  std::string videoCount, interstitialClose, videoClose;
+  std::string bannerSprite, shadeSprite, closeSprite, barSprite, interstitialSprite, videoSprite;
+  std::string countPrefix;            // + the seconds left, 1 up to videoSeconds
+  std::vector<std::string> pictures;  // what the strip and the cards show, in turn
+  float videoSeconds = 5;
+};
 
-// What the house services put into the scene.
+// The services of `e`: the ones a port installed, else the house services
+// drawn with `art`, created on first use on an object kept across loads.
+AdServices& adServices(Engine& e, const HouseArt& art);
+
 namespace house {
 inline constexpr const char* kHost = "HouseAds";
-inline constexpr const char* kBanner = "HouseBanner";
-inline constexpr const char* kInterstitial = "HouseInterstitial";
-inline constexpr const char* kVideo = "HouseVideo";
-inline constexpr const char* kVideoCount = "HouseVideoCount";
-inline constexpr const char* kInterstitialClose = "HouseInterstitialClose";
-inline constexpr const char* kVideoClose = "HouseVideoClose";
-inline constexpr float kVideoSeconds = 5;
 // Sorting orders: above everything a scene draws.
 inline constexpr int kBannerOrder = 900;
 inline constexpr int kCardOrder = 1000;

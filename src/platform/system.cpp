@@ -1,15 +1,5 @@
 #include "platform/system.h"
 
-#include <fcntl.h>
-#include <ifaddrs.h>
-#include <net/if.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 namespace platform {
 
 std::string percentEncode(const std::string& value) {
@@ -45,58 +35,9 @@ std::string buildUrl(const std::string& base, const std::string& path,
   return url;
 }
 
-bool deviceHasNetwork() {
-  ifaddrs* list = nullptr;
-  if (::getifaddrs(&list) != 0) return false;
-  bool found = false;
-  for (ifaddrs* a = list; a && !found; a = a->ifa_next) {
-    if (!a->ifa_addr) continue;
-    int family = a->ifa_addr->sa_family;
-    unsigned flags = a->ifa_flags;
-    found = (family == AF_INET || family == AF_INET6) && (flags & IFF_UP) &&
-            (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK);
-  }
-  ::freeifaddrs(list);
-  return found;
-}
-
-bool System::internetReachable() const { return online_ ? *online_ : deviceHasNetwork(); }
-
 void System::openUrl(const std::string& url) {
   opened_.push_back(url);
-  if (!reallyOpen_) return;
-  // A leading '-' would be taken as an option by xdg-open.
-  if (url.empty() || url[0] == '-') return;
-
-  // Everything the children need is prepared here: after fork only
-  // async-signal-safe calls are allowed.
-  std::string arg = url;
-  char prog[] = "xdg-open";
-  char* argv[] = {prog, arg.data(), nullptr};
-
-  pid_t child = ::fork();
-  if (child < 0) return;
-  if (child == 0) {
-    // The middle process exits at once, so the browser launcher is adopted by
-    // init and never lingers as our zombie.
-    ::setsid();
-    pid_t grandchild = ::fork();
-    if (grandchild != 0) ::_exit(0);
-    sigset_t none;
-    sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    ::signal(SIGPIPE, SIG_DFL);
-    int devnull = ::open("/dev/null", O_RDWR);
-    if (devnull >= 0) {
-      ::dup2(devnull, STDIN_FILENO);
-      ::dup2(devnull, STDOUT_FILENO);
-      if (devnull > STDERR_FILENO) ::close(devnull);
-    }
-    ::execvp(prog, argv);
-    ::_exit(127);
-  }
-  while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-  }
+  if (reallyOpen_ && device_) device_->openUrl(url);
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 // What the game asks of the device beyond its own scene: network
 // reachability, opening links, the app's identity, quitting.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,18 +16,30 @@ std::string percentEncode(const std::string& value);
 std::string buildUrl(const std::string& base, const std::string& path,
                      const std::vector<std::pair<std::string, std::string>>& query);
 
-// True when a network interface other than loopback is up and has an address.
-bool deviceHasNetwork();
+// What the device does for System; a backend supplies it (posix/ on the
+// desktop: the network interfaces and xdg-open; a browser tab on the web).
+class DeviceBackend {
+ public:
+  virtual ~DeviceBackend() = default;
+  virtual bool networkUp() = 0;
+  virtual void openUrl(const std::string& url) = 0;
+};
+
+// The device this build runs on (platform/posix).
+std::unique_ptr<DeviceBackend> makeDeviceBackend();
 
 class System {
  public:
+  System() : device_(makeDeviceBackend()) {}
+  void setDevice(std::unique_ptr<DeviceBackend> d) { device_ = std::move(d); }
+
   // Reachability: an override (set by a setting, a playthrough or a test)
-  // wins over the real interface check.
-  bool internetReachable() const;
+  // wins over the device's own check.
+  bool internetReachable() const { return online_ ? *online_ : device_ && device_->networkUp(); }
   void setReachabilityOverride(std::optional<bool> online) { online_ = online; }
 
-  // Opens a URL in the desktop's browser (xdg-open, one argument, no shell).
-  // When opening is switched off (headless) it is only recorded.
+  // Opens a URL with the device (the desktop's browser). When opening is
+  // switched off (headless) it is only recorded.
   void openUrl(const std::string& url);
   void setOpenUrls(bool really) { reallyOpen_ = really; }
   const std::vector<std::string>& openedUrls() const { return opened_; }
@@ -38,6 +51,7 @@ class System {
   bool quitRequested() const { return quitRequested_; }
 
  private:
+  std::unique_ptr<DeviceBackend> device_;
   std::optional<bool> online_;
   bool reallyOpen_ = false;
   std::vector<std::string> opened_;

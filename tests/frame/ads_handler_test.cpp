@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "../platform/engine_fixture.h"
 #include "fake_ads.h"
 
@@ -133,6 +135,22 @@ TEST_F(AdsHandlerTest, IdsAndSignaturesNeverReachTheLog) {
       for (const char* secret : {"app-id-1234", "sign-5678", "game-9012"})
         EXPECT_EQ(line.text.find(secret), std::string::npos) << line.text;
   }
+}
+
+// The house cards are drawn with the shipped art, so every sprite the game's
+// table names must be in the catalogue (the count for each second too).
+TEST(HouseArt, NamesOnlyShippedSprites) {
+  if (!std::filesystem::exists(std::string(SUGARPLUM_BUILD_ASSETS) + "/sprites.json"))
+    GTEST_SKIP() << "no generated art in " << SUGARPLUM_BUILD_ASSETS;
+  platform::Engine e(SUGARPLUM_SOURCE_ASSETS, SUGARPLUM_BUILD_ASSETS);
+  ASSERT_EQ(e.loadCatalogues(), "");
+  const platform::HouseArt& art = houseArt();
+  std::vector<std::string> sprites = {art.bannerSprite, art.shadeSprite,        art.closeSprite,
+                                      art.barSprite,    art.interstitialSprite, art.videoSprite};
+  sprites.insert(sprites.end(), art.pictures.begin(), art.pictures.end());
+  for (int s = 1; s <= int(art.videoSeconds); ++s) sprites.push_back(art.countPrefix + std::to_string(s));
+  for (const std::string& name : sprites) EXPECT_TRUE(e.sprites.has(name)) << name;
+  EXPECT_FALSE(art.pictures.empty());
 }
 
 }  // namespace

@@ -20,6 +20,26 @@ class PressCounter : public Component {
   int presses = 0;
 };
 
+// Names of the test's own: the services know no art but what they are given.
+const HouseArt kArt{
+    .banner = "Strip",
+    .interstitial = "Card",
+    .video = "Film",
+    .videoCount = "FilmCount",
+    .interstitialClose = "CardClose",
+    .videoClose = "FilmClose",
+    .bannerSprite = "strip",
+    .shadeSprite = "shade",
+    .closeSprite = "cross",
+    .barSprite = "bar",
+    .interstitialSprite = "card",
+    .videoSprite = "film",
+    .countPrefix = "digit-",
+    .pictures = {"cake", "pie", "tart"},
+    .videoSeconds = 5,
+};
+AdServices& adServices(Engine& e) { return platform::adServices(e, kArt); }
+
 class HouseAdsTest : public testing::EngineFixture {
  protected:
   Engine& startWindowed() {
@@ -30,12 +50,12 @@ class HouseAdsTest : public testing::EngineFixture {
   }
   static void addArt(Engine& e) {
     const std::vector<std::pair<const char*, Vec2>> art = {
-        {"ad-banner", {5.6f, 0.8f}}, {"ad-shade", {1, 1}},         {"ad-interstitial", {4.8f, 7.2f}},
-        {"ad-video", {4.8f, 7.2f}},  {"ad-close", {0.9f, 0.9f}},   {"ad-progress", {3.6f, 0.2f}},
-        {"menu-donut", {2.1f, 2.1f}}, {"menu-gummy", {2.4f, 1.9f}}, {"menu-candy", {1.6f, 2.8f}},
+        {"strip", {5.6f, 0.8f}}, {"shade", {1, 1}},        {"card", {4.8f, 7.2f}},
+        {"film", {4.8f, 7.2f}},  {"cross", {0.9f, 0.9f}},  {"bar", {3.6f, 0.2f}},
+        {"cake", {2.1f, 2.1f}},  {"pie", {2.4f, 1.9f}},    {"tart", {1.6f, 2.8f}},
     };
     for (auto& [name, size] : art) e.sprites.add({name, std::string("art/") + name + ".png", size});
-    for (int i = 1; i <= 5; ++i) e.sprites.add({"ad-count-" + std::to_string(i), "art/c.png", {0.9f, 0.9f}});
+    for (int i = 1; i <= 5; ++i) e.sprites.add({"digit-" + std::to_string(i), "art/c.png", {0.9f, 0.9f}});
   }
   // A tap at a world point: down in one frame, up in the next.
   void tap(Vec3 at) {
@@ -45,11 +65,11 @@ class HouseAdsTest : public testing::EngineFixture {
   void frames(int n) {
     for (int i = 0; i < n; ++i) engine_->frame();
   }
-  GameObject* shown(const char* name) {
+  GameObject* shown(const std::string& name) {
     GameObject* o = engine_->find(name);
     return o && o->activeInHierarchy() ? o : nullptr;
   }
-  std::string countSprite() { return engine_->find(house::kVideoCount)->get<SpriteRenderer>()->sprite(); }
+  std::string countSprite() { return engine_->find(kArt.videoCount)->get<SpriteRenderer>()->sprite(); }
 
   static constexpr Vec3 kClose{2.05f, 3.3f, 0};
   std::vector<ShowResult> results;
@@ -80,7 +100,7 @@ TEST_F(HouseAdsTest, HeadlessVideoAnswersAtOnceAsTheScriptSays) {
     EXPECT_EQ(adServices(e).video().isReady(), c.ready);
   }
   // Headless, nothing covers the scene.
-  EXPECT_FALSE(shown(house::kVideo));
+  EXPECT_FALSE(shown(kArt.video));
   EXPECT_FALSE(e.input.captured());
 }
 
@@ -92,9 +112,9 @@ TEST_F(HouseAdsTest, VideoCardCountsDownAndFinishesAfterFiveSeconds) {
 
   adServices(e).video().show("rewardedVideo", record());
   frames(1);
-  ASSERT_TRUE(shown(house::kVideo));
+  ASSERT_TRUE(shown(kArt.video));
   EXPECT_TRUE(e.input.captured());
-  EXPECT_EQ(countSprite(), "ad-count-5");
+  EXPECT_EQ(countSprite(), "digit-5");
   EXPECT_FALSE(adServices(e).video().isReady());
 
   // Taps on the card reach nothing of the scene.
@@ -102,13 +122,13 @@ TEST_F(HouseAdsTest, VideoCardCountsDownAndFinishesAfterFiveSeconds) {
   EXPECT_EQ(counter->presses, 0);
 
   frames(int(2.5f * 60));
-  EXPECT_EQ(countSprite(), "ad-count-3");
+  EXPECT_EQ(countSprite(), "digit-3");
   frames(int(2.4f * 60));
-  EXPECT_EQ(countSprite(), "ad-count-1");
+  EXPECT_EQ(countSprite(), "digit-1");
   EXPECT_TRUE(results.empty());
   frames(10);
   ASSERT_EQ(results, std::vector<ShowResult>{ShowResult::Finished});
-  EXPECT_FALSE(shown(house::kVideo));
+  EXPECT_FALSE(shown(kArt.video));
   EXPECT_FALSE(e.input.captured());
 
   tap({0, 0, 0});
@@ -122,7 +142,7 @@ TEST_F(HouseAdsTest, ClosingTheVideoEarlyIsASkip) {
   e.input.setPointer(true, e.camera.worldToScreen(kClose));
   e.callInPointerPhase([&] { adServices(e).video().show("", record()); });
   e.frame();
-  ASSERT_TRUE(shown(house::kVideo));
+  ASSERT_TRUE(shown(kArt.video));
   pointer(false, kClose);
   EXPECT_TRUE(results.empty());
 
@@ -134,7 +154,7 @@ TEST_F(HouseAdsTest, ClosingTheVideoEarlyIsASkip) {
 
   tap(kClose);
   ASSERT_EQ(results, std::vector<ShowResult>{ShowResult::Skipped});
-  EXPECT_FALSE(shown(house::kVideo));
+  EXPECT_FALSE(shown(kArt.video));
   EXPECT_FALSE(e.input.captured());
 }
 
@@ -157,35 +177,35 @@ TEST_F(HouseAdsTest, InterstitialNeedsItsNetworkStartedAndCachedAndClosesAtOnce)
   Engine& e = startWindowed();
   InterstitialNetwork& net = adServices(e).interstitials();
   net.showInterstitial(InterstitialNetwork::kDefaultLocation);
-  EXPECT_FALSE(shown(house::kInterstitial));
+  EXPECT_FALSE(shown(kArt.interstitial));
   net.start("app", "sign");
   net.showInterstitial(InterstitialNetwork::kDefaultLocation);
-  EXPECT_FALSE(shown(house::kInterstitial));
+  EXPECT_FALSE(shown(kArt.interstitial));
 
   net.cacheInterstitial(InterstitialNetwork::kDefaultLocation);
   net.showInterstitial(InterstitialNetwork::kDefaultLocation);
   frames(1);
-  ASSERT_TRUE(shown(house::kInterstitial));
+  ASSERT_TRUE(shown(kArt.interstitial));
   EXPECT_TRUE(e.input.captured());
   tap(kClose);
-  EXPECT_FALSE(shown(house::kInterstitial));
+  EXPECT_FALSE(shown(kArt.interstitial));
   EXPECT_FALSE(e.input.captured());
 
   // House cards need no second download.
   net.showInterstitial(InterstitialNetwork::kDefaultLocation);
-  EXPECT_TRUE(shown(house::kInterstitial));
+  EXPECT_TRUE(shown(kArt.interstitial));
 }
 
 TEST_F(HouseAdsTest, BannerIsCentredAtTheChosenEdge) {
   Engine& e = startWindowed();
   BannerNetwork& b = adServices(e).banner();
   b.showBanner();
-  EXPECT_FALSE(e.find(house::kBanner)) << "shown before the network was initialised";
+  EXPECT_FALSE(e.find(kArt.banner)) << "shown before the network was initialised";
   b.initialize();
   for (auto [pos, y] : {std::pair{BannerPosition::Bottom, -4.6f}, std::pair{BannerPosition::Top, 4.6f}}) {
     b.setBannerPosition(pos);
     b.showBanner();
-    GameObject* strip = shown(house::kBanner);
+    GameObject* strip = shown(kArt.banner);
     ASSERT_TRUE(strip);
     EXPECT_NEAR(strip->position().x, 0, 1e-4);
     EXPECT_NEAR(strip->position().y, y, 1e-4);
@@ -200,7 +220,7 @@ TEST_F(HouseAdsTest, ServicesOutliveSceneLoadsAndGoWithTheEngine) {
   adServices(e).video().show("", record());
   ASSERT_EQ(e.loadScene(1), "");
   EXPECT_EQ(&adServices(e), house);
-  EXPECT_TRUE(shown(house::kVideo));
+  EXPECT_TRUE(shown(kArt.video));
   // Destroying the engine with a card up must not touch freed memory.
   engine_.reset();
   EXPECT_TRUE(results.empty());

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "platform/log.h"
+#include "platform/posix/disk_store.h"
 
 namespace fs = std::filesystem;
 using platform::KvStore;
@@ -186,6 +187,81 @@ TEST_F(KvStoreTest, FailedWriteIsReportedAndKeptInMemory) {
   EXPECT_EQ(errors(log_).size(), 1u);
 }
 
+// A store that is not a file (a browser's storage, say): the same checks and
+// write-through, whatever keeps the text.
+struct MemoryStoreFile : platform::StoreFile {
+  std::string name = "memory", text, asideText;
+  Read state = Read::Missing;
+  bool canKeepAside = true, canWrite = true;
+  int writes = 0;
+  const std::string& path() const override { return name; }
+  Read read(std::string& out, std::string& error) override {
+    if (state == Read::Failed) error = "no access";
+    out = text;
+    return state;
+  }
+  bool keepAside(std::string& aside, std::string& error) override {
+    if (!canKeepAside) return error = "read-only", false;
+    asideText = text, aside = "memory-aside", state = Read::Missing;
+    return true;
+  }
+  bool write(const std::string& t, std::string& error) override {
+    if (!canWrite) return error = "full", false;
+    ++writes, text = t, state = Read::Ok;
+    return true;
+  }
+};
+
+TEST(KvStoreOnABackend, LoadsWritesThroughAndKeepsBadTextAside) {
+  struct Case {
+    const char* name;
+    platform::StoreFile::Read state;
+    std::string text;
+    bool canKeepAside;
+    int stars;           // after loading
+    const char* logged;  // the error on loading, or empty
+    bool saved;          // a setInt reaches the backend
+  };
+  using R = platform::StoreFile::Read;
+  const Case cases[] = {
+      {"nothing yet", R::Missing, "", true, 0, "", true},
+      {"a good store", R::Ok, R"({"stars": 3})", true, 3, "", true},
+      {"bad text", R::Ok, "{oops", true, 0, "store memory not valid JSON; moved it to memory-aside", true},
+      {"unreadable", R::Failed, "", true, 0, "store memory cannot be read (no access)", true},
+      {"bad text that cannot be moved", R::Ok, "[1]", false, 0,
+       "store memory not a JSON object and could not be moved aside (read-only)", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto file = std::make_unique<MemoryStoreFile>();
+    MemoryStoreFile& f = *file;
+    f.state = c.state, f.text = c.text, f.canKeepAside = c.canKeepAside;
+    Log log;
+    KvStore s(std::move(file), &log);
+    EXPECT_EQ(s.getInt("stars"), c.stars);
+    auto errs = errors(log);
+    if (*c.logged) {
+      ASSERT_EQ(errs.size(), 1u);
+      EXPECT_NE(errs[0].find(c.logged), std::string::npos) << errs[0];
+      if (c.canKeepAside) EXPECT_EQ(f.asideText, c.text);
+    } else {
+      EXPECT_TRUE(errs.empty());
+    }
+    EXPECT_EQ(s.setInt("moon", 2), c.saved);
+    EXPECT_EQ(f.writes, c.saved ? 1 : 0);
+    if (c.saved) EXPECT_EQ(nlohmann::json::parse(f.text)["moon"], 2);
+  }
+  // A failed write is reported and the value kept.
+  auto file = std::make_unique<MemoryStoreFile>();
+  file->canWrite = false;
+  Log log;
+  KvStore s(std::move(file), &log);
+  EXPECT_FALSE(s.setInt("moon", 2));
+  EXPECT_EQ(s.getInt("moon"), 2);
+  ASSERT_EQ(errors(log).size(), 1u);
+  EXPECT_EQ(errors(log)[0], "cannot save store memory: full");
+}
+
 TEST(KvStoreDefaultDirectory, FollowsXdgDataHomeThenHome) {
   struct Case {
     const char* xdg;  // nullptr = unset
@@ -213,7 +289,7 @@ TEST(KvStoreDefaultDirectory, FollowsXdgDataHomeThenHome) {
     if (c.xdg) setenv("XDG_DATA_HOME", c.xdg, 1);
     else unsetenv("XDG_DATA_HOME");
     setenv("HOME", c.home, 1);
-    EXPECT_EQ(KvStore::defaultDirectory(), c.want);
+    EXPECT_EQ(platform::posix::defaultDataDirectory(), c.want);
   }
   restore("XDG_DATA_HOME", oldXdg);
   restore("HOME", oldHome);

@@ -14,12 +14,14 @@
 #include <SDL_mixer.h>
 #include <nlohmann/json.hpp>
 #include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
 
 #include "engine_fixture.h"
-#include "platform/sdl/audio_sync.h"
+#include "platform/audio_mix.h"
+#include "platform/sdl/sdl_sound.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/sdl/sdl_backend.h"
-#include "platform/sdl/view.h"
+#include "platform/view.h"
 
 namespace platform::sdl {
 namespace {
@@ -56,6 +58,17 @@ Image picture(int size, bool quadrants) {
   return img;
 }
 
+// A white disc on a clear ground, filling a square picture.
+bool writeDisc(const std::string& path, int size) {
+  std::vector<unsigned char> px(size_t(size) * size * 4, 255);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      float dx = x + 0.5f - size / 2.f, dy = y + 0.5f - size / 2.f;
+      px[(size_t(y) * size + x) * 4 + 3] = dx * dx + dy * dy <= size * size / 4.f ? 255 : 0;
+    }
+  return stbi_write_png(path.c_str(), size, size, 4, px.data(), size * 4) != 0;
+}
+
 class RenderTest : public testing::EngineFixture {
  protected:
   void SetUp() override {
@@ -64,7 +77,9 @@ class RenderTest : public testing::EngineFixture {
     std::string err;
     ASSERT_TRUE(writePng(picture(192, true), (dir_ / "art/quad.png").string(), err)) << err;
     ASSERT_TRUE(writePng(picture(64, false), (dir_ / "art/white.png").string(), err)) << err;
+    ASSERT_TRUE(writeDisc((dir_ / "art/disc.png").string(), 192));
     write("sprites.json", R"({"sprites": {
+      "disc": {"image": "art/disc.png", "size": [1, 1]},
       "quad": {"image": "art/quad.png", "size": [1, 1]},
       "white": {"image": "art/white.png", "size": [1, 1]},
       "ghost": {"image": "art/ghost.png", "size": [1, 1]}}})");
@@ -168,6 +183,48 @@ TEST_F(RenderTest, EffectsDrawAboveTheirSortingOrderAndBelowHigherOnes) {
   EXPECT_TRUE(near(world(img, 0, 0), kBlue)) << text(world(img, 0, 0));
   EXPECT_TRUE(near(world(img, 0.3f, 0), kGreen)) << text(world(img, 0.3f, 0));
   EXPECT_TRUE(near(world(img, 0.8f, 0), kRed)) << text(world(img, 0.8f, 0));
+}
+
+TEST_F(RenderTest, CutOutsShowWhatLiesBelowTheirOrderAndSpareWhatComesAfter) {
+  // A sweet (order 5) on a table (order 0) with bites cutting from order 5:
+  // two overlapping, one at half strength; a button (order 7) over a bite.
+  scene(0, R"({"objects": [
+    {"name": "Table", "sprite": "white", "scale": 6, "order": 0, "color": [0, 0, 1, 1]},
+    {"name": "Sweet", "sprite": "white", "scale": 3, "order": 5, "color": [1, 0, 0, 1]},
+    {"name": "Container", "children": [
+      {"name": "Bite", "sprite": "disc", "position": [1, 0, 0], "order": 6, "cutsFrom": 5},
+      {"name": "Bite2", "sprite": "disc", "position": [1, 0.6, 0], "order": 6, "cutsFrom": 5},
+      {"name": "Nibble", "sprite": "disc", "position": [-1, 0, 0], "order": 6, "cutsFrom": 5,
+       "color": [1, 1, 1, 0.5]}]},
+    {"name": "Button", "sprite": "white", "scale": 0.3, "position": [1, 0, 0], "order": 7, "color": [0, 1, 0, 1]}]})");
+  start();
+  struct Case {
+    const char* where;
+    Vec2 at;
+    Rgb expected;
+  } cases[] = {
+      {"inside the bite", {1, -0.3f}, kBlue},
+      {"inside the second bite only", {1, 0.95f}, kBlue},
+      {"where the bites overlap", {1, 0.3f}, kBlue},
+      {"the button over the bite", {1, 0}, kGreen},
+      {"the sweet away from the bites", {0, -1}, kRed},
+      {"the bite picture's clear corner", {1.42f, -0.42f}, kRed},
+      {"the half-strength bite", {-1, 0}, {128, 0, 127}},
+      {"the table beyond the sweet", {2.5f, 2.5f}, kBlue},
+  };
+  OffscreenRenderer r(540, 960);
+  for (int pass = 0; pass < 2; ++pass) {  // the second frame reuses the layers
+    r.drawScene(*engine_);
+    Image img = r.image();
+    for (auto& c : cases)
+      EXPECT_TRUE(near(world(img, c.at.x, c.at.y), c.expected, 10))
+          << "pass " << pass << ", " << c.where << ": " << text(world(img, c.at.x, c.at.y)) << " instead of "
+          << text(c.expected);
+  }
+  // Without its bites the sweet is whole again.
+  engine_->find("Container")->setActive(false);
+  r.drawScene(*engine_);
+  EXPECT_TRUE(near(world(r.image(), 1, -0.3f), kRed)) << text(world(r.image(), 1, -0.3f));
 }
 
 TEST_F(RenderTest, MissingImageDrawsNothingAndIsLoggedOnce) {
@@ -286,8 +343,9 @@ class AudioTest : public RenderTest {
 };
 
 TEST_F(AudioTest, AudioSourcesDriveMixerChannels) {
-  AudioSync audio(*engine_);
-  if (!audio.hasDevice()) GTEST_SKIP() << "no audio, not even the dummy driver";
+  SdlSound sound(engine_->log);
+  if (!sound.available()) GTEST_SKIP() << "no audio, not even the dummy driver";
+  AudioMix audio(*engine_, sound);
   auto* src = engine_->find("Speaker")->get<AudioSource>();
   auto step = [&] { engine_->frame(), audio.sync(); };
 
@@ -330,8 +388,9 @@ TEST_F(AudioTest, APauseAtTickZeroTakes) {
   // The mixer reads the tick count through SDL_GetTicks below, so the count
   // can start again at 0 right before a pause, as it does in the first
   // millisecond of the audio and whenever it wraps.
-  AudioSync audio(*engine_);
-  if (!audio.hasDevice()) GTEST_SKIP() << "no audio, not even the dummy driver";
+  SdlSound sound(engine_->log);
+  if (!sound.available()) GTEST_SKIP() << "no audio, not even the dummy driver";
+  AudioMix audio(*engine_, sound);
   auto* src = engine_->find("Speaker")->get<AudioSource>();
   src->play();
   engine_->frame(), audio.sync();

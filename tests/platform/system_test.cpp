@@ -1,5 +1,7 @@
 #include "platform/system.h"
 
+#include "platform/posix/desktop_device.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -51,7 +53,36 @@ TEST(System, ReachabilityOverrideWins) {
   sys.setReachabilityOverride(false);
   EXPECT_FALSE(sys.internetReachable());
   sys.setReachabilityOverride(std::nullopt);
-  EXPECT_EQ(sys.internetReachable(), platform::deviceHasNetwork());
+  EXPECT_EQ(sys.internetReachable(), platform::posix::deviceHasNetwork());
+}
+
+// The device answers reachability unless overridden, and is asked to open a
+// link only when opening is on.
+TEST(System, AsksItsDeviceUnlessOverriddenOrHeadless) {
+  struct FakeDevice : platform::DeviceBackend {
+    bool up = true;
+    std::vector<std::string>* opened;
+    bool networkUp() override { return up; }
+    void openUrl(const std::string& url) override { opened->push_back(url); }
+  };
+  std::vector<std::string> opened;
+  auto device = std::make_unique<FakeDevice>();
+  FakeDevice& d = *device;
+  d.opened = &opened;
+  System sys;
+  sys.setDevice(std::move(device));
+  EXPECT_TRUE(sys.internetReachable());
+  d.up = false;
+  EXPECT_FALSE(sys.internetReachable());
+  sys.setReachabilityOverride(true);
+  EXPECT_TRUE(sys.internetReachable());
+
+  sys.openUrl("https://example.org/headless");
+  EXPECT_TRUE(opened.empty());
+  sys.setOpenUrls(true);
+  sys.openUrl("https://example.org/shown");
+  EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/shown"});
+  EXPECT_EQ(sys.openedUrls(), (std::vector<std::string>{"https://example.org/headless", "https://example.org/shown"}));
 }
 
 TEST(System, OpenUrlOnlyRecordsWhenHeadless) {

@@ -35,11 +35,13 @@ OffscreenRenderer::OffscreenRenderer(int width, int height) : width_(width), hei
              " offscreen renderer: " + SDL_GetError();
     return;
   }
-  scene_ = std::make_unique<SceneRenderer>(renderer_);
+  backend_ = std::make_unique<SdlDraw>(renderer_);
+  scene_ = std::make_unique<SceneDraw>(*backend_);
 }
 
 OffscreenRenderer::~OffscreenRenderer() {
   scene_.reset();  // its textures belong to the renderer
+  backend_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
 }

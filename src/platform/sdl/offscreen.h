@@ -7,7 +7,8 @@
 #include <SDL.h>
 
 #include "platform/engine.h"
-#include "platform/sdl/scene_renderer.h"
+#include "platform/draw.h"
+#include "platform/sdl/sdl_draw.h"
 
 namespace platform::sdl {
 
@@ -45,7 +46,8 @@ class OffscreenRenderer {
   std::string error_;
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  std::unique_ptr<SceneRenderer> scene_;
+  std::unique_ptr<SdlDraw> backend_;
+  std::unique_ptr<SceneDraw> scene_;
 };
 
 bool writePng(const Image& image, const std::string& path, std::string& error);

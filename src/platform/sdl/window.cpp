@@ -66,7 +66,9 @@ int runWindow(Engine& engine, const WindowOptions& options) {
 
 DesktopWindow::~DesktopWindow() {
   audio_.reset();
+  sound_.reset();
   scene_.reset();  // its textures belong to the renderer
+  backend_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -96,8 +98,12 @@ bool DesktopWindow::open(Engine& engine, const WindowOptions& options, std::stri
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_, &info) == 0)
     engine.log.info(std::string("Window drawn with the ") + info.name + " renderer");
-  scene_ = std::make_unique<SceneRenderer>(renderer_);
-  if (options.sound) audio_ = std::make_unique<AudioSync>(engine);
+  backend_ = std::make_unique<SdlDraw>(renderer_);
+  scene_ = std::make_unique<SceneDraw>(*backend_);
+  if (options.sound) {
+    sound_ = std::make_unique<SdlSound>(engine.log);
+    audio_ = std::make_unique<AudioMix>(engine, *sound_);
+  }
   last_ = SDL_GetPerformanceCounter();
   return true;
 }
@@ -208,7 +214,7 @@ void DesktopWindow::present() {
   SDL_SetRenderDrawColor(renderer_, kLetterbox.r, kLetterbox.g, kLetterbox.b, kLetterbox.a);
   SDL_RenderClear(renderer_);
   scene_->draw(*engine_, fitView(w, h, engine_->camera.screenSize));
-  SDL_RenderPresent(renderer_);
+  backend_->present();
   dirty_ = false;
 }
 

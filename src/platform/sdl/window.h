@@ -8,8 +8,10 @@
 #include <SDL.h>
 
 #include "platform/engine.h"
-#include "platform/sdl/audio_sync.h"
-#include "platform/sdl/scene_renderer.h"
+#include "platform/audio_mix.h"
+#include "platform/draw.h"
+#include "platform/sdl/sdl_draw.h"
+#include "platform/sdl/sdl_sound.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace platform::sdl {
@@ -43,8 +45,10 @@ class DesktopWindow {
   bool videoUp_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  std::unique_ptr<SceneRenderer> scene_;
-  std::unique_ptr<AudioSync> audio_;
+  std::unique_ptr<SdlDraw> backend_;
+  std::unique_ptr<SceneDraw> scene_;
+  std::unique_ptr<SdlSound> sound_;
+  std::unique_ptr<AudioMix> audio_;
   Holder holder_ = Holder::None;
   SDL_FingerID finger_ = 0;
   bool running_ = true, focused_ = true, dirty_ = true, cursorShown_ = true;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace platform::sdl {
+namespace platform {
 
 struct PictureLevel {
   int width = 0, height = 0;
@@ -28,4 +28,4 @@ bool decodePicture(const std::string& path, ByteOrder order, std::string& error,
 // `pixels` of output.
 int pictureLevel(int levels, float texels, float pixels);
 
-}  // namespace platform::sdl
+}  // namespace platform

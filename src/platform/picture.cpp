@@ -1,4 +1,4 @@
-#include "platform/sdl/picture.h"
+#include "platform/picture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include <stb_image.h>
 
-namespace platform::sdl {
+namespace platform {
 
 namespace {
 
@@ -99,4 +99,4 @@ int pictureLevel(int levels, float texels, float pixels) {
   return std::clamp(level, 0, std::max(0, levels - 1));
 }
 
-}  // namespace platform::sdl
+}  // namespace platform

@@ -1,9 +1,9 @@
-#include "platform/sdl/view.h"
+#include "platform/view.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace platform::sdl {
+namespace platform {
 
 ViewRect fitView(int outW, int outH, Vec2 logical) {
   ViewRect v;
@@ -20,4 +20,4 @@ Vec2 outputToView(const ViewRect& v, Vec2 logical, Vec2 out) {
   return {(out.x - v.x) / v.scale, logical.y - (out.y - v.y) / v.scale};
 }
 
-}  // namespace platform::sdl
+}  // namespace platform

@@ -1,7 +1,8 @@
 #pragma once
-// Draws the engine's current frame (sprites in draw order, then particle
-// effects among them by sorting order) into a rectangle of an SDL renderer.
-// The same code serves the window and the offscreen PNGs.
+// The one walk over the engine's current frame that every backend draws
+// with: sprites in draw order, particle effects among them by sorting order,
+// and cut-outs (SpriteRenderer::cutsFrom), handed to a DrawBackend as
+// textured quads in output pixels.
 //
 // Textures follow the scene: an image is uploaded when it is first drawn,
 // and when another scene comes in, the textures it does not name are
@@ -12,26 +13,22 @@
 #include <string>
 #include <vector>
 
-#include <SDL.h>
-
+#include "platform/draw_backend.h"
 #include "platform/engine.h"
-#include "platform/sdl/picture.h"
-#include "platform/sdl/view.h"
 
-namespace platform::sdl {
-
-// The format SDL's software blitters and most GPUs take fast.
-constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
+namespace platform {
 
 // Under the scene, where no sprite covers the view.
-constexpr SDL_Color kViewClear{250, 236, 222, 255};
+constexpr Tint kViewClear{250, 236, 222, 255};
 
-class SceneRenderer {
+Tint toTint(Color c);
+
+class SceneDraw {
  public:
-  explicit SceneRenderer(SDL_Renderer* renderer);
-  ~SceneRenderer();
-  SceneRenderer(const SceneRenderer&) = delete;
-  SceneRenderer& operator=(const SceneRenderer&) = delete;
+  explicit SceneDraw(DrawBackend& backend);
+  ~SceneDraw();
+  SceneDraw(const SceneDraw&) = delete;
+  SceneDraw& operator=(const SceneDraw&) = delete;
 
   // Fills `view` with the scene; outside it nothing is touched. A sprite
   // whose image is missing is left out and logged once, by name.
@@ -41,22 +38,31 @@ class SceneRenderer {
 
  private:
   struct Texture {
-    int width = 0, height = 0;         // level 0
-    std::vector<SDL_Texture*> levels;  // empty when the image is missing
+    int width = 0, height = 0;       // level 0
+    std::vector<TextureRef> levels;  // empty when the image is missing
+  };
+  // One thing to draw: a sprite (drawables_[index]) or an effect
+  // (particles_[index]), in the order they go onto the view.
+  struct Item {
+    bool sprite;
+    size_t index;
+    int order;
   };
   const Texture& load(Engine& e, const SpriteInfo& info);
   // A new scene (or engine): release what it does not name.
   void followScene(Engine& e);
   void release(Texture& t);
   // The level that suits `across` x `up` output pixels; null when missing.
-  static SDL_Texture* pick(const Texture& t, float across, float up);
-  // Corners bottom-left, bottom-right, top-right, top-left in output pixels.
-  void drawQuad(SDL_Texture* t, const SDL_FPoint px[4], SDL_Color c);
+  static TextureRef pick(const Texture& t, float across, float up);
+  // The picture and corners of a sprite; false when it has none.
+  bool spriteQuad(Engine& e, const Drawable& d, TextureRef& t, Vec2 px[4]);
   void drawSprite(Engine& e, const Drawable& d);
   void drawParticles(Engine& e, const ParticleDraw& p);
-  SDL_FPoint toPixels(Vec3 world) const;
+  void drawItem(Engine& e, const Item& item);
+  void drawWithCutOuts(Engine& e);
+  Vec2 toPixels(Vec3 world) const;
 
-  SDL_Renderer* renderer_;
+  DrawBackend& backend_;
   const Engine* engine_ = nullptr;  // the scene the textures are for
   int scene_ = -1;
   long frame_ = 0;
@@ -64,10 +70,9 @@ class SceneRenderer {
   std::set<std::string> reported_;           // sprites logged as missing
   std::vector<Drawable> drawables_;
   std::vector<ParticleDraw> particles_;
+  std::vector<Item> items_;
   const Camera* camera_ = nullptr;
   ViewRect view_;
 };
 
-SDL_Color toSdl(Color c);
-
-}  // namespace platform::sdl
+}  // namespace platform

@@ -4,7 +4,7 @@
 // engine's logical view pixels.
 #include "platform/math.h"
 
-namespace platform::sdl {
+namespace platform {
 
 struct ViewRect {
   int x = 0, y = 0, w = 0, h = 0;  // output pixels, origin top-left
@@ -23,4 +23,4 @@ inline Vec2 viewToRect(const ViewRect& v, Vec2 logical, Vec2 view) {
   return {view.x * v.scale, (logical.y - view.y) * v.scale};
 }
 
-}  // namespace platform::sdl
+}  // namespace platform

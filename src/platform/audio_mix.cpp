@@ -1,0 +1,135 @@
+#include "platform/audio_mix.h"
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+namespace platform {
+
+namespace {
+
+const AudioMix::Key kNobody{-1, -1};
+
+}  // namespace
+
+AudioMix::AudioMix(Engine& engine, SoundBackend& backend) : engine_(engine), backend_(backend) {
+  if (!backend_.available()) return;
+  owners_.assign(size_t(backend_.channels()), kNobody);
+  std::string catalogue = engine_.generatedDir() + "/sounds.json";
+  try {
+    std::ifstream in(catalogue);
+    nlohmann::json j;
+    in >> j;
+    for (auto& [name, v] : j.at("sounds").items())
+      files_[name] = engine_.generatedDir() + "/" + v.at("file").get<std::string>();
+  } catch (const std::exception& e) {
+    engine_.log.warning(catalogue + ": " + e.what());
+  }
+}
+
+AudioMix::~AudioMix() {
+  if (!backend_.available()) return;
+  for (size_t ch = 0; ch < owners_.size(); ++ch)
+    if (owners_[ch] != kNobody) backend_.stop(int(ch));
+  for (auto& [_, s] : sounds_)
+    if (s) backend_.closeSound(s);
+}
+
+BackendSound* AudioMix::sound(const std::string& name) {
+  if (auto it = sounds_.find(name); it != sounds_.end()) return it->second;
+  BackendSound*& s = sounds_[name];
+  auto file = files_.find(name);
+  if (file == files_.end()) {
+    engine_.log.warning("Sound \"" + name + "\" is not in the sound catalogue");
+    return nullptr;
+  }
+  std::string error;
+  s = backend_.openSound(file->second, error);
+  if (!s) engine_.log.warning("Sound \"" + name + "\" cannot be read: " + error);
+  return s;
+}
+
+void AudioMix::halt(Voice& v, const Key& key) {
+  if (v.channel >= 0 && owners_[size_t(v.channel)] == key) {
+    backend_.stop(v.channel);
+    owners_[size_t(v.channel)] = kNobody;
+  }
+  v.channel = -1;
+  v.paused = false;
+}
+
+void AudioMix::start(Voice& v, const Key& key, const AudioSource& a) {
+  BackendSound* s = sound(a.sound);
+  if (!s) return;
+  int ch = backend_.play(s, a.loop);
+  if (ch < 0 || ch >= int(owners_.size())) return;  // every channel busy: this one goes unheard
+  // A channel whose one-shot has ended may be handed out again; its old
+  // voice lets go of it.
+  if (Key prev = owners_[size_t(ch)]; prev != kNobody && prev != key)
+    if (auto it = voices_.find(prev); it != voices_.end()) it->second.channel = -1;
+  owners_[size_t(ch)] = key;
+  v.channel = ch;
+  v.paused = false;
+  if (suspended_) backend_.pause(ch);
+}
+
+void AudioMix::update(Voice& v, const Key& key, const AudioSource& a, bool audible) {
+  if (a.generation() != v.generation) {
+    v.generation = a.generation();
+    halt(v, key);
+    if (audible && (a.isPlaying() || a.paused())) start(v, key, a);
+  }
+  if (v.channel < 0) return;
+  if (!audible || (!a.isPlaying() && !a.paused())) return halt(v, key);
+  if (a.paused() != v.paused) {
+    v.paused = a.paused();
+    if (v.paused) backend_.pause(v.channel);
+    else if (!suspended_) backend_.resume(v.channel);
+  }
+  backend_.setVolume(v.channel, a.volume);
+}
+
+void AudioMix::sync() {
+  if (!backend_.available()) return;
+  for (auto& [_, v] : voices_) v.seen = false;
+  engine_.forEachObject([&](GameObject& o) {
+    int index = 0;
+    for (auto& c : o.components()) {
+      auto* a = dynamic_cast<const AudioSource*>(c.get());
+      if (!a || c->removed()) continue;
+      Key key{o.serial(), index++};
+      Voice& v = voices_[key];
+      if (v.source != a) v = Voice{a};  // another source took this place
+      v.seen = true;
+      update(v, key, *a, o.activeInHierarchy() && a->enabled());
+    }
+  }, true);
+  for (auto it = voices_.begin(); it != voices_.end();) {
+    if (it->second.seen) {
+      ++it;
+      continue;
+    }
+    halt(it->second, it->first);
+    it = voices_.erase(it);
+  }
+}
+
+void AudioMix::suspend(bool on) {
+  if (!backend_.available() || on == suspended_) return;
+  suspended_ = on;
+  if (on) {
+    for (int ch = 0; ch < backend_.channels(); ++ch)
+      if (backend_.playing(ch)) backend_.pause(ch);
+    return;
+  }
+  for (auto& [key, v] : voices_)
+    if (v.channel >= 0 && !v.paused) backend_.resume(v.channel);
+}
+
+int AudioMix::channelOf(const AudioSource& source) const {
+  for (auto& [_, v] : voices_)
+    if (v.source == &source) return v.channel;
+  return -1;
+}
+
+}  // namespace platform

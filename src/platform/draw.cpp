@@ -1,0 +1,222 @@
+#include "platform/draw.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+constexpr float kDegrees = 180.f / 3.14159265f;
+
+unsigned char channel(float v) { return (unsigned char)(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+float length(Vec2 v) { return std::hypot(v.x, v.y); }
+Vec2 minus(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
+
+}  // namespace
+
+Tint toTint(Color c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
+
+SceneDraw::SceneDraw(DrawBackend& backend) : backend_(backend) {}
+
+SceneDraw::~SceneDraw() { releaseAll(); }
+
+void SceneDraw::releaseAll() {
+  for (auto& [_, t] : textures_) release(t);
+  textures_.clear();
+  engine_ = nullptr;
+}
+
+void SceneDraw::release(Texture& t) {
+  for (TextureRef level : t.levels) backend_.freeTexture(level);
+  t.levels.clear();
+}
+
+void SceneDraw::followScene(Engine& e) {
+  // A fresh engine starts again from frame 0, perhaps at the same address.
+  if (&e == engine_ && e.sceneIndex() == scene_ && e.frameCount() >= frame_) {
+    frame_ = e.frameCount();
+    return;
+  }
+  engine_ = &e;
+  scene_ = e.sceneIndex();
+  frame_ = e.frameCount();
+  reported_.clear();
+  // What the scene's objects name stays (hidden ones too: an ad card, a
+  // later step); the rest goes. Everything is uploaded on its first draw, so
+  // what the scene shows comes in with its first frame and nothing that is
+  // never drawn costs memory.
+  std::set<std::string> named;
+  e.forEachObject([&](GameObject& o) {
+    auto want = [&](const std::string& sprite) {
+      if (const SpriteInfo* info = e.sprites.find(sprite)) named.insert(e.generatedDir() + "/" + info->image);
+    };
+    if (auto* r = o.get<SpriteRenderer>()) want(r->sprite());
+    if (auto* a = o.get<SpriteAnimator>())
+      if (const AnimClip* c = a->clip(a->defaultClip()))
+        for (auto& f : c->frames) want(f);
+    if (auto* p = o.get<ParticleSystem>())
+      if (auto it = e.particlePresets.find(p->preset); it != e.particlePresets.end()) want(it->second.sprite);
+  }, true);
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (named.count(it->first)) {
+      ++it;
+      continue;
+    }
+    release(it->second);
+    it = textures_.erase(it);
+  }
+}
+
+const SceneDraw::Texture& SceneDraw::load(Engine& e, const SpriteInfo& info) {
+  std::string path = e.generatedDir() + "/" + info.image;
+  if (auto it = textures_.find(path); it != textures_.end()) return it->second;
+  Texture& t = textures_[path];
+  std::string error;
+  // Levels upload as they are made, in the backend's byte order.
+  bool decoded = decodePicture(path, backend_.pixelOrder(), error, [&](const PictureLevel& l) {
+    TextureRef tex = backend_.makeTexture(l.width, l.height, l.pixels.data(), error);
+    if (!tex) return false;
+    if (t.levels.empty()) t.width = l.width, t.height = l.height;
+    t.levels.push_back(tex);
+    return true;
+  });
+  if (!decoded) {
+    if (reported_.insert(info.name).second) e.log.error("Missing image for sprite \"" + info.name + "\": " + error);
+    return t;
+  }
+  if (t.levels.empty() && reported_.insert(info.name).second)
+    e.log.error("Missing image for sprite \"" + info.name + "\": " + path + ": " + error);
+  return t;
+}
+
+TextureRef SceneDraw::pick(const Texture& t, float across, float up) {
+  if (t.levels.empty()) return nullptr;
+  int n = int(t.levels.size());
+  // The sharper of the two directions decides, so a squashed sprite stays crisp.
+  int level = std::min(pictureLevel(n, float(t.width), across), pictureLevel(n, float(t.height), up));
+  return t.levels[size_t(level)];
+}
+
+Vec2 SceneDraw::toPixels(Vec3 world) const {
+  return viewToRect(view_, camera_->screenSize, camera_->worldToScreen(world));
+}
+
+bool SceneDraw::spriteQuad(Engine& e, const Drawable& d, TextureRef& t, Vec2 px[4]) {
+  const SpriteInfo* info = e.sprites.find(d.sprite->sprite());
+  if (!info) return false;
+  for (int i = 0; i < 4; ++i) px[i] = toPixels(d.corners[i]);
+  t = pick(load(e, *info), length(minus(px[1], px[0])), length(minus(px[3], px[0])));
+  return t != nullptr;
+}
+
+void SceneDraw::drawSprite(Engine& e, const Drawable& d) {
+  TextureRef t;
+  Vec2 px[4];
+  if (spriteQuad(e, d, t, px)) backend_.drawQuad(t, px, toTint(d.color));
+}
+
+void SceneDraw::drawParticles(Engine& e, const ParticleDraw& p) {
+  const SpriteInfo* info = e.sprites.find(p.preset->sprite);
+  if (!info) {
+    if (reported_.insert(p.preset->sprite).second)
+      e.log.error("Unknown sprite \"" + p.preset->sprite + "\" of particle preset \"" + p.preset->name + "\"");
+    return;
+  }
+  const Texture& tex = load(e, *info);
+  float aspect = info->size.x > 0 ? info->size.y / info->size.x : 1;
+  float scale = camera_->pixelsPerUnit() * view_.scale;
+  for (const Particle& q : p.system->particles()) {
+    if (q.size <= 0 || q.color.a <= 0) continue;
+    TextureRef t = pick(tex, q.size * scale, q.size * aspect * scale);
+    if (!t) return;
+    float hw = q.size / 2, hh = hw * aspect, a = q.angle / kDegrees;
+    float c = std::cos(a), s = std::sin(a);
+    const float local[4][2] = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};
+    Vec2 px[4];
+    for (int i = 0; i < 4; ++i)
+      px[i] = toPixels(q.pos + Vec3{local[i][0] * c - local[i][1] * s, local[i][0] * s + local[i][1] * c, 0});
+    backend_.drawQuad(t, px, toTint(q.color));
+  }
+}
+
+void SceneDraw::drawItem(Engine& e, const Item& item) {
+  if (item.sprite)
+    drawSprite(e, drawables_[item.index]);
+  else
+    drawParticles(e, particles_[item.index]);
+}
+
+// Each cut-out takes away what lies in draw order between the first thing of
+// its `cutsFrom` order and itself. Those stretches go into layers: one starts
+// wherever such a stretch starts, so a cut-out erases exactly the layers
+// from its stretch's start up; after the last cut-out they are flattened.
+void SceneDraw::drawWithCutOuts(Engine& e) {
+  std::vector<size_t> startOf(items_.size(), items_.size());  // of cut-outs that cut something
+  std::vector<bool> layerAt(items_.size(), false);
+  size_t last = 0;
+  for (size_t i = 0; i < items_.size(); ++i) {
+    if (!items_[i].sprite) continue;
+    const std::optional<int>& from = drawables_[items_[i].index].sprite->cutsFrom;
+    if (!from) continue;
+    size_t s = 0;
+    while (s < i && items_[s].order < *from) ++s;
+    startOf[i] = s;
+    last = i;
+    if (s < i) layerAt[s] = true;
+  }
+  std::vector<size_t> layers;  // start of each open layer, bottom first
+  for (size_t i = 0; i < items_.size(); ++i) {
+    if (i <= last && layerAt[i]) {
+      backend_.pushLayer();
+      layers.push_back(i);
+    }
+    const Item& item = items_[i];
+    bool cutOut = item.sprite && drawables_[item.index].sprite->cutsFrom;
+    if (cutOut) {
+      TextureRef t;
+      Vec2 px[4];
+      int count = int(std::count_if(layers.begin(), layers.end(), [&](size_t s) { return s >= startOf[i]; }));
+      if (startOf[i] < i && count > 0 && spriteQuad(e, drawables_[item.index], t, px))
+        backend_.eraseLayers(count, t, px, toTint(drawables_[item.index].color));
+    } else {
+      drawItem(e, item);
+    }
+    if (i == last && !layers.empty()) {
+      backend_.flattenLayers();
+      layers.clear();
+    }
+  }
+}
+
+void SceneDraw::draw(Engine& engine, const ViewRect& view) {
+  followScene(engine);
+  camera_ = &engine.camera;
+  view_ = view;
+  backend_.beginView(view, kViewClear);
+
+  particles_.clear();
+  engine.drawList(drawables_, &particles_);
+  std::stable_sort(particles_.begin(), particles_.end(),
+                   [](const ParticleDraw& a, const ParticleDraw& b) { return a.order < b.order; });
+  // Effects go above every sprite of their sorting order and below the rest.
+  items_.clear();
+  bool cutOuts = false;
+  size_t next = 0;
+  for (size_t i = 0; i < drawables_.size(); ++i) {
+    const Drawable& d = drawables_[i];
+    for (; next < particles_.size() && particles_[next].order < d.order; ++next)
+      items_.push_back({false, next, particles_[next].order});
+    items_.push_back({true, i, d.order});
+    cutOuts = cutOuts || d.sprite->cutsFrom.has_value();
+  }
+  for (; next < particles_.size(); ++next) items_.push_back({false, next, particles_[next].order});
+
+  if (cutOuts)
+    drawWithCutOuts(engine);
+  else
+    for (const Item& item : items_) drawItem(engine, item);
+  backend_.endView();
+}
+
+}  // namespace platform

@@ -1,0 +1,143 @@
+#include "platform/posix/disk_store.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace platform {
+
+std::unique_ptr<StoreFile> openStoreFile(const std::string& path) {
+  if (path.empty()) return nullptr;
+  return std::make_unique<posix::DiskStoreFile>(path);
+}
+
+namespace posix {
+
+namespace {
+
+std::string errnoText(int err) { return std::strerror(err); }
+
+// Reads the whole file. Returns 0 on success, else the errno that stopped it.
+int readAll(const std::string& path, std::string& out) {
+  int fd;
+  do fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) return errno;
+  out.clear();
+  char buf[8192];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int err = errno;
+      ::close(fd);
+      return err;
+    }
+    if (n == 0) break;
+    out.append(buf, size_t(n));
+  }
+  ::close(fd);
+  return 0;
+}
+
+bool writeAll(int fd, const std::string& data) {
+  const char* p = data.data();
+  size_t left = data.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= size_t(n);
+  }
+  return true;
+}
+
+bool fsyncDirectory(const std::string& dir) {
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace
+
+StoreFile::Read DiskStoreFile::read(std::string& text, std::string& error) {
+  int err = readAll(path_, text);
+  // ENOTDIR: a parent is not a directory, so there is no file either.
+  if (err == ENOENT || err == ENOTDIR) return Read::Missing;
+  if (err != 0) return error = errnoText(err), Read::Failed;
+  return Read::Ok;
+}
+
+// RENAME_NOREPLACE makes the "free" check and the move one step, so an
+// earlier copy can never be lost.
+bool DiskStoreFile::keepAside(std::string& aside, std::string& error) {
+  for (int n = 1; n < 100000; ++n) {
+    aside = path_ + ".corrupt-" + std::to_string(n);
+    if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno == EEXIST) continue;
+    if (errno != EINVAL && errno != ENOSYS) return error = errnoText(errno), false;
+    // The filesystem cannot do it in one step; check, then move.
+    struct stat st;
+    if (::lstat(aside.c_str(), &st) == 0) continue;
+    if (::rename(path_.c_str(), aside.c_str()) == 0) return true;
+    return error = errnoText(errno), false;
+  }
+  return error = errnoText(EEXIST), false;
+}
+
+bool DiskStoreFile::write(const std::string& data, std::string& error) {
+  namespace fs = std::filesystem;
+  fs::path parent = fs::path(path_).parent_path();
+  std::string dir = parent.empty() ? std::string(".") : parent.string();
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (ec) return error = "cannot create " + dir + " (" + ec.message() + ")", false;
+
+  std::string tmp = path_ + ".tmp-XXXXXX";
+  int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+  if (fd < 0) return error = "cannot create a temporary file (" + errnoText(errno) + ")", false;
+  bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
+  int err = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  if (ok && ::rename(tmp.c_str(), path_.c_str()) != 0) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) {
+    ::unlink(tmp.c_str());
+    return error = errnoText(err), false;
+  }
+  // Without this the rename itself may not survive a power cut.
+  if (!fsyncDirectory(dir)) return error = "cannot sync " + dir + " (" + errnoText(errno) + ")", false;
+  return true;
+}
+
+std::string defaultDataDirectory() {
+  // Relative XDG paths are to be ignored.
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && xdg[0] == '/') return std::string(xdg) + "/sugarplum";
+  const char* home = std::getenv("HOME");
+  if (home && home[0]) return std::string(home) + "/.local/share/sugarplum";
+  if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && pw->pw_dir[0])
+    return std::string(pw->pw_dir) + "/.local/share/sugarplum";
+  return {};
+}
+
+}  // namespace posix
+}  // namespace platform

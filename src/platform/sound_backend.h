@@ -1,0 +1,28 @@
+#pragma once
+// What a backend offers for sound: sounds opened from files and played on a
+// fixed set of channels. The core's AudioMix is the only caller.
+#include <string>
+
+namespace platform {
+
+struct BackendSound;  // the backend's own, behind a pointer
+
+class SoundBackend {
+ public:
+  virtual ~SoundBackend() = default;
+  // False when there is no device: nothing is heard and nothing else is called.
+  virtual bool available() const = 0;
+  virtual int channels() const = 0;
+  // Null (and `error` set) when the file cannot be read.
+  virtual BackendSound* openSound(const std::string& file, std::string& error) = 0;
+  virtual void closeSound(BackendSound* s) = 0;
+  // Starts on a free channel and returns it; -1 when every channel is busy.
+  virtual int play(BackendSound* s, bool loop) = 0;
+  virtual void stop(int channel) = 0;
+  virtual void pause(int channel) = 0;
+  virtual void resume(int channel) = 0;
+  virtual void setVolume(int channel, float volume) = 0;  // 0 to 1
+  virtual bool playing(int channel) const = 0;           // paused ones too
+};
+
+}  // namespace platform

@@ -1,0 +1,90 @@
+// The core's sound mirror against a backend of a few channels that only
+// keeps their state: what plays, pauses and stops, with and without focus,
+// and when channels run out.
+#include "platform/audio_mix.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine_fixture.h"
+
+namespace platform {
+namespace {
+
+struct Channels final : SoundBackend {
+  struct Channel {
+    bool playing = false, paused = false;
+    float volume = 1;
+  };
+  std::vector<Channel> ch = std::vector<Channel>(2);
+  int opened = 0;
+  bool available() const override { return true; }
+  int channels() const override { return int(ch.size()); }
+  BackendSound* openSound(const std::string&, std::string&) override {
+    ++opened;
+    return reinterpret_cast<BackendSound*>(this);
+  }
+  void closeSound(BackendSound*) override { --opened; }
+  int play(BackendSound*, bool) override {
+    for (size_t i = 0; i < ch.size(); ++i)
+      if (!ch[i].playing) return ch[i] = {true, false, 1}, int(i);
+    return -1;
+  }
+  void stop(int c) override { ch[size_t(c)] = {}; }
+  void pause(int c) override { ch[size_t(c)].paused = true; }
+  void resume(int c) override { ch[size_t(c)].paused = false; }
+  void setVolume(int c, float v) override { ch[size_t(c)].volume = v; }
+  bool playing(int c) const override { return ch[size_t(c)].playing; }
+};
+
+class AudioMixTest : public testing::EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    write("sounds.json", R"({"sounds": {"pop": {"file": "pop.wav", "length": 9, "loop": false}}})");
+    scene(0, R"({"objects": [{"name": "A", "audio": {"sound": "pop"}}, {"name": "B", "audio": {"sound": "pop"}},
+      {"name": "C", "audio": {"sound": "pop"}}]})");
+    start();
+  }
+  AudioSource& source(const char* name) { return *engine_->find(name)->get<AudioSource>(); }
+  Channels backend;
+};
+
+TEST_F(AudioMixTest, ChannelsFollowTheSourcesAndFocusResumesOnlyWhatTheGameLeftPlaying) {
+  {
+    AudioMix mix(*engine_, backend);
+    auto step = [&] { engine_->frame(), mix.sync(); };
+    source("A").play(), source("B").play();
+    source("B").volume = 0.25f;
+    step();
+    int a = mix.channelOf(source("A")), b = mix.channelOf(source("B"));
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
+    EXPECT_FLOAT_EQ(backend.ch[size_t(b)].volume, 0.25f);
+    source("C").play();
+    step();
+    EXPECT_EQ(mix.channelOf(source("C")), -1) << "every channel was busy";
+
+    source("A").pause();
+    step();
+    EXPECT_TRUE(backend.ch[size_t(a)].paused);
+    mix.suspend(true);
+    EXPECT_TRUE(backend.ch[size_t(b)].paused);
+    mix.suspend(false);
+    EXPECT_FALSE(backend.ch[size_t(b)].paused);
+    EXPECT_TRUE(backend.ch[size_t(a)].paused) << "coming back resumed a sound the game had paused";
+
+    engine_->find("B")->setActive(false);
+    step();
+    EXPECT_FALSE(backend.ch[size_t(b)].playing) << "an inactive source kept playing";
+    source("A").play();  // played again: a fresh start
+    step();
+    EXPECT_FALSE(backend.ch[size_t(mix.channelOf(source("A")))].paused);
+  }
+  EXPECT_EQ(backend.opened, 0) << "sounds left open";
+  for (auto& c : backend.ch) EXPECT_FALSE(c.playing) << "a channel left playing";
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,93 @@
+// The core's scene walk against a backend that only writes down what it is
+// asked: which quads, in which order, and how cut-outs use layers.
+#include "platform/draw.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine_fixture.h"
+
+namespace platform {
+namespace {
+
+// One white pixel.
+const std::string kPng(
+    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00\x00\x01\x08\x06\x00"
+    "\x00\x00\x1f\x15\xc4\x89\x00\x00\x00\x0b\x49\x44\x41\x54\x78\x9c\x63\xf8\x0f\x04\x00\x09\xfb\x03\xfd\xfb\x5e"
+    "\x6b\x2b\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
+    68);
+
+// Sprites are told apart by their tint's red channel: 'A' + red - 1.
+struct Recorder final : DrawBackend {
+  std::vector<std::string> calls;
+  int textures = 0;
+  ByteOrder pixelOrder() const override { return ByteOrder::Rgba; }
+  TextureRef makeTexture(int, int, const unsigned char*, std::string&) override {
+    ++textures;
+    return reinterpret_cast<TextureRef>(this);
+  }
+  void freeTexture(TextureRef) override { --textures; }
+  void beginView(const ViewRect&, Tint) override { calls.push_back("view"); }
+  void drawQuad(TextureRef, const Vec2[4], Tint t) override { calls.push_back(std::string(1, char('A' + t.r - 1))); }
+  void endView() override { calls.push_back("end"); }
+  void pushLayer() override { calls.push_back("layer"); }
+  void eraseLayers(int count, TextureRef, const Vec2[4], Tint t) override {
+    calls.push_back("cut " + std::string(1, char('A' + t.r - 1)) + " x" + std::to_string(count));
+  }
+  void flattenLayers() override { calls.push_back("flatten"); }
+  void present() override {}
+};
+
+class DrawTest : public testing::EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    std::filesystem::create_directories(dir_ / "art");
+    write("art/dot.png", kPng);
+    write("sprites.json", R"({"sprites": {"dot": {"image": "art/dot.png", "size": [1, 1]}}})");
+    write("particles.json", R"({"presets": {}})");
+  }
+  // A sprite named by `letter`, of sorting order `order`, cutting from `from` when given.
+  static std::string sprite(char letter, int order, std::optional<int> from = {}) {
+    return std::string(R"({"name": ")") + letter + R"(", "sprite": "dot", "order": )" + std::to_string(order) +
+           R"(, "color": [)" + std::to_string((letter - 'A' + 1) / 255.0) + ", 1, 1, 1]" +
+           (from ? R"(, "cutsFrom": )" + std::to_string(*from) : "") + "}";
+  }
+  std::vector<std::string> draw(const std::vector<std::string>& objects) {
+    std::string list;
+    for (auto& o : objects) list += (list.empty() ? "" : ",") + o;
+    scene(0, R"({"objects": [)" + list + "]}");
+    start();
+    Recorder r;
+    {
+      SceneDraw d(r);
+      d.draw(*engine_, {0, 0, 540, 960, 1});
+    }
+    EXPECT_EQ(r.textures, 0) << "textures left behind";
+    return r.calls;
+  }
+  using Calls = std::vector<std::string>;
+};
+
+TEST_F(DrawTest, WithoutCutOutsNoLayerIsMade) {
+  EXPECT_EQ(draw({sprite('B', 2), sprite('A', 1), sprite('C', 3)}), (Calls{"view", "A", "B", "C", "end"}));
+}
+
+TEST_F(DrawTest, EachCutOutErasesTheLayersFromItsOrderUpAndSparesWhatFollows) {
+  // B (5) is cut by X; C and D (8, 9) by Y; everything from A (0) on by Z;
+  // E comes after the last cut-out and is drawn straight onto the view.
+  Calls calls = draw({sprite('A', 0), sprite('B', 5), sprite('X', 6, 5), sprite('C', 8), sprite('D', 9),
+                      sprite('Y', 10, 8), sprite('Z', 11, 0), sprite('E', 12)});
+  EXPECT_EQ(calls, (Calls{"view", "layer", "A", "layer", "B", "cut X x1", "layer", "C", "D", "cut Y x1", "cut Z x3",
+                          "flatten", "E", "end"}));
+}
+
+TEST_F(DrawTest, CutOutsWithNothingUnderThemDrawNothing) {
+  // W cuts from an order nothing before it has; a cut-out is never drawn itself.
+  EXPECT_EQ(draw({sprite('A', 0), sprite('W', 3, 5), sprite('B', 6)}), (Calls{"view", "A", "B", "end"}));
+}
+
+}  // namespace
+}  // namespace platform
