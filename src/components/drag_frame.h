@@ -6,10 +6,12 @@
 //
 // The line scripts (Drag, Drag50, Drag60, Draggummy) and DragA each hold one
 // DragFrame and add only their own tables and branches on top of it.
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -48,6 +50,9 @@ struct Box {
   float minX, maxX, minY, maxY;
   bool containsStrict(Vec3 p) const { return minX < p.x && p.x < maxX && minY < p.y && p.y < maxY; }
   Vec3 clamp(Vec3 p) const;
+  // Where along the straight path from `from` to `to` (0 to 1) it first lies
+  // strictly inside; none when it never does (touching a bound is outside).
+  std::optional<float> entry(Vec3 from, Vec3 to) const;
 };
 
 // Where a position must lie for a row to run: a fixed box, or the rendered
@@ -59,6 +64,7 @@ struct Area {
   static constexpr Area fixed(Box b) { return {b, nullptr}; }
   static constexpr Area of(const char* object) { return {{}, object}; }
   bool containsStrict(Vec3 p, int number = 0) const;
+  std::optional<float> entry(Vec3 from, Vec3 to, int number = 0) const;
 };
 
 // Whether `name` is `pattern` with its '#' replaced by `number` (a pattern
@@ -85,10 +91,13 @@ struct DragRow {
   void (Script::*numberedStep)(int number) = nullptr;
 
   bool holds(const GameObject& o, int number = 0) const {
+    return applies(o, number) && area.containsStrict(o.position(), number);
+  }
+  // All but the area: the object's name or tag and the condition.
+  bool applies(const GameObject& o, int number = 0) const {
     if (name && !matchesNumbered(o.name(), name, number)) return false;
     if (tag && o.tag() != tag) return false;
-    if (when && !when(o, number)) return false;
-    return area.containsStrict(o.position(), number);
+    return !when || when(o, number);
   }
   // Calls `fn(number)` for each row this one stands for.
   template <class Fn>
@@ -158,11 +167,32 @@ class DragFrame {
 
   // Runs the rows that hold for `o`, in order. A row's step may remove the
   // drag component; the remaining rows of the frame still run.
+  //
+  // A quick flick carries the object over a narrow area between two frames.
+  // When no row holds where it is now, its path since `from` is tested: the
+  // rows whose area it entered first (several when they share that point),
+  // in table order, run as if the frame had caught the object there. Only
+  // that first area, so a flick across a family of areas takes one number.
   template <class Script>
-  static void runRows(Script& s, const GameObject& o, std::span<const DragRow<Script>> rows) {
+  static void runRows(Script& s, const GameObject& o, std::span<const DragRow<Script>> rows, Vec3 from) {
+    bool ran = false;
     for (auto& r : rows)
       r.each([&](int n) {
-        if (r.holds(o, n)) r.run(s, n);
+        if (r.holds(o, n)) r.run(s, n), ran = true;
+      });
+    Vec3 to = o.position();
+    if (ran || (from.x == to.x && from.y == to.y)) return;
+    float first = 2;
+    for (auto& r : rows)
+      r.each([&](int n) {
+        if (!r.applies(o, n)) return;
+        if (std::optional<float> t = r.area.entry(from, to, n)) first = std::min(first, *t);
+      });
+    if (first > 1) return;
+    for (auto& r : rows)
+      r.each([&](int n) {
+        std::optional<float> t = r.applies(o, n) ? r.area.entry(from, to, n) : std::nullopt;
+        if (t && *t <= first + kSameEntry) r.run(s, n);
       });
   }
 
@@ -172,6 +202,7 @@ class DragFrame {
   bool strokeMoved(const GameObject& tool) const;
 
  private:
+  static constexpr float kSameEntry = 1e-5f;
   struct Pose {
     Vec3 position, euler;
   };
