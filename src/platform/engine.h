@@ -276,6 +276,7 @@ class Engine {
   void startComponents();
   void endOfFrame();
   void destroyNow(GameObject* o);
+  void destroyTree(GameObject* o, GameObject* dyingParent);
   void unloadScene();
   std::string instantiateScene(const SceneDef& def);
   std::shared_ptr<SceneDef> readScene(int index, std::string& error);
