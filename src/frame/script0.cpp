@@ -1,5 +1,6 @@
 #include "frame/script0.h"
 
+#include "components/hints.h"
 #include "frame/ads_handler.h"
 #include "frame/bgs.h"
 #include "frame/game.h"
@@ -10,6 +11,7 @@ namespace frame {
 namespace {
 
 constexpr float kMenuVolume = 0.5f;
+constexpr components::HintStep kIdleSteps[] = {{.gesture = components::Gesture::Pulse, .object = "Play"}};
 
 // A sweet hops in from off screen: one jump of power 1 in 1 s, linear.
 void jumpIn(const char* name, game::Vec3 to, float delay) {
@@ -38,6 +40,7 @@ void Script0::begin() {
     if (!m->isPlaying()) m->play();
   }
   AdsHandler::Instance().ShowBrevix();
+  components::idleHints(kIdleSteps);
 }
 
 void Script0::P() { open(game::config("privacyUrl")); }
