@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <set>
+#include <iomanip>
 #include <sstream>
 #include <vector>
 
@@ -54,6 +55,8 @@ void briefInto(const json& j, std::string& out, int depth) {
 std::string range(double min, double max, bool integer) {
   auto fmt = [&](double v) {
     std::ostringstream o;
+    // Whole bounds print whole, however large.
+    if (integer || v == std::floor(v)) o << std::fixed << std::setprecision(0);
     o << v;
     return o.str();
   };

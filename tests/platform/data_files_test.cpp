@@ -49,7 +49,7 @@ TEST_F(DataFilesTest, BadDataIsRefusedWithWhereAndWhat) {
       {"particles.json", R"({"presets": {"flour": {"sprite": "box", "burst": 3.5}}})",
        R"(preset "flour": field "burst": expected an integer, got 3.5)"},
       {"particles.json", R"({"presets": {"flour": {"sprite": "box", "size": 1e39}}})",
-       R"(preset "flour": field "size": expected a number of 0 or more, got 1e+39)"},
+       R"(preset "flour": field "size": expected a number from 0 to 100, got 1e+39)"},
       {"particles.json", R"({"presets": {"flour": {"sprite": "box", "life": 1e400}}})",
        R"(assets/particles.json: not readable JSON: number overflow parsing '1e400')"},
       {"particles.json", R"({"presets": {"flour": {"sprite": "flur"}}})",
@@ -81,7 +81,7 @@ TEST_F(DataFilesTest, BadDataIsRefusedWithWhereAndWhat) {
        R"(assets/config.json: field "storeBase": expected an address starting with https://)"},
       // the generated sound lengths
       {"sounds.json", R"({"sounds": {"pop": {"file": "a.wav", "length": -1}}})",
-       R"(sounds.json: sound "pop": field "length": expected a number of 0 or more, got -1)"},
+       R"(sounds.json: sound "pop": field "length": expected a number from 0 to 3600, got -1)"},
       // scenes: numbers that do not fit, names given twice
       {"scenes/s1.json", R"({"objects": [{"name": "A", "order": 3.5}]})",
        R"(assets/scenes/s1.json: object "A": field "order": expected an integer, got 3.5)"},
