@@ -592,7 +592,7 @@ std::vector<CommandDef> table() {
       {"expect volume NAME VOLUME [TOL]", When::Check,
        [](Runner& r, A a) {
          auto* s = r.component<platform::AudioSource>(a.text("NAME"), "an audio source");
-         r.near(a.text("NAME") + " volume", s->volume, a.at("VOLUME"), a.number("TOL", 0.01f));
+         r.near(a.text("NAME") + " volume", s->heardVolume(), a.at("VOLUME"), a.number("TOL", 0.01f));
        }},
       {"expect playing NAME", When::Check,
        [](Runner& r, A a) {

@@ -4,6 +4,8 @@
 #include "frame/ads_handler.h"
 #include "frame/bgs.h"
 #include "frame/game.h"
+#include "frame/parents_gate.h"
+#include "frame/sound_settings.h"
 #include "platform/system.h"
 
 namespace frame {
@@ -29,7 +31,11 @@ void Script0::describe(platform::TypeBuilder<Script0>& t) {
   describeController(t);
   t.op("P", &Script0::P);
   t.op("M", &Script0::M);
+  t.op("gateP", &Script0::gateP);
+  t.op("gateM", &Script0::gateM);
   t.op("MusicGummy", &Script0::MusicGummy);
+  t.op("MusicSwitch", &Script0::MusicSwitch);
+  t.op("SoundSwitch", &Script0::SoundSwitch);
 }
 
 void Script0::begin() {
@@ -41,6 +47,7 @@ void Script0::begin() {
   }
   AdsHandler::Instance().ShowBrevix();
   components::idleHints(kIdleSteps);
+  showSwitches();
 }
 
 void Script0::P() { open(game::config("privacyUrl")); }
@@ -51,7 +58,30 @@ void Script0::M() {
   open(platform::buildUrl(game::config("storeBase"), "/store/apps/developer", {{"id", name}, {"hl", "en"}}));
 }
 
+void Script0::gateP() {
+  askParents([this] { P(); });
+}
+
+void Script0::gateM() {
+  askParents([this] { M(); });
+}
+
 void Script0::MusicGummy() { game::playAudio("Dip"); }
+
+void Script0::MusicSwitch() {
+  setSoundOn(SoundSetting::Music, !soundOn(SoundSetting::Music));
+  showSwitches();
+}
+
+void Script0::SoundSwitch() {
+  setSoundOn(SoundSetting::Effects, !soundOn(SoundSetting::Effects));
+  showSwitches();
+}
+
+void Script0::showSwitches() {
+  game::setSprite("MusicSwitch", soundOn(SoundSetting::Music) ? "btn-music-on" : "btn-music-off");
+  game::setSprite("SoundSwitch", soundOn(SoundSetting::Effects) ? "btn-sound-on" : "btn-sound-off");
+}
 
 SUGARPLUM_COMPONENT(Script0)
 

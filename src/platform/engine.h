@@ -142,6 +142,7 @@ class Engine {
   AdServices* ads() const { return ads_; }
   void setAds(AdServices* a) { ads_ = a; }
   AdScript adScript;
+  SoundLevels soundLevels;
   bool headless = true;
   std::map<std::string, ParticlePreset> particlePresets;
   std::map<std::string, float> soundLengths;  // seconds, by sound name
