@@ -171,11 +171,13 @@ class DragFrame {
   //
   // A quick flick carries the object over a narrow area between two frames.
   // When no row holds where it is now, its path since `from` is tested: the
-  // rows whose area it entered first (several when they share that point),
-  // in table order, run as if the frame had caught the object there. Only
-  // that first area, so a flick across a family of areas takes one number.
+  // object is put back where it first entered an area, as if the frame had
+  // caught it there (so what it does next starts from there, not from past
+  // the area), and the rows of that area (several when they share that
+  // point) run in table order. Only that first area, so a flick across a
+  // family of areas takes one number.
   template <class Script>
-  static void runRows(Script& s, const GameObject& o, std::span<const DragRow<Script>> rows, Vec3 from) {
+  static void runRows(Script& s, GameObject& o, std::span<const DragRow<Script>> rows, Vec3 from) {
     bool ran = false;
     for (auto& r : rows)
       r.each([&](int n) {
@@ -190,6 +192,7 @@ class DragFrame {
         if (std::optional<float> t = r.area.entry(from, to, n)) first = std::min(first, *t);
       });
     if (first > 1) return;
+    o.setPosition(platform::lerp(from, to, first));
     for (auto& r : rows)
       r.each([&](int n) {
         std::optional<float> t = r.applies(o, n) ? r.area.entry(from, to, n) : std::nullopt;
