@@ -527,6 +527,13 @@ std::vector<CommandDef> table() {
          r.move({a.number("X", 0), a.number("Y", 0), 0}, a.number("SECONDS", 0.5f));
          r.release();
        }},
+      // A fast flick: the finger lifts in the same frame as its one move.
+      {"flick TARGET X Y", When::Action,
+       [](Runner& r, A a) {
+         r.press(r.target(a.at("TARGET")));
+         r.pointer(false, {a.number("X", 0), a.number("Y", 0), 0});
+         r.frames(1);
+       }},
       {"rub TARGET DX DY SECONDS", When::Action,
        [](Runner& r, A a) {
          r.rub(r.target(a.at("TARGET")), {a.number("DX", 0), a.number("DY", 0), 0}, a.number("SECONDS", 0));
