@@ -616,6 +616,12 @@ std::vector<CommandDef> table() {
          bool on = r.component<platform::Button>(a.text("NAME"), "a button")->interactable;
          r.flag(a.text("NAME"), on, false, "enabled", "disabled");
        }},
+      // The drawing of a pressed button is squashed (wider and lower).
+      {"expect squashed NAME", When::Check,
+       [](Runner& r, A a) {
+         platform::Vec2 k = r.component<platform::Button>(a.text("NAME"), "a button")->squash(r.e().time());
+         if (!(k.x > 1 && k.y < 1)) r.fail("expected \"" + a.text("NAME") + "\" squashed, got it at rest");
+       }},
       {"expect log [info|warning|error] TEXT", When::Check,
        [](Runner& r, A a) { r.expectLog(a.text("TEXT"), logLevel(a)); }},
       {"expect nolog TEXT", When::Check, [](Runner& r, A a) { r.expectNoLog(a.text("TEXT")); }},
