@@ -554,6 +554,9 @@ void Engine::setFocused(bool focused) {
   inputFeed.setPaused(!focused);
   // Both ways: what was set while away is dropped too.
   input.letGo();
+  // The release a held button gets on return is no tap: the child did not
+  // lift the finger on it, the window went away.
+  if (Button* b = pressed_ && !focused ? pressed_->get<Button>() : nullptr) b->cancel();
   showPaused(!focused);
 }
 

@@ -165,6 +165,12 @@ class Button final : public Component {
   // things that take their presses themselves (an ad card's close).
   void answerPress();
   void letGo();
+  // The press goes on without counting: it springs back, and its release
+  // is no tap.
+  void cancel() {
+    armed_ = false;
+    letGo();
+  }
   // The squash of the drawing at engine time `now`: x and y factors about
   // the object's position, {1, 1} at rest.
   Vec2 squash(double now) const;
