@@ -185,19 +185,27 @@ class DragFrame {
       });
     Vec3 to = o.position();
     if (ran || (from.x == to.x && from.y == to.y)) return;
+    // Which rows apply is settled where the object is now, before it is
+    // put back: each row entered, with where along the path.
+    struct Entered {
+      const DragRow<Script>* row;
+      int number;
+      float at;
+    };
+    std::vector<Entered> entered;
     float first = 2;
     for (auto& r : rows)
       r.each([&](int n) {
         if (!r.applies(o, n)) return;
-        if (std::optional<float> t = r.area.entry(from, to, n)) first = std::min(first, *t);
+        if (std::optional<float> t = r.area.entry(from, to, n)) {
+          entered.push_back({&r, n, *t});
+          first = std::min(first, *t);
+        }
       });
-    if (first > 1) return;
+    if (entered.empty()) return;
     o.setPosition(platform::lerp(from, to, first));
-    for (auto& r : rows)
-      r.each([&](int n) {
-        std::optional<float> t = r.applies(o, n) ? r.area.entry(from, to, n) : std::nullopt;
-        if (t && *t <= first + kSameEntry) r.run(s, n);
-      });
+    for (const Entered& e : entered)
+      if (e.at <= first + kSameEntry) e.row->run(s, e.number);
   }
 
   // Rub to progress: one drag frame of `tool` inside its zone.
