@@ -254,7 +254,11 @@ class Runner {
   }
 
   void frames(int n) {
-    for (int i = 0; i < n && !e().system.quitRequested(); ++i) e().frame();
+    for (int i = 0; i < n && !e().system.quitRequested(); ++i) {
+      e().frame();
+      if (opts_.frameCheck)
+        if (std::string broken = opts_.frameCheck(e()); !broken.empty()) fail("expected a sound engine, got " + broken);
+    }
   }
   static int framesFor(float seconds) { return std::max(0, int(std::lround(seconds * 60.0))); }
 
@@ -476,7 +480,8 @@ std::vector<CommandDef> table() {
   std::vector<CommandDef> rows = {
       // setting up
       {"start [INDEX]", When::Start, [](Runner& r, A a) { r.start(a.integer("INDEX", 0)); }},
-      {"prefs KEY INT", When::BeforeStart, [](Runner& r, A a) { r.prefs.emplace_back(a.text("KEY"), a.integer("INT", 0)); }},
+      {"prefs KEY INT", When::BeforeStart, [](Runner& r, A a) { r.prefs.emplace_back(a.text("KEY"), a.integer("INT", 0)); },
+       [](A a) { return platform::KvStore::validKey(a.text("KEY")) ? std::string() : "KEY is not UTF-8 text"; }},
       {"online", When::Anytime, [](Runner& r, A) { r.online = true, r.applySettings(); }},
       {"offline", When::Anytime, [](Runner& r, A) { r.online = false, r.applySettings(); }},
       {"video ready|unready", When::Anytime,
