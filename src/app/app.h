@@ -1,6 +1,7 @@
 #pragma once
 // Building a running game: the engine with its catalogues, the key-value
 // store, the configuration and the first scene.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,9 @@ struct Options {
   // When set, playthroughs write a screenshot after every step into
   // stepShots/<script name>/ (the demo does this).
   std::string stepShots;
+  // When set, checked after every frame of a playthrough: a text fails the
+  // script with it (the monkey's invariants).
+  std::function<std::string(platform::Engine&)> frameCheck;
 };
 
 // Where the assets are: the source tree's assets/ and the build tree's

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/monkey.h"
 #include "app/playthrough.h"
 #include "platform/posix/disk_store.h"
 #if SUGARPLUM_HAS_WINDOW
@@ -24,6 +25,7 @@ Usage:
   sugarplum --headless --play FILE...            run playthrough scripts
   sugarplum --headless --screenshot FILE --scene N [--after SECONDS]
   sugarplum --headless --contact-sheet FILE [--after SECONDS]
+  sugarplum --headless --monkey SEED [--scene N] [--frames K]
   sugarplum --demo [DIR]                         play the shipped playthroughs headless,
                                                  writing screenshots into DIR
 
@@ -35,6 +37,11 @@ Options:
                       a fresh store in memory; window default: the user's
                       data directory)
   --seed N            seed of the random draws (default 1)
+  --monkey SEED       random taps, drags, rubs, swipes and Back presses on
+                      scene N (default: each scene in turn) for K frames
+                      (default 2000), checking the engine after every frame;
+                      a failure prints the script that replays it
+  --invariants        check the engine after every frame of --play scripts
   --scene N           start in scene N (default 0)
   --after SECONDS     run the game that long before a screenshot (default 2)
   --online, --offline override the device's network reachability
@@ -51,6 +58,9 @@ struct Args {
   app::Options opts = app::defaultOptions();
   std::optional<bool> online;
   bool dataDirGiven = false;
+  std::optional<unsigned> monkey;
+  std::optional<int> monkeyScene;
+  int monkeyFrames = 2000;
 };
 
 bool parse(int argc, char** argv, Args& a) {
@@ -80,6 +90,15 @@ bool parse(int argc, char** argv, Args& a) {
     } else if (s == "--scene") {
       if (!value(v)) return false;
       a.scene = std::atoi(v.c_str());
+      a.monkeyScene = a.scene;
+    } else if (s == "--monkey") {
+      if (!value(v)) return false;
+      a.monkey = unsigned(std::strtoul(v.c_str(), nullptr, 10));
+    } else if (s == "--frames") {
+      if (!value(v)) return false;
+      a.monkeyFrames = std::max(1, std::atoi(v.c_str()));
+    } else if (s == "--invariants") {
+      a.opts.frameCheck = app::checkInvariants;
     } else if (s == "--after") {
       if (!value(v)) return false;
       a.after = std::strtof(v.c_str(), nullptr);
@@ -171,6 +190,7 @@ int main(int argc, char** argv) {
   if (!parse(argc, argv, a)) return 2;
   if (a.help) return std::fputs(kHelp, stdout), 0;
   if (!a.play.empty()) return app::runPlaythroughs(a.play, a.opts, screenshotFn());
+  if (a.monkey) return app::runMonkey(*a.monkey, a.monkeyScene, a.monkeyFrames, a.opts);
   if (!a.screenshot.empty() || !a.contactSheet.empty()) return headlessShot(a);
   if (a.demo) return demo(a);
   if (a.headless) {
