@@ -281,7 +281,7 @@ class Runner {
     for (int i = 0; i < n && !e().system.quitRequested(); ++i) {
       e().frame();
       if (opts_.frameCheck)
-        if (std::string broken = opts_.frameCheck(e()); !broken.empty()) fail("expected a sound engine, got " + broken);
+        if (std::string broken = opts_.frameCheck(e()); !broken.empty()) fail("engine check failed: " + broken);
     }
   }
   static int framesFor(float seconds) { return std::max(0, int(std::lround(seconds * 60.0))); }
