@@ -23,6 +23,9 @@ struct Options {
   // When set, checked after every frame of a playthrough: a text fails the
   // script with it (the monkey's invariants).
   std::function<std::string(platform::Engine&)> frameCheck;
+  // When set, a quit (Back in the menu) opens the game again at the script's
+  // first scene and the script plays on: the monkey's soak does not end there.
+  bool reopenOnQuit = false;
 };
 
 // Where the assets are: the source tree's assets/ and the build tree's

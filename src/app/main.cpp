@@ -49,7 +49,8 @@ Options:
                       scene N (default: each scene in turn) for K frames
                       (default 2000), checking the engine after every frame;
                       a failure prints the script that replays it
-  --invariants        check the engine after every frame of --play scripts
+  --invariants        check the engine after every frame of --play scripts,
+                      as the monkey does (a quit opens the first scene again)
   --scene N           start in scene N (default 0)
   --after SECONDS     run the game that long before a screenshot (default 2)
   --online, --offline override the device's network reachability
@@ -142,6 +143,7 @@ bool parse(int argc, char** argv, Args& a) {
       a.monkeyFrames = int(n);
     } else if (s == "--invariants") {
       a.opts.frameCheck = app::checkInvariants;
+      a.opts.reopenOnQuit = true;
     } else if (s == "--after") {
       if (!value(v)) return false;
       if (!readSeconds(v, a.after)) return refuse(s, v, "seconds from 0 to 600");

@@ -147,6 +147,7 @@ int runMonkey(unsigned seed, std::optional<int> scene, int frames, const Options
   }
   Options opts = base;
   opts.frameCheck = checkInvariants;
+  opts.reopenOnQuit = true;
   int worst = 0;
   for (int n : scenes) {
     std::string text = monkeyScript(seed, n, frames, base);

@@ -269,6 +269,7 @@ class Runner {
     err = engine_->loadScene(scene);
     if (!err.empty()) fail("expected scene " + std::to_string(scene) + " to load, got: " + err);
     logMark_ = 0;
+    firstScene_ = scene;
   }
 
   void applySettings() {
@@ -280,6 +281,11 @@ class Runner {
   void frames(int n) {
     for (int i = 0; i < n && !e().system.quitRequested(); ++i) {
       e().frame();
+      if (opts_.reopenOnQuit && e().system.quitRequested()) {
+        e().system.reopen();
+        if (std::string err = e().loadScene(firstScene_); !err.empty())
+          fail("expected scene " + std::to_string(firstScene_) + " to load again, got: " + err);
+      }
       if (opts_.frameCheck)
         if (std::string broken = opts_.frameCheck(e()); !broken.empty()) fail("engine check failed: " + broken);
     }
@@ -474,6 +480,7 @@ class Runner {
   std::unique_ptr<Engine> engine_;
   Vec3 pos_{};
   size_t logMark_ = 0;
+  int firstScene_ = 0;
   int line_ = 0;
   bool malformed_ = false;
 };
