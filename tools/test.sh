@@ -16,9 +16,9 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktra
 ctest --test-dir build-sanitize -j"$jobs" --output-on-failure -E '^(art|synth)\.'
 
 # --- robustness tools, briefly (see the README for long runs) ---------------
-# Monkey soak under the sanitizers: 2 seeds x 600 frames on all 17 scenes.
+# Monkey soak under the sanitizers: 2 seeds x 2000 frames on all 17 scenes.
 for seed in 1 2; do
-  build-sanitize/sugarplum --headless --monkey "$seed" --frames 600
+  build-sanitize/sugarplum --headless --monkey "$seed" --frames 2000
 done
 tools/kill-test.sh 50
 tools/fuzz.sh 20
