@@ -551,6 +551,8 @@ void Engine::startComponents() {
 void Engine::setFocused(bool focused) {
   if (focused == focused_) return;
   focused_ = focused;
+  // The game may be closed while away: save what a failed write left.
+  if (!focused) store_->flush();
   inputFeed.setPaused(!focused);
   // Both ways: what was set while away is dropped too.
   input.letGo();
