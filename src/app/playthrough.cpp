@@ -539,6 +539,13 @@ std::vector<CommandDef> table() {
          r.move({a.number("X", 0), a.number("Y", 0), 0}, a.number("SECONDS", 0.5f));
          r.release();
        }},
+      // A fast flick: the finger lifts in the same frame as its one move.
+      {"flick TARGET X Y", When::Action,
+       [](Runner& r, A a) {
+         r.press(r.target(a.at("TARGET")));
+         r.pointer(false, {a.number("X", 0), a.number("Y", 0), 0});
+         r.frames(1);
+       }},
       {"rub TARGET DX DY SECONDS", When::Action,
        [](Runner& r, A a) {
          r.rub(r.target(a.at("TARGET")), {a.number("DX", 0), a.number("DY", 0), 0}, a.number("SECONDS", 0));
@@ -620,6 +627,12 @@ std::vector<CommandDef> table() {
        [](Runner& r, A a) {
          bool on = r.component<platform::Button>(a.text("NAME"), "a button")->interactable;
          r.flag(a.text("NAME"), on, false, "enabled", "disabled");
+       }},
+      // The drawing of a pressed button is squashed (wider and lower).
+      {"expect squashed NAME", When::Check,
+       [](Runner& r, A a) {
+         platform::Vec2 k = r.component<platform::Button>(a.text("NAME"), "a button")->squash(r.e().time());
+         if (!(k.x > 1 && k.y < 1)) r.fail("expected \"" + a.text("NAME") + "\" squashed, got it at rest");
        }},
       {"expect log [info|warning|error] TEXT", When::Check,
        [](Runner& r, A a) { r.expectLog(a.text("TEXT"), logLevel(a)); }},
