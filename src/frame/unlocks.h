@@ -56,6 +56,11 @@ template <Chooser C, int N>
 bool offers(const platform::GameObject& item) {
   return isOpen(C, N) && components::takesTap(item);
 }
+// The idle step: tap item N while it is offered.
+template <Chooser C, int N>
+constexpr components::HintStep tapWhenOpen(const char* item) {
+  return {.gesture = components::Gesture::Tap, .object = item, .waits = offers<C, N>};
+}
 
 // The icon refresh: hides the icon of every key of the chooser that holds 2.
 void refreshIcons(Chooser c, const std::vector<platform::ObjectRef>& icons);

@@ -23,13 +23,13 @@ constexpr platform::Vec3 kPotAtRest{1.2f, 1.7f, 0};
 constexpr platform::Vec3 kPourHint{1.2f, 0.5f, 0};
 
 using components::Gesture;
-using frame::offers;
+using frame::tapWhenOpen;
 
 // An open mold, the pot down over it, Next.
 const components::HintStep kIdleSteps[] = {
-    {.gesture = Gesture::Tap, .object = "Mold1", .waits = offers<Chooser::CandyMold, 1>},
-    {.gesture = Gesture::Tap, .object = "Mold2", .waits = offers<Chooser::CandyMold, 2>},
-    {.gesture = Gesture::Tap, .object = "Mold3", .waits = offers<Chooser::CandyMold, 3>},
+    tapWhenOpen<Chooser::CandyMold, 1>("Mold1"),
+    tapWhenOpen<Chooser::CandyMold, 2>("Mold2"),
+    tapWhenOpen<Chooser::CandyMold, 3>("Mold3"),
     {.gesture = Gesture::Glide, .object = "Bowl", .to = kPourHint, .waits = components::takesDrag<Drag50>},
     {.gesture = Gesture::Pulse, .object = "Button"},
 };
