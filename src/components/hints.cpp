@@ -63,9 +63,18 @@ bool sceneHandInView(const char* idleHand) {
   return false;
 }
 
-// Still moving (sliding in, scaling up): the hand would point where it was,
-// and a pulse would take a passing scale for the object's own.
-bool atRest(const GameObject& o) { return game::tweens().countFor(&o) == 0; }
+// Still moving, or riding on something that moves (a strip sliding in, a
+// button scaling up): the hand would point where it was, and a pulse would
+// take a passing scale for the object's own.
+bool atRest(const GameObject& o) {
+  for (const GameObject* p = &o; p; p = p->parent()) {
+    // A button's own breathing is not a move.
+    auto* g = p->get<HintGesture>();
+    size_t own = g && g->gesture.alive() ? 1 : 0;
+    if (game::tweens().countFor(p) > own) return false;
+  }
+  return true;
+}
 
 // Where the fingertip of the hand sprite points from its centre.
 constexpr Vec3 kTip{0.12f, -0.12f, 0};
@@ -170,10 +179,17 @@ void IdleHint::update() {
     if (shown_) stop();
     return;
   }
-  idle_ += game::engine().deltaTime();
-  if (shown_ && !stillWaits(*shown_)) stop();
-  if (shown_ || idle_ < options.seconds || !next) return;
-  if (std::optional<HintStep> s = next()) show(*s);
+  float dt = game::engine().deltaTime();
+  idle_ += dt;
+  std::optional<HintStep> s = next ? next() : std::nullopt;
+  std::string_view now = s ? s->object : "";
+  nextFor_ = now == next_ ? nextFor_ + dt : 0;
+  next_ = now;
+  // An earlier step may have come back (its strip stopped moving): the hand
+  // always shows the first thing still to do.
+  if (shown_ && (now != shown_->object || !stillWaits(*shown_))) stop();
+  if (shown_ || !s || idle_ < options.seconds || nextFor_ < kSettleSeconds) return;
+  show(*s);
 }
 
 bool IdleHint::stillWaits(const HintStep& s) const {

@@ -16,6 +16,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <string_view>
 
 #include "platform/engine.h"
 
@@ -120,6 +121,7 @@ NextStep firstWaiting(std::span<const HintStep> steps);
 class IdleHint : public platform::Component {
  public:
   SUGARPLUM_TYPE(IdleHint)
+  static constexpr float kSettleSeconds = 0.6f;
   NextStep next;
   IdleOptions options;
 
@@ -132,6 +134,11 @@ class IdleHint : public platform::Component {
   void stop();
   float idle_ = 0;
   std::optional<HintStep> shown_;
+  // The step that is next, and for how long it has been: a step is shown
+  // only once it has held still a moment, so that a hand the scene itself
+  // brings in just after (with a short delay) is not doubled.
+  std::string_view next_;
+  float nextFor_ = 0;
 };
 
 // Gives the running scene its idle hint, with the hand it needs (made here
