@@ -25,7 +25,7 @@ using components::HintStep;
 
 bool takes(const platform::GameObject& o) { return components::takesDrag<Drag50>(o); }
 // The apple is offered only once it is open: a locked bottle asks for a video.
-bool takesApple(const platform::GameObject& o) { return frame::isUnlocked("FlavorCandy1") && takes(o); }
+bool takesApple(const platform::GameObject& o) { return frame::isOpen(Chooser::AppleFlavour, kApple) && takes(o); }
 
 HintStep pourIn(const char* bottle, bool (*waits)(const platform::GameObject&) = takes) {
   return {.gesture = Gesture::Glide, .object = bottle, .target = "Bowl", .waits = waits};
