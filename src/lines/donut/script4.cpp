@@ -34,11 +34,12 @@ bool onSpoon(int n) {
 }
 
 // The spoon takes the donuts it passes over, and leaves them on the tray.
-bool scoops(const platform::GameObject& spoon) { return takes(spoon) && anyDonut(goldenInOil); }
+template <int N>
+bool scoops(const platform::GameObject& spoon) { return takes(spoon) && goldenInOil(N); }
 bool carriesToTray(const platform::GameObject& spoon) { return takes(spoon) && anyDonut(onSpoon); }
 
 // Each raw donut into the oil; once all are golden, the spoon to a donut
-// still frying, and with donuts on it to the tray; Next.
+// still in the oil, and with donuts on it to the tray; Next.
 constexpr platform::Vec3 kOil{0, -1.3f, 0};
 constexpr components::HintStep kIdleSteps[] = {
     {.gesture = Gesture::Glide, .object = "Donut1", .to = kOil, .waits = takes},
@@ -46,7 +47,10 @@ constexpr components::HintStep kIdleSteps[] = {
     {.gesture = Gesture::Glide, .object = "Donut3", .to = kOil, .waits = takes},
     {.gesture = Gesture::Glide, .object = "Donut4", .to = kOil, .waits = takes},
     {.gesture = Gesture::Glide, .object = "Chamach", .target = "Tray1", .waits = carriesToTray},
-    {.gesture = Gesture::Glide, .object = "Chamach", .to = kOil, .waits = scoops},
+    {.gesture = Gesture::Glide, .object = "Chamach", .target = "Donut1", .waits = scoops<1>},
+    {.gesture = Gesture::Glide, .object = "Chamach", .target = "Donut2", .waits = scoops<2>},
+    {.gesture = Gesture::Glide, .object = "Chamach", .target = "Donut3", .waits = scoops<3>},
+    {.gesture = Gesture::Glide, .object = "Chamach", .target = "Donut4", .waits = scoops<4>},
     {.gesture = Gesture::Pulse, .object = "Next"},
 };
 
