@@ -183,8 +183,12 @@ void IdleHint::update() {
   idle_ += dt;
   std::optional<HintStep> s = next ? next() : std::nullopt;
   std::string_view now = s ? s->object : "";
-  nextFor_ = now == next_ ? nextFor_ + dt : 0;
-  next_ = now;
+  if (now == next_) {
+    nextFor_ += dt;
+  } else {
+    next_ = now;
+    nextFor_ = 0;
+  }
   // An earlier step may have come back (its strip stopped moving): the hand
   // always shows the first thing still to do.
   if (shown_ && (now != shown_->object || !stillWaits(*shown_))) stop();

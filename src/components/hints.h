@@ -16,7 +16,7 @@
 #include <functional>
 #include <optional>
 #include <span>
-#include <string_view>
+#include <string>
 
 #include "platform/engine.h"
 
@@ -137,7 +137,7 @@ class IdleHint : public platform::Component {
   // The step that is next, and for how long it has been: a step is shown
   // only once it has held still a moment, so that a hand the scene itself
   // brings in just after (with a short delay) is not doubled.
-  std::string_view next_;
+  std::string next_;
   float nextFor_ = 0;
 };
 
