@@ -23,12 +23,18 @@ void SwipePager::Swipe() {
   }
   secondPressPos = in.pointerPosition();
   currentSwip = (secondPressPos - firstPressPos).normalized();
-  if (CurrentA < config_.rightBound && currentSwip.x > 0 && !upValue) {
+  // Steps added to an off-centre start come out a hair off; the slack keeps
+  // a bound that falls on a stop (SwipingA's 7.2, three steps) from letting
+  // one more step through.
+  constexpr float kSlack = 1e-3f;
+  float offset = CurrentA - origin_;
+  if (offset < config_.rightBound - kSlack && currentSwip.x > 0 && !upValue) {
     CurrentA += config_.step;
     moveTo(CurrentA);
     upValue = true;
   }
-  if (CurrentA > config_.leftBound && currentSwip.x < 0 && firstPressPos.x > secondPressPos.x && !downValue) {
+  if (CurrentA - origin_ > config_.leftBound + kSlack && currentSwip.x < 0 && firstPressPos.x > secondPressPos.x &&
+      !downValue) {
     CurrentA -= config_.step;
     moveTo(CurrentA);
     downValue = true;

@@ -21,6 +21,9 @@ class SwipePager : public platform::Component {
 
   void Swipe();
   void setFalse();
+  // Pages from `x`, where the strip really stands: its stops and bounds move
+  // with it, so a strip that came in off centre still has the same pages.
+  void startFrom(float x) { CurrentA = origin_ = x; }
   const SwipeConfig& config() const { return config_; }
 
   platform::Vec2 firstPressPos{};
@@ -42,6 +45,7 @@ class SwipePager : public platform::Component {
   void moveTo(float x);
   SwipeConfig config_;
   bool ignoreRelease_ = false;  // the press landed on an ad card
+  float origin_ = 0;            // the bounds are measured from here
 };
 
 // Scene 2, the flavour bottles.

@@ -57,20 +57,34 @@ class SwipePagerTest : public ::testing::TestWithParam<Pager> {
   float x() const { return strip->position().x; }
   // The first direction this pager can move in from 0.
   float firstDirection() const { return GetParam().rightStops.empty() ? -1.f : 1.f; }
+  // Every right stop, one swipe more, then left through the start to the
+  // leftmost stop and one swipe more.
+  void walkTheStops(float origin);
 
   platform::Engine engine{"/nonexistent", "/nonexistent"};
   platform::GameObject* strip = nullptr;
   SwipePager* pager = nullptr;
 };
 
+// From 0, and from a strip that stands off centre when its scene enables
+// it (scene 12's comes in at -0.34): the stops move with the start.
 TEST_P(SwipePagerTest, StopsAtItsBoundsInBothDirections) {
+  for (float origin : {0.f, -0.34f}) {
+    SCOPED_TRACE(origin);
+    strip->setPosition({origin, 0, 0});
+    pager->startFrom(origin);
+    walkTheStops(origin);
+  }
+}
+
+void SwipePagerTest::walkTheStops(float origin) {
   const Pager& p = GetParam();
   std::vector<float> path = p.rightStops;
   path.push_back(path.empty() ? 0.f : path.back());  // one more swipe stays
   for (float expected : path) {
     swipe(150);
     wait(1.1f);
-    EXPECT_NEAR(x(), expected, 1e-4) << p.name << " right";
+    EXPECT_NEAR(x(), origin + expected, 1e-4) << p.name << " right";
   }
   // Back left from the rightmost stop, through 0, to the leftmost.
   std::vector<float> back(p.rightStops.rbegin(), p.rightStops.rend());
@@ -81,7 +95,7 @@ TEST_P(SwipePagerTest, StopsAtItsBoundsInBothDirections) {
   for (float expected : back) {
     swipe(-150);
     wait(1.1f);
-    EXPECT_NEAR(x(), expected, 1e-4) << p.name << " left";
+    EXPECT_NEAR(x(), origin + expected, 1e-4) << p.name << " left";
   }
   EXPECT_FLOAT_EQ(pager->CurrentA, x());
 }

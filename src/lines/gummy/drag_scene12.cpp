@@ -59,7 +59,7 @@ void Draggummy::bottlebahir() {
 void Draggummy::Aenable() {
   platform::GameObject* strip = find("A");
   if (auto* pager = strip ? strip->get<components::Swipinggummy>() : nullptr) {
-    pager->CurrentA = strip->position().x;
+    pager->startFrom(strip->position().x);
     pager->setEnabled(true);
   }
   game::playAudio("FlavourSound");
