@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Builds the browser version into build-web/site/: index.html and all it
+# loads, each with precompressed .br and .gz copies beside it. Also builds
+# build-web/cmake/sugarplum_node.js, the same core run under Node for the
+# playthrough scripts. Installs what it needs (Debian's emscripten, pngquant,
+# brotli) and the desktop build's generated assets first.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+tools/setup.sh
+if ! command -v emcc >/dev/null || ! command -v pngquant >/dev/null || ! command -v brotli >/dev/null; then
+  echo "Installing emscripten, pngquant and brotli"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends emscripten pngquant brotli
+fi
+# Debian's emscripten finds its JavaScript tools (acorn) only there.
+export NODE_PATH=/usr/share/nodejs
+
+# The desktop build's art and sounds: the Node runs read them.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build --target sugarplum_assets
+
+out=build-web
+stage=$out/stage
+rm -rf "$stage"
+mkdir -p "$stage/assets" "$stage/gen/art" "$out/art-web"
+# Scene data and the sound parameters; sounds are made in the page.
+cp -r assets/scenes assets/config.json assets/particles.json "$stage/assets/"
+mkdir -p "$stage/assets/sounds" && cp assets/sounds/sounds.json "$stage/assets/sounds/"
+
+# Art at 128 px per world unit (a phone shows it at about that), quantised.
+# The catalogue gives sizes in world units, so only the pixels change.
+python3 - "$root/tools/art" "$out/art-web" <<'PY'
+import sys
+sys.path.insert(0, sys.argv[1])
+import build_art
+build_art.PX_PER_WORLD = 128.0
+build_art.ZOOM = build_art.PX_PER_WORLD / build_art.SVG_UNITS_PER_WORLD
+sys.exit(build_art.main(["--out", sys.argv[2], "--work", sys.argv[2] + "/work", "--quiet"]))
+PY
+cp "$out/art-web/sprites.json" "$stage/gen/"
+(cd "$out/art-web/art" && find . -type d) | (cd "$stage/gen/art" && xargs mkdir -p)
+# pngquant refuses (exit 98/99) when it cannot keep the quality; that
+# picture then ships as it is.
+(cd "$out/art-web/art" && find . -name '*.png' -print0) |
+  xargs -0 -P"$(nproc)" -I{} sh -c 'pngquant --quality 70-95 --speed 3 --strip --force \
+    --output "$1/{}" "$2/{}" 2>/dev/null || cp "$2/{}" "$1/{}"' _ "$root/$stage/gen/art" "$root/$out/art-web/art"
+
+emcmake cmake -S . -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DSUGARPLUM_WEB_STAGE="$root/$stage" -DSUGARPLUM_ASSET_DIR="$root/build/assets" >/dev/null
+cmake --build "$out/cmake" --target sugarplum_node sugarplum_web
+
+site=$out/site
+rm -rf "$site"
+mkdir -p "$site"
+cp "$out/cmake"/sugarplum.{js,wasm,data} "$site/"
+cp web/index.html web/boot.js web/manifest.webmanifest "$site/"
+rsvg-convert -w 192 -h 192 web/icon.svg -o "$site/icon-192.png"
+rsvg-convert -w 512 -h 512 web/icon.svg -o "$site/icon-512.png"
+# The service worker keeps exactly this build: its cache is named after it.
+files=$(cd "$site" && ls | sort)
+version=$(cd "$site" && cat $files | sha256sum | cut -c1-16)
+list=$(printf '"%s",' ./ $files)
+sed -e "s/@VERSION@/$version/" -e "s|@FILES@|${list%,}|" web/sw.js >"$site/sw.js"
+for f in "$site"/*; do
+  case "$f" in *.png) continue ;; esac
+  gzip -9 -k -n "$f"
+  brotli -q 11 -k "$f"
+done
+total=0
+for f in "$site"/*; do
+  case "$f" in *.gz | *.br) continue ;; esac
+  if [[ -f "$f.br" ]]; then s=$(stat -c %s "$f.br"); else s=$(stat -c %s "$f"); fi
+  total=$((total + s))
+done
+echo "Built $site: first download $((total / 1024)) KiB with brotli"
