@@ -1,6 +1,9 @@
 // sugarplum: the game's executable. Plays in a window, or headless for
 // playthrough scripts, screenshots and the demo.
 #include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,7 +23,7 @@ namespace {
 const char* kHelp = R"(sugarplum - a cooking game for small children
 
 Usage:
-  sugarplum [--scene N] [--data-dir DIR]        play in a window
+  sugarplum [--scene N] [--data-dir DIR] [--assets DIR]   play in a window
   sugarplum --headless --play FILE...            run playthrough scripts
   sugarplum --headless --screenshot FILE --scene N [--after SECONDS]
   sugarplum --headless --contact-sheet FILE [--after SECONDS]
@@ -31,6 +34,11 @@ Options:
   --headless          no window and no sound; a fixed step of 1/60 s
   --play FILE...      run each script in a fresh app; exit 0 when all pass,
                       1 when an expectation failed, 2 on a malformed script
+  --assets DIR        read the game's data from DIR instead of the built
+                      assets: a folder laid out as assets/ (scenes/,
+                      particles.json, config.json); when it also holds the
+                      generated sprites.json, art and sounds they are used,
+                      otherwise the build's own
   --data-dir DIR      where the saved unlocks live (headless default: none,
                       a fresh store in memory; window default: the user's
                       data directory)
@@ -53,6 +61,26 @@ struct Args {
   bool dataDirGiven = false;
 };
 
+// Whole-word numbers only: atoi and strtof would take "12abc", wrap
+// 99999999999 and turn 1e30 into a frame count beyond any int.
+bool readInt(const std::string& s, long long min, long long max, long long& out) {
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtoll(s.c_str(), &end, 10);
+  return !s.empty() && *end == 0 && errno == 0 && out >= min && out <= max;
+}
+bool readSeconds(const std::string& s, float& out) {
+  char* end = nullptr;
+  errno = 0;
+  double v = std::strtod(s.c_str(), &end);
+  out = float(v);
+  return !s.empty() && *end == 0 && errno == 0 && std::isfinite(v) && v >= 0 && v <= 600;
+}
+bool refuse(const std::string& option, const std::string& value, const char* expected) {
+  std::cerr << "sugarplum: " << option << " expects " << expected << ", got \"" << value << "\"\n";
+  return false;
+}
+
 bool parse(int argc, char** argv, Args& a) {
   for (int i = 1; i < argc; ++i) {
     std::string s = argv[i];
@@ -74,15 +102,26 @@ bool parse(int argc, char** argv, Args& a) {
       if (!value(v)) return false;
       a.opts.storeDir = v;
       a.dataDirGiven = true;
+    } else if (s == "--assets") {
+      if (!value(v)) return false;
+      namespace fs = std::filesystem;
+      if (!fs::is_regular_file(fs::path(v) / "scenes" / "catalogue.json"))
+        return refuse(s, v, "a folder laid out as assets/, with scenes/catalogue.json");
+      a.opts.dataDir = v;
+      if (fs::is_regular_file(fs::path(v) / "sprites.json")) a.opts.generatedDir = v;
     } else if (s == "--seed") {
+      long long n;
       if (!value(v)) return false;
-      a.opts.seed = unsigned(std::strtoul(v.c_str(), nullptr, 10));
+      if (!readInt(v, 0, UINT_MAX, n)) return refuse(s, v, "a whole number from 0 to 4294967295");
+      a.opts.seed = unsigned(n);
     } else if (s == "--scene") {
+      long long n;
       if (!value(v)) return false;
-      a.scene = std::atoi(v.c_str());
+      if (!readInt(v, 0, 1000, n)) return refuse(s, v, "a scene number");
+      a.scene = int(n);
     } else if (s == "--after") {
       if (!value(v)) return false;
-      a.after = std::strtof(v.c_str(), nullptr);
+      if (!readSeconds(v, a.after)) return refuse(s, v, "seconds from 0 to 600");
     } else if (s == "--screenshot") {
       if (!value(a.screenshot)) return false;
     } else if (s == "--contact-sheet") {
@@ -150,7 +189,7 @@ int demo(Args a) {
   fs::create_directories(dir);
   std::cout << "Running the demo headless; pictures go to " << dir << "\n";
   std::vector<std::string> scripts;
-  fs::path shipped = fs::path(a.opts.dataDir).parent_path() / "tests" / "playthroughs";
+  fs::path shipped = fs::path(app::defaultOptions().dataDir).parent_path() / "tests" / "playthroughs";
   if (fs::exists(shipped))
     for (auto& f : fs::directory_iterator(shipped))
       if (f.path().extension() == ".play") scripts.push_back(f.path().string());

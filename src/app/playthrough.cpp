@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -74,28 +75,48 @@ bool split(const std::string& line, std::vector<std::string>& out, std::string& 
 // --- [shapes] --------------------------------------------------------------------
 
 // What a placeholder of a usage takes. Capitals name placeholders; anything
-// else is a word to be given as it is.
+// else is a word to be given as it is. Numbers have a range: a script that
+// waits a day or runs a billion frames is a typo, not a test.
 enum class Kind { Word, Number, Integer, Count, Target, StateField };
 struct Placeholder {
   const char* name;
   Kind kind;
+  double min = -1e6, max = 1e6;
 };
+constexpr double kMaxSeconds = 600;              // ten minutes of play
+constexpr double kMaxFrames = kMaxSeconds * 60;  // the same, in frames
 constexpr Placeholder kPlaceholders[] = {
-    {"NAME", Kind::Word},      {"OP", Kind::Word},        {"KEY", Kind::Word},      {"TEXT", Kind::Word},
-    {"FILE", Kind::Word},      {"SPRITE", Kind::Word},    {"VALUE", Kind::Word},    {"X", Kind::Number},
-    {"Y", Kind::Number},       {"Z", Kind::Number},       {"DX", Kind::Number},     {"DY", Kind::Number},
-    {"SECONDS", Kind::Number}, {"TOL", Kind::Number},     {"ALPHA", Kind::Number},  {"VOLUME", Kind::Number},
-    {"INT", Kind::Integer},    {"N", Kind::Count},        {"INDEX", Kind::Count},   {"TARGET", Kind::Target},
+    {"NAME", Kind::Word},
+    {"OP", Kind::Word},
+    {"KEY", Kind::Word},
+    {"TEXT", Kind::Word},
+    {"FILE", Kind::Word},
+    {"SPRITE", Kind::Word},
+    {"VALUE", Kind::Word},
+    {"X", Kind::Number},
+    {"Y", Kind::Number},
+    {"Z", Kind::Number},
+    {"DX", Kind::Number},
+    {"DY", Kind::Number},
+    {"SECONDS", Kind::Number, 0, kMaxSeconds},
+    {"TOL", Kind::Number, 0},
+    {"ALPHA", Kind::Number, 0, 1},
+    {"VOLUME", Kind::Number, 0, 1},
+    {"INT", Kind::Integer, INT_MIN, INT_MAX},
+    {"N", Kind::Count, 0, kMaxFrames},
+    {"INDEX", Kind::Count, 0, 1000},
+    {"TARGET", Kind::Target},
     {"FIELD", Kind::StateField},
 };
 
 bool isPlaceholder(const std::string& w) { return !w.empty() && std::isupper(static_cast<unsigned char>(w[0])); }
 
-Kind kindOf(const std::string& name) {
+const Placeholder& placeholder(const std::string& name) {
   for (auto& p : kPlaceholders)
-    if (name == p.name) return p.kind;
+    if (name == p.name) return p;
   throw std::logic_error("playthrough command table: unknown placeholder " + name);
 }
+Kind kindOf(const std::string& name) { return placeholder(name).kind; }
 
 }  // namespace
 
@@ -163,17 +184,20 @@ size_t take(const std::string& alt, const std::vector<std::string>& w, size_t i,
   out = Arg();
   out.text = w[i];
   if (!isPlaceholder(alt)) return w[i] == alt ? 1 : 0;
-  switch (kindOf(alt)) {
+  const Placeholder& p = placeholder(alt);
+  auto inRange = [&] { return out.number >= p.min && out.number <= p.max ? 1 : 0; };
+  switch (p.kind) {
     case Kind::Word: return 1;
-    case Kind::Number: return readNumber(w[i], out.number) ? 1 : 0;
-    case Kind::Integer: return readInt(w[i], out.number) ? 1 : 0;
-    case Kind::Count: return readInt(w[i], out.number) && out.number >= 0 ? 1 : 0;
+    case Kind::Number: return readNumber(w[i], out.number) ? inRange() : 0;
+    case Kind::Integer:
+    case Kind::Count: return readInt(w[i], out.number) ? inRange() : 0;
     case Kind::StateField: return frame::GameManager::field(w[i]) ? 1 : 0;
     case Kind::Target: {
       // A number starts a point X Y; anything else is an object's name.
       double x, y;
       if (!readNumber(w[i], x)) return 1;
       if (i + 1 >= w.size() || !readNumber(w[i + 1], y)) return 0;
+      if (std::fabs(x) > p.max || std::fabs(y) > p.max) return 0;
       out.point = Vec3{float(x), float(y), 0};
       return 2;
     }
@@ -568,7 +592,7 @@ std::vector<CommandDef> table() {
       {"expect volume NAME VOLUME [TOL]", When::Check,
        [](Runner& r, A a) {
          auto* s = r.component<platform::AudioSource>(a.text("NAME"), "an audio source");
-         r.near(a.text("NAME") + " volume", s->volume, a.at("VOLUME"), a.number("TOL", 0.01f));
+         r.near(a.text("NAME") + " volume", s->heardVolume(), a.at("VOLUME"), a.number("TOL", 0.01f));
        }},
       {"expect playing NAME", When::Check,
        [](Runner& r, A a) {
@@ -638,6 +662,7 @@ bool parseScript(const std::string& file, const std::string& text, Script& out, 
   };
   while (std::getline(in, line)) {
     ++n;
+    if (!line.empty() && line.back() == '\r') line.pop_back();  // written on Windows
     Command c;
     c.line = n;
     std::string err;
@@ -667,6 +692,10 @@ bool parseScript(const std::string& file, const std::string& text, Script& out, 
     }
     out.commands.push_back(std::move(c));
   }
+  if (out.commands.empty()) {
+    n = 0;
+    return fail("no commands: an empty script would pass without checking anything");
+  }
   return true;
 }
 
@@ -674,9 +703,23 @@ RunResult runScript(const Script& s, const Options& base, const ScreenshotFn& sc
   return Runner(s, base, screenshot).run();
 }
 
+std::string describeExit(int status) {
+  if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
+  if (!WIFSIGNALED(status)) return "stopped";
+  int sig = WTERMSIG(status);
+  const char* name = strsignal(sig);
+  return "killed by signal " + std::to_string(sig) + (name ? std::string(" (") + name + ")" : "");
+}
+
 int runPlaythroughs(const std::vector<std::string>& files, const Options& base, const ScreenshotFn& screenshot) {
   int worst = 0;
   for (auto& f : files) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(f, ec)) {
+      std::cerr << f << ":0: is a folder, not a script\n";
+      worst = 2;
+      continue;
+    }
     std::ifstream in(f);
     if (!in) {
       std::cerr << f << ":0: cannot be read\n";
@@ -696,10 +739,12 @@ int runPlaythroughs(const std::vector<std::string>& files, const Options& base, 
     pid_t pid = fork();
     if (pid == 0) _exit(int(runScript(s, base, screenshot)));
     int status = 0;
-    waitpid(pid, &status, 0);
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
     int code = WIFEXITED(status) ? WEXITSTATUS(status) : 1;
     if (code == 0) std::cout << "ok   " << f << "\n";
-    else std::cout << "FAIL " << f << "\n";
+    else if (WIFEXITED(status)) std::cout << "FAIL " << f << "\n";
+    else std::cout << "FAIL " << f << ": " << describeExit(status) << "\n";
     if (code == 2 || (code == 1 && worst == 0)) worst = code;
   }
   return worst;

@@ -55,6 +55,11 @@ using ScreenshotFn = std::function<bool(platform::Engine&, const std::string& pa
 // Runs one parsed script on a fresh engine; prints failures to stderr.
 RunResult runScript(const Script& s, const Options& base, const ScreenshotFn& screenshot);
 
+// How a script's process ended: "exit status N", or the signal that killed
+// it ("killed by signal 11 (Segmentation fault)"), so that a crash is not
+// taken for a failed expectation.
+std::string describeExit(int waitStatus);
+
 // Runs each file in its own process, as a new start of the app would.
 int runPlaythroughs(const std::vector<std::string>& files, const Options& base, const ScreenshotFn& screenshot);
 

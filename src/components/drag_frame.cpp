@@ -210,10 +210,4 @@ void acceptDrop(platform::Component& drag, bool reparent, bool removeKeyframes, 
   if (hand) hideHand(hand);
 }
 
-void showHand(const char* hand, float scale, float delay) {
-  game::scaleNow(game::find(hand), {scale, scale, scale}, delay);
-}
-
-void hideHand(const char* hand) { game::scaleNow(game::find(hand), {0, 0, 0}); }
-
 }  // namespace components

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "components/hints.h"
 #include "platform/engine.h"
 
 namespace components {
@@ -189,10 +190,6 @@ void consume(platform::Component& drag);
 // The usual start of a drop step: the object taken out of its group (under
 // "Tabletop"), consumed, its attention animation removed, its hint hidden.
 void acceptDrop(platform::Component& drag, bool reparent, bool removeKeyframes, const char* hand);
-
-// Hint hands are shown and hidden by a zero-length scale change.
-void showHand(const char* hand, float scale = 1, float delay = 0);
-void hideHand(const char* hand);
 
 // A clip-completed handler that keeps `self` alive and calls fn on it (not
 // once self's object has been destroyed).

@@ -36,6 +36,7 @@ void AdsHandler::describe(platform::TypeBuilder<AdsHandler>& t) {
   t.field("PlimsyAndroid", &AdsHandler::PlimsyAndroid);
   t.field("bannerPositionTop", &AdsHandler::bannerPositionTop);
   t.field("TestMode", &AdsHandler::TestMode);
+  t.field("adGapSeconds", &AdsHandler::adGapSeconds);
 }
 
 AdsHandler& AdsHandler::Instance() {
@@ -48,6 +49,7 @@ platform::AdServices& AdsHandler::services() { return adServices(platform::Engin
 
 void AdsHandler::start() {
   services().banner().initialize();
+  platform::setHousePolicy(platform::Engine::current(), {adGapSeconds});
   platform::Engine::current().keepAcrossLoads(gameObject());
   ShowBanner();
   InitBrevix();

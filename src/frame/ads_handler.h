@@ -40,6 +40,8 @@ class AdsHandler : public platform::Component {
   std::string PlimsyAndroid;
   bool bannerPositionTop = false;
   bool TestMode = false;
+  // The house services' rest between two ads nobody asked for (seconds).
+  float adGapSeconds = platform::HousePolicy{}.gapSeconds;
 
  private:
   static platform::AdServices& services();

@@ -4,7 +4,11 @@
 
 namespace frame {
 
-void BGS::start() { game::engine().keepAcrossLoads(gameObject()); }
+// Its source is the one heard at the music level.
+void BGS::start() {
+  game::engine().keepAcrossLoads(gameObject());
+  if (auto* a = gameObject()->get<platform::AudioSource>()) a->music = true;
+}
 
 platform::AudioSource* music() { return game::audio("BGS"); }
 

@@ -16,6 +16,7 @@
 //
 // A controller with its own start-up defines `begin()`, which runs after the
 // shared start; one with its own `next` hides `next()` and registers it.
+#include "frame/parents_gate.h"
 #include "frame/scene_flow.h"
 #include "platform/engine.h"
 
@@ -36,6 +37,7 @@ class SceneController : public platform::Component {
   void reply() { frame::reply(); }
   void back() { frame::back(); }
   void rate() { frame::rate(); }
+  void gateRate() { askParents([] { frame::rate(); }); }  // the Rate button's binding
   void Re() { takeBitesBack(row()); }
 
   const SceneRow& row() {
@@ -55,6 +57,7 @@ class SceneController : public platform::Component {
     t.op("reply", &Self::reply);
     t.op("back", &Self::back);
     t.op("rate", &Self::rate);
+    t.op("gateRate", &Self::gateRate);
     t.op("Re", &Self::Re);
   }
 

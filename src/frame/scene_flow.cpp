@@ -2,6 +2,8 @@
 
 #include "frame/ads_handler.h"
 #include "frame/game.h"
+#include "frame/parents_gate.h"
+#include "frame/sound_settings.h"
 #include "platform/scene_data.h"
 #include "platform/system.h"
 
@@ -96,10 +98,12 @@ void resetSceneState(const SceneRow& r) {
 void sceneStart(const SceneRow& r) {
   if (r.initTweens) game::tweens().init();
   resetSceneState(r);
+  applySoundSettings();
   if (r.videoAd) AdsHandler::Instance().ShowPlimsyAd();
 }
 
 void checkBack(const SceneRow& r) {
+  if (parentsGateUp()) return;  // Back closes the gate, nothing else
   if (r.back != BackRule::Pressed || !game::engine().input.keyPressed(platform::kKeyBack)) return;
   if (r.backTo < 0)
     game::engine().system.quit();

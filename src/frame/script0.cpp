@@ -1,8 +1,11 @@
 #include "frame/script0.h"
 
+#include "components/hints.h"
 #include "frame/ads_handler.h"
 #include "frame/bgs.h"
 #include "frame/game.h"
+#include "frame/parents_gate.h"
+#include "frame/sound_settings.h"
 #include "platform/system.h"
 
 namespace frame {
@@ -10,6 +13,7 @@ namespace frame {
 namespace {
 
 constexpr float kMenuVolume = 0.5f;
+constexpr components::HintStep kIdleSteps[] = {{.gesture = components::Gesture::Pulse, .object = "Play"}};
 
 // A sweet hops in from off screen: one jump of power 1 in 1 s, linear.
 void jumpIn(const char* name, game::Vec3 to, float delay) {
@@ -27,7 +31,11 @@ void Script0::describe(platform::TypeBuilder<Script0>& t) {
   describeController(t);
   t.op("P", &Script0::P);
   t.op("M", &Script0::M);
+  t.op("gateP", &Script0::gateP);
+  t.op("gateM", &Script0::gateM);
   t.op("MusicGummy", &Script0::MusicGummy);
+  t.op("MusicSwitch", &Script0::MusicSwitch);
+  t.op("SoundSwitch", &Script0::SoundSwitch);
 }
 
 void Script0::begin() {
@@ -38,6 +46,8 @@ void Script0::begin() {
     if (!m->isPlaying()) m->play();
   }
   AdsHandler::Instance().ShowBrevix();
+  components::idleHints(kIdleSteps);
+  showSwitches();
 }
 
 void Script0::P() { open(game::config("privacyUrl")); }
@@ -48,7 +58,30 @@ void Script0::M() {
   open(platform::buildUrl(game::config("storeBase"), "/store/apps/developer", {{"id", name}, {"hl", "en"}}));
 }
 
+void Script0::gateP() {
+  askParents([this] { P(); });
+}
+
+void Script0::gateM() {
+  askParents([this] { M(); });
+}
+
 void Script0::MusicGummy() { game::playAudio("Dip"); }
+
+void Script0::MusicSwitch() {
+  setSoundOn(SoundSetting::Music, !soundOn(SoundSetting::Music));
+  showSwitches();
+}
+
+void Script0::SoundSwitch() {
+  setSoundOn(SoundSetting::Effects, !soundOn(SoundSetting::Effects));
+  showSwitches();
+}
+
+void Script0::showSwitches() {
+  game::setSprite("MusicSwitch", soundOn(SoundSetting::Music) ? "btn-music-on" : "btn-music-off");
+  game::setSprite("SoundSwitch", soundOn(SoundSetting::Effects) ? "btn-sound-on" : "btn-sound-off");
+}
 
 SUGARPLUM_COMPONENT(Script0)
 

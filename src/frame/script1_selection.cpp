@@ -1,7 +1,10 @@
 #include "frame/script1_selection.h"
 
+#include <cmath>
 #include <memory>
+#include <optional>
 
+#include "components/hints.h"
 #include "frame/bgs.h"
 #include "frame/game.h"
 #include "frame/game_manager.h"
@@ -19,6 +22,21 @@ constexpr float kChoiceVolume = 0.3f;
 constexpr struct {
   int recipe, scene;
 } kFirstScene[] = {{1, 2}, {2, 8}, {3, 12}};
+
+// Next once a recipe is chosen, else a tap on the card in view (once the
+// cards take taps).
+std::optional<components::HintStep> idleStep() {
+  using components::Gesture;
+  if (game::GameObject* n = game::find("Next"); n && n->localScale().x > 0)
+    return components::HintStep{.gesture = Gesture::Pulse, .object = "Next"};
+  for (const char* card : {"Card1", "Card2", "Card3"}) {
+    game::GameObject* c = game::find(card);
+    auto* b = c ? c->get<platform::Button>() : nullptr;
+    if (b && b->interactable && std::abs(c->position().x) < 1)
+      return components::HintStep{.gesture = Gesture::Tap, .object = card};
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -43,6 +61,7 @@ void Script1Selection::begin() {
   }
   if (auto* m = music()) m->volume = kChoiceVolume;
   removeicons();
+  components::idleHints(idleStep);
 }
 
 void Script1Selection::Flavors() {

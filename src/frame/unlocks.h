@@ -38,6 +38,7 @@ struct Unlock {
   UnlockRoute route;
   int scene;
   bool logsKey;  // its handler writes the key to the log just before storing it
+  const char* picture;  // what the house video card offering it shows; null: not a video's
 };
 
 // Every key, each chooser's keys in the order of its lock icons.

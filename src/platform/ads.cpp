@@ -91,8 +91,18 @@ class HouseAds final : public Component, public AdServices {
   const CardLayout& videoCard() const { return videoCard_; }
   bool canOpen(const CardLayout& c) const;
   void showStrip(BannerPosition p);
-  void openInterstitial() { open(interstitialCard_, nullptr); }
+  // Headless, an interstitial shows nothing but still counts as shown.
+  void showInterstitial() {
+    if (!headless() && !canOpen(interstitialCard_)) return;
+    noteShown();
+    if (!headless()) open(interstitialCard_, nullptr);
+  }
   void openVideo(VideoService::ResultFn done) { open(videoCard_, std::move(done)); }
+  // Policy: whether an ad nobody asked for may show now; an ad shown.
+  bool rested() const { return lastShown_ < 0 || engine().time() - lastShown_ >= policy_.gapSeconds - 1e-4; }
+  void noteShown() { lastShown_ = engine().time(); }
+  void setPolicy(const HousePolicy& p) { policy_ = p; }
+  void setVideoPicture(const std::string& sprite) { videoPicture_ = sprite; }
 
   void update() override;
   void onDestroy() override;
@@ -119,34 +129,42 @@ class HouseAds final : public Component, public AdServices {
   bool pressOnClose_ = false;
   int picture_ = 0;
   VideoService::ResultFn done_;
+  HousePolicy policy_;
+  double lastShown_ = -1;
+  std::string videoPicture_;
 };
 
 void HouseBanner::showBanner() {
   if (initialized_) h_.showStrip(position_);
 }
 
-bool HouseBanner::isInterstitialReady() { return initialized_ && (h_.headless() || h_.canOpen(h_.interstitialCard())); }
+bool HouseBanner::isInterstitialReady() {
+  return initialized_ && h_.rested() && (h_.headless() || h_.canOpen(h_.interstitialCard()));
+}
 
 void HouseBanner::showInterstitial() {
-  if (initialized_ && !h_.headless() && h_.canOpen(h_.interstitialCard())) h_.openInterstitial();
+  if (isInterstitialReady()) h_.showInterstitial();
 }
 
 void HouseInterstitials::showInterstitial(const std::string& location) {
-  if (started_ && cached_.count(location) && !h_.headless() && h_.canOpen(h_.interstitialCard())) h_.openInterstitial();
+  if (started_ && cached_.count(location) && h_.rested()) h_.showInterstitial();
 }
 
-bool HouseVideo::isReady(const std::string&) {
+// The default placement is the video nobody asked for; any other is a
+// rewarded one.
+bool HouseVideo::isReady(const std::string& placement) {
+  if (placement.empty() && !h_.rested()) return false;
   return h_.headless() ? h_.engine().adScript.videoReady : h_.canOpen(h_.videoCard());
 }
 
 void HouseVideo::show(const std::string& placement, ResultFn onResult) {
-  if (h_.headless()) {
-    const AdScript& s = h_.engine().adScript;
-    if (onResult) onResult(s.videoReady ? s.reward : ShowResult::Failed);
+  if (!isReady(placement)) {
+    if (onResult) onResult(ShowResult::Failed);
     return;
   }
-  if (!h_.canOpen(h_.videoCard())) {
-    if (onResult) onResult(ShowResult::Failed);
+  h_.noteShown();
+  if (h_.headless()) {
+    if (onResult) onResult(h_.engine().adScript.reward);
     return;
   }
   h_.openVideo(std::move(onResult));
@@ -212,8 +230,10 @@ void HouseAds::open(const CardLayout& c, VideoService::ResultFn done) {
   GameObject* root = card(c);
   root->setActive(true);
   root->setPosition({e.camera.center.x, e.camera.center.y, 0});
+  bool offered = c.video && !videoPicture_.empty() && e.sprites.has(videoPicture_);
   if (GameObject* pic = part(c.name + "Picture"))
-    if (auto* r = pic->get<SpriteRenderer>()) r->setSprite(nextPicture());
+    if (auto* r = pic->get<SpriteRenderer>()) r->setSprite(offered ? videoPicture_ : nextPicture());
+  if (c.video) videoPicture_.clear();
   open_ = &c;
   openedFrame_ = e.frameCount();
   elapsed_ = 0;
@@ -278,6 +298,14 @@ void HouseAds::onDestroy() {
 }
 
 }  // namespace
+
+void setHousePolicy(Engine& e, const HousePolicy& p) {
+  if (auto* h = dynamic_cast<HouseAds*>(e.ads())) h->setPolicy(p);
+}
+
+void setHouseVideoPicture(Engine& e, const std::string& sprite) {
+  if (auto* h = dynamic_cast<HouseAds*>(e.ads())) h->setVideoPicture(sprite);
+}
 
 AdServices& adServices(Engine& e, const HouseArt& art) {
   if (AdServices* a = e.ads()) return *a;

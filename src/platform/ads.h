@@ -69,9 +69,25 @@ struct HouseArt {
   float videoSeconds = 5;
 };
 
+// How often the house services show an ad nobody asked for: after one
+// (an interstitial or the video's default placement) the next waits
+// gapSeconds of play, so a child going back and forth between the menu and
+// a final scene is not met by an ad each time. Meanwhile the video's default
+// placement is not ready and interstitials show nothing. A rewarded video
+// always shows (the child asked for it) and starts the wait too.
+struct HousePolicy {
+  float gapSeconds = 180;
+};
+
 // The services of `e`: the ones a port installed, else the house services
 // drawn with `art`, created on first use on an object kept across loads.
 AdServices& adServices(Engine& e, const HouseArt& art);
+// The house services' policy; nothing when a port installed its own
+// services, whose networks keep their own.
+void setHousePolicy(Engine& e, const HousePolicy& p);
+// The picture the next house video card shows (what the video unlocks);
+// empty: the pictures in turn.
+void setHouseVideoPicture(Engine& e, const std::string& sprite);
 
 namespace house {
 inline constexpr const char* kHost = "HouseAds";

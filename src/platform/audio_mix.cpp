@@ -86,7 +86,7 @@ void AudioMix::update(Voice& v, const Key& key, const AudioSource& a, bool audib
     if (v.paused) backend_.pause(v.channel);
     else if (!suspended_) backend_.resume(v.channel);
   }
-  backend_.setVolume(v.channel, a.volume);
+  backend_.setVolume(v.channel, a.heardVolume());
 }
 
 void AudioMix::sync() {

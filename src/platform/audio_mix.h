@@ -1,8 +1,8 @@
 #pragma once
 // Makes the engine's audio sources heard: each frame the sources' state
-// (played again, paused, stopped, volume) is mirrored onto the channels of
-// a SoundBackend. The engine keeps time on its own, in the window as in
-// headless runs.
+// (played again, paused, stopped, volume under the player's sound levels)
+// is mirrored onto the channels of a SoundBackend. The engine keeps time on
+// its own, in the window as in headless runs.
 #include <map>
 #include <string>
 #include <utility>

@@ -5,6 +5,7 @@
 
 #include "platform/data_reader.h"
 #include "platform/engine.h"
+#include "platform/system.h"
 
 namespace platform {
 
@@ -16,29 +17,30 @@ namespace {
 // returns false for a key it does not know.
 template <typename Fn>
 void eachField(const DataReader& r, const json& j, const std::string& field, Fn fn) {
-  if (!j.is_object()) r.fail(field, "expected an object, got " + j.dump().substr(0, 60));
+  if (!j.is_object()) r.fail(field, "expected an object, got " + brief(j));
   for (auto& [k, v] : j.items())
     if (!fn(k, v)) r.fail(field.empty() ? k : field + "." + k, "unknown field");
 }
 
-// The plain numbers of a preset, with the least each may be.
+// The plain numbers of a preset, with the least and the most each may be:
+// beyond them a preset would spawn without end or fly out of any view.
 struct PresetNumber {
   const char* key;
   float ParticlePreset::*member;
-  float min;
+  float min, max;
 };
 constexpr PresetNumber kPresetNumbers[] = {
-    {"rate", &ParticlePreset::rate, 0},
-    {"duration", &ParticlePreset::duration, 0},
-    {"life", &ParticlePreset::life, 0.01f},
-    {"lifeJitter", &ParticlePreset::lifeJitter, 0},
-    {"speed", &ParticlePreset::speed, -FLT_MAX},
-    {"speedJitter", &ParticlePreset::speedJitter, 0},
-    {"angle", &ParticlePreset::angle, -FLT_MAX},
-    {"spread", &ParticlePreset::spread, 0},
-    {"gravity", &ParticlePreset::gravity, -FLT_MAX},
-    {"size", &ParticlePreset::size, 0},
-    {"sizeEnd", &ParticlePreset::sizeEnd, 0},
+    {"rate", &ParticlePreset::rate, 0, 1000},
+    {"duration", &ParticlePreset::duration, 0, 3600},
+    {"life", &ParticlePreset::life, 0.01f, 60},
+    {"lifeJitter", &ParticlePreset::lifeJitter, 0, 60},
+    {"speed", &ParticlePreset::speed, -1000, 1000},
+    {"speedJitter", &ParticlePreset::speedJitter, 0, 1000},
+    {"angle", &ParticlePreset::angle, -36000, 36000},
+    {"spread", &ParticlePreset::spread, 0, 36000},
+    {"gravity", &ParticlePreset::gravity, -1000, 1000},
+    {"size", &ParticlePreset::size, 0, 100},
+    {"sizeEnd", &ParticlePreset::sizeEnd, 0, 100},
 };
 
 ParticlePreset preset(const DataReader& r, const std::string& name, const json& j, const SpriteCatalogue& sprites) {
@@ -48,15 +50,18 @@ ParticlePreset preset(const DataReader& r, const std::string& name, const json& 
   eachField(r, j, "", [&](const std::string& k, const json& v) {
     for (auto& n : kPresetNumbers)
       if (k == n.key) {
-        p.*n.member = r.number(v, k, n.min);
+        p.*n.member = r.number(v, k, n.min, n.max);
         return true;
       }
     if (k == "sprite") p.sprite = r.text(v, k);
     else if (k == "burst") p.burst = r.integer(v, k, 0, 10000);
     else if (k == "loop") p.loop = r.boolean(v, k);
-    else if (k == "area") p.area = r.vec2(v, k, 0);
+    else if (k == "area") {
+      p.area = r.vec2(v, k, 0);
+      for (auto& c : v) r.number(c, k, 0, 10000);
+    }
     else if (k == "colors") {
-      if (!v.is_array() || v.empty()) r.fail(k, "expected an array of colours, got " + v.dump());
+      if (!v.is_array() || v.empty()) r.fail(k, "expected an array of colours, got " + brief(v));
       p.colors.clear();
       for (auto& c : v) p.colors.push_back(r.color(c, k));
     } else
@@ -138,7 +143,7 @@ std::string loadSoundLengths(const std::string& path, std::map<std::string, floa
   std::string err = loadTable(path, path, "sounds", "sound", [&](DataReader& r, auto& name, auto& v) {
     r.expectKeys(v, {"file", "length", "loop"}, "");
     if (!v.contains("length")) r.fail("length", "missing");
-    lengths[name] = r.number(v["length"], "length", 0);
+    lengths[name] = r.number(v["length"], "length", 0, 3600);
     if (v.contains("file")) r.text(v["file"], "file");
     if (v.contains("loop")) r.boolean(v["loop"], "loop");
   });
@@ -157,7 +162,7 @@ std::string loadConfig(const std::string& path, const std::string& displayName,
         if (k != c.key) continue;
         std::string s = r.text(v, k);
         if (s.empty()) r.fail(k, "must not be empty");
-        if (c.url && s.rfind("https://", 0) != 0 && s.rfind("http://", 0) != 0)
+        if (c.url && !isHttpsUrl(s))
           r.fail(k, "expected an address starting with https://, got \"" + s + "\"");
         values[k] = s;
         return true;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <set>
+#include <iomanip>
 #include <sstream>
 #include <vector>
 
@@ -21,14 +22,41 @@ std::string plain(const std::exception& e) {
   return s;
 }
 
-std::string shortDump(const json& j) {
-  std::string s = j.dump();
-  return s.size() > 60 ? s.substr(0, 57) + "..." : s;
+constexpr size_t kBrief = 60;
+
+// Writes no more than a message needs: a deep or long value is cut, never
+// dumped whole first.
+void briefInto(const json& j, std::string& out, int depth) {
+  if (out.size() > kBrief) return;
+  if (j.is_string()) {
+    const std::string& s = j.get_ref<const std::string&>();
+    out += json(s.size() > kBrief ? s.substr(0, kBrief) : s).dump();
+    return;
+  }
+  if (!j.is_structured()) {
+    out += j.dump();
+    return;
+  }
+  const bool array = j.is_array();
+  if (depth >= 8 && !j.empty()) {
+    out += array ? "[...]" : "{...}";
+    return;
+  }
+  out += array ? '[' : '{';
+  for (auto it = j.begin(); it != j.end() && out.size() <= kBrief; ++it) {
+    if (it != j.begin()) out += ',';
+    if (!array) out += json(it.key()).dump() + ':';
+    briefInto(*it, out, depth + 1);
+  }
+  out += array ? ']' : '}';
 }
+
 
 std::string range(double min, double max, bool integer) {
   auto fmt = [&](double v) {
     std::ostringstream o;
+    // Whole bounds print whole, however large.
+    if (integer || v == std::floor(v)) o << std::fixed << std::setprecision(0);
     o << v;
     return o.str();
   };
@@ -42,12 +70,22 @@ std::string range(double min, double max, bool integer) {
 
 }  // namespace
 
+std::string brief(const json& j) {
+  std::string s;
+  briefInto(j, s, 0);
+  return s.size() > kBrief ? s.substr(0, kBrief - 3) + "..." : s;
+}
+
 json parseJson(const std::string& text, const std::string& displayName) {
   // The parser keeps the last of two equal keys; a typo-free file never has
   // them, so a second one is refused. One set of keys per open object.
   std::vector<std::set<std::string>> open;
   std::string twice;
-  json::parser_callback_t cb = [&](int, json::parse_event_t ev, json& parsed) {
+  json::parser_callback_t cb = [&](int depth, json::parse_event_t ev, json& parsed) {
+    if ((ev == json::parse_event_t::object_start || ev == json::parse_event_t::array_start) &&
+        depth >= kMaxJsonNesting)
+      throw DataError(displayName + ": arrays and objects nested deeper than " + std::to_string(kMaxJsonNesting) +
+                      " levels");
     if (ev == json::parse_event_t::object_start) open.emplace_back();
     if (ev == json::parse_event_t::object_end && !open.empty()) open.pop_back();
     if (ev == json::parse_event_t::key && !open.empty() && !open.back().insert(parsed.get<std::string>()).second &&
@@ -97,7 +135,7 @@ void DataReader::fail(const std::string& field, const std::string& what) const {
 
 void DataReader::expectKeys(const json& j, std::initializer_list<const char*> allowed,
                             const std::string& field) const {
-  if (!j.is_object()) fail(field, "expected an object, got " + shortDump(j));
+  if (!j.is_object()) fail(field, "expected an object, got " + brief(j));
   for (auto& [k, _] : j.items()) {
     bool ok = false;
     for (const char* a : allowed) ok = ok || k == a;
@@ -106,50 +144,50 @@ void DataReader::expectKeys(const json& j, std::initializer_list<const char*> al
 }
 
 std::string DataReader::text(const json& j, const std::string& field) const {
-  if (!j.is_string()) fail(field, "expected a text, got " + shortDump(j));
+  if (!j.is_string()) fail(field, "expected a text, got " + brief(j));
   return j.get<std::string>();
 }
 
 float DataReader::number(const json& j, const std::string& field, float min, float max) const {
-  if (!j.is_number()) fail(field, "expected a number, got " + shortDump(j));
+  if (!j.is_number()) fail(field, "expected a number, got " + brief(j));
   // Compared as a double first: a value beyond a float would turn infinite.
   double v = j.get<double>();
   if (!std::isfinite(v) || v < double(min) || v > double(max))
-    fail(field, "expected a number" + range(min, max, false) + ", got " + shortDump(j));
+    fail(field, "expected a number" + range(min, max, false) + ", got " + brief(j));
   return float(v);
 }
 
 int DataReader::integer(const json& j, const std::string& field, int min, int max) const {
-  if (!j.is_number_integer()) fail(field, "expected an integer, got " + shortDump(j));
+  if (!j.is_number_integer()) fail(field, "expected an integer, got " + brief(j));
   // Non-negative integers come from the parser unsigned, and may not fit a
   // signed 64-bit value either.
   bool fits = j.is_number_unsigned()
                   ? max >= 0 && j.get<std::uint64_t>() <= std::uint64_t(max) &&
                         (min <= 0 || j.get<std::uint64_t>() >= std::uint64_t(min))
                   : j.get<std::int64_t>() >= min && j.get<std::int64_t>() <= max;
-  if (!fits) fail(field, "expected an integer" + range(min, max, true) + ", got " + shortDump(j));
+  if (!fits) fail(field, "expected an integer" + range(min, max, true) + ", got " + brief(j));
   return int(j.get<std::int64_t>());
 }
 
 bool DataReader::boolean(const json& j, const std::string& field) const {
-  if (!j.is_boolean()) fail(field, "expected true or false, got " + shortDump(j));
+  if (!j.is_boolean()) fail(field, "expected true or false, got " + brief(j));
   return j.get<bool>();
 }
 
 Vec3 DataReader::vec3(const json& j, const std::string& field, float z) const {
   if (!j.is_array() || j.size() < 2 || j.size() > 3)
-    fail(field, "expected [x, y] or [x, y, z], got " + shortDump(j));
+    fail(field, "expected [x, y] or [x, y, z], got " + brief(j));
   return {number(j[0], field), number(j[1], field), j.size() > 2 ? number(j[2], field) : z};
 }
 
 Vec2 DataReader::vec2(const json& j, const std::string& field, float min) const {
-  if (!j.is_array() || j.size() != 2) fail(field, "expected [x, y], got " + shortDump(j));
+  if (!j.is_array() || j.size() != 2) fail(field, "expected [x, y], got " + brief(j));
   return {number(j[0], field, min), number(j[1], field, min)};
 }
 
 Color DataReader::color(const json& j, const std::string& field) const {
   if (!j.is_array() || (j.size() != 3 && j.size() != 4))
-    fail(field, "expected [r, g, b] or [r, g, b, a] from 0 to 1, got " + shortDump(j));
+    fail(field, "expected [r, g, b] or [r, g, b, a] from 0 to 1, got " + brief(j));
   float c[4] = {0, 0, 0, 1};
   for (size_t i = 0; i < j.size(); ++i) c[i] = number(j[i], field, 0, 1);
   return {c[0], c[1], c[2], c[3]};

@@ -22,12 +22,21 @@ struct DataError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Arrays and objects nested deeper than this are refused as they are read:
+// the shipped files nest about a dozen levels, and every later walk of a
+// value (checks, merges, messages) recurses.
+constexpr int kMaxJsonNesting = 64;
+
 // Parses JSON text. Whatever the parser refuses (bad syntax, a number beyond
-// a double, a key given twice in one object) is thrown as a DataError that
-// names `displayName`.
+// a double, a key given twice in one object, nesting beyond
+// kMaxJsonNesting) is thrown as a DataError that names `displayName`.
 nlohmann::json parseJson(const std::string& text, const std::string& displayName);
 // Reads and parses a file; an unreadable file is a DataError too.
 nlohmann::json readJsonFile(const std::string& path, const std::string& displayName);
+
+// A value as a message may show it: at most about 60 characters, however
+// long or deep the value is.
+std::string brief(const nlohmann::json& j);
 
 // Runs a loader and turns anything it throws into an error text that names
 // the file; empty when it went well.

@@ -53,11 +53,15 @@ Engine::Engine(std::string dataDir, std::string generatedDir)
     : dataDir_(std::move(dataDir)), generatedDir_(std::move(generatedDir)),
       store_(std::make_unique<KvStore>()) {
   g_current = this;
+  system.setLog(&log);
 }
 
 Engine::~Engine() {
-  for (auto& list : {roots_, kept_})
-    for (auto& o : list) destroyNow(o.get());
+  for (auto* list : {&roots_, &kept_}) {
+    auto objects = std::move(*list);
+    list->clear();
+    for (auto& o : objects) destroyNow(o.get());
+  }
   roots_.clear();
   kept_.clear();
   tweens.clear();
@@ -128,7 +132,10 @@ std::string Engine::loadScene(int index) {
 
 void Engine::unloadScene() {
   ++loads_;
-  auto roots = roots_;
+  // Taken out of the list first: each root would otherwise be searched for
+  // in it, which made unloading quadratic in the scene's roots.
+  auto roots = std::move(roots_);
+  roots_.clear();
   for (auto& o : roots) destroyNow(o.get());
   roots_.clear();
   pressed_.reset();
@@ -319,13 +326,19 @@ void Engine::destroy(GameObject* o, float delay) {
     toDestroy_.push_back(o->weak_from_this());
 }
 
-void Engine::destroyNow(GameObject* o) {
+void Engine::destroyNow(GameObject* o) { destroyTree(o, nullptr); }
+
+// The children of a dying object are not searched for in its list of
+// children one by one (quadratic in them): the list goes as a whole.
+void Engine::destroyTree(GameObject* o, GameObject* dyingParent) {
   if (!o || o->destroyed()) return;
   auto keep = o->shared_from_this();
-  for (auto& c : std::vector<std::shared_ptr<GameObject>>(o->children_)) destroyNow(c.get());
+  for (auto& c : std::vector<std::shared_ptr<GameObject>>(o->children_)) destroyTree(c.get(), o);
   for (auto& c : o->components_) c->onDestroy();
   o->markDestroyed();
-  if (o->parent_) {
+  if (o->parent_ && o->parent_ == dyingParent) {
+    o->parent_ = nullptr;
+  } else if (o->parent_) {
     o->detachFromParent();
   } else {
     for (auto* list : {&roots_, &kept_})
@@ -694,6 +707,13 @@ void Engine::drawList(std::vector<Drawable>& out, std::vector<ParticleDraw>* par
 
 void GameObject::setParent(GameObject* newParent, bool keepWorld) {
   if (newParent == parent_ || newParent == this) return;
+  // Under one of its own descendants the object would be its own ancestor,
+  // and every walk up the tree would never end.
+  for (GameObject* p = newParent; p; p = p->parent_)
+    if (p == this) {
+      if (engine_) engine_->log.error("\"" + name() + "\" cannot be put under \"" + newParent->name() + "\", which is inside it");
+      return;
+    }
   Vec3 wp = position(), we = euler(), ws = lossyScale();
   auto self = shared_from_this();
   if (parent_) {

@@ -142,6 +142,7 @@ class Engine {
   AdServices* ads() const { return ads_; }
   void setAds(AdServices* a) { ads_ = a; }
   AdScript adScript;
+  SoundLevels soundLevels;
   bool headless = true;
   std::map<std::string, ParticlePreset> particlePresets;
   std::map<std::string, float> soundLengths;  // seconds, by sound name
@@ -276,6 +277,7 @@ class Engine {
   void startComponents();
   void endOfFrame();
   void destroyNow(GameObject* o);
+  void destroyTree(GameObject* o, GameObject* dyingParent);
   void unloadScene();
   std::string instantiateScene(const SceneDef& def);
   std::shared_ptr<SceneDef> readScene(int index, std::string& error);

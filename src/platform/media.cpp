@@ -13,6 +13,12 @@ void AudioSource::start() {
   if (playOnStart) play();
 }
 
+float AudioSource::heardVolume() const {
+  const Engine* e = gameObject() ? gameObject()->engine() : nullptr;
+  if (!e) return volume;
+  return volume * (music ? e->soundLevels.music : e->soundLevels.effects);
+}
+
 void AudioSource::play() {
   playing_ = true;
   paused_ = false;

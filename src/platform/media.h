@@ -11,6 +11,12 @@
 
 namespace platform {
 
+// The player's sound settings, as factors over every source's own volume:
+// music is the sources marked as music, effects all the others.
+struct SoundLevels {
+  float music = 1, effects = 1;
+};
+
 class AudioSource final : public Component {
  public:
   static constexpr ComponentKind kKind = ComponentKind::AudioSource;
@@ -20,7 +26,10 @@ class AudioSource final : public Component {
   bool loop = false;
   float volume = 1;
   bool playOnStart = false;
+  bool music = false;  // heard at the music level, else at the effects level
 
+  // What a backend plays: volume times the engine's level for this source.
+  float heardVolume() const;
   void play();
   void pause();
   void resume();

@@ -16,6 +16,34 @@ using nlohmann::json;
 
 namespace {
 
+// What a scene's values may sensibly be. Far beyond any scene: a value
+// outside is a typo or garbage, and would reach the drawing and timing
+// maths as infinities or hang a loop.
+constexpr float kMaxCoord = 10000;     // world units, positions and offsets
+constexpr float kMaxScale = 1000;      // either sign: a negative scale mirrors
+constexpr float kMaxDegrees = 36000;
+constexpr int kMaxOrder = 100000;      // sorting orders, cut-out orders
+constexpr float kMaxSeconds = 3600;    // clip lengths and key times
+constexpr float kMinSeconds = 0.001f;  // a shorter clip would divide by almost nothing
+constexpr float kMaxFps = 240;
+// Children nested deeper than this are refused: the shipped scenes nest four.
+constexpr int kMaxChildDepth = 16;
+
+// Fields whose values are advertising ids and signatures: an error about
+// them says what is wrong, never the value.
+struct SecretField {
+  const char* type;
+  const char* field;
+};
+constexpr SecretField kSecretFields[] = {
+    {"AdsHandler", "BrevixAppIdAndroid"}, {"AdsHandler", "BrevixSignIdAndroid"}, {"AdsHandler", "PlimsyAndroid"}};
+
+bool isSecret(const std::string& type, const std::string& field) {
+  for (auto& s : kSecretFields)
+    if (type == s.type && field == s.field) return true;
+  return false;
+}
+
 class Parser {
  public:
   Parser(std::string file, const CheckContext& ctx) : r_(std::move(file)), ctx_(ctx) {}
@@ -39,6 +67,7 @@ class Parser {
       }
     }
     checkNames(*def);
+    checkDropTargets(*def);
     checkReferences(*def);
     return def;
   }
@@ -49,11 +78,22 @@ class Parser {
     r_.expectKeys(j, allowed, prefix);
   }
   std::string str(const json& j, const std::string& field) const { return r_.text(j, field); }
-  float num(const json& j, const std::string& field) const { return r_.number(j, field); }
+  float num(const json& j, const std::string& field, float limit = FLT_MAX) const {
+    return r_.number(j, field, -limit, limit);
+  }
   int integer(const json& j, const std::string& field) const { return r_.integer(j, field); }
   bool boolean(const json& j, const std::string& field) const { return r_.boolean(j, field); }
-  Vec3 vec3(const json& j, const std::string& field, float z = 0) const { return r_.vec3(j, field, z); }
-  Vec2 vec2(const json& j, const std::string& field) const { return r_.vec2(j, field); }
+  // Each coordinate from -limit to limit.
+  Vec3 vec3(const json& j, const std::string& field, float limit, float z = 0) const {
+    Vec3 v = r_.vec3(j, field, z);
+    for (size_t i = 0; i < j.size(); ++i) num(j[i], field, limit);
+    return v;
+  }
+  Vec2 vec2(const json& j, const std::string& field, float min, float max) const {
+    Vec2 v = r_.vec2(j, field, min);
+    for (auto& c : j) r_.number(c, field, min, max);
+    return v;
+  }
   Color color(const json& j, const std::string& field) const { return r_.color(j, field); }
 
   OpCall call(const json& j, const std::string& field) {
@@ -67,7 +107,7 @@ class Parser {
   }
 
   ObjectDef object(const json& given) {
-    if (!given.is_object()) fail("", "expected an object, got " + given.dump().substr(0, 60));
+    if (!given.is_object()) fail("", "expected an object, got " + brief(given));
     std::string outer = r_.entry;
     json used;
     if (given.contains("use")) used = useObject(given);
@@ -76,28 +116,30 @@ class Parser {
     ObjectDef d;
     d.name = j["name"].get<std::string>();
     r_.entry = "object \"" + d.name + "\"";
+    if (depth_ > kMaxChildDepth)
+      fail("children", "objects nested deeper than " + std::to_string(kMaxChildDepth) + " levels");
     expectKeys(j, {"name", "tag", "position", "rotation", "scale", "active", "unique", "sprite", "order",
                    "color", "flipX", "cutsFrom", "collider", "button", "animator", "keyframes", "audio",
                    "particles", "components", "children", "note"},
                "");
     if (j.contains("tag")) d.tag = str(j["tag"], "tag");
-    if (j.contains("position")) d.position = vec3(j["position"], "position");
+    if (j.contains("position")) d.position = vec3(j["position"], "position", kMaxCoord);
     if (j.contains("rotation")) {
       const json& r = j["rotation"];
-      d.rotation = r.is_number() ? Vec3{0, 0, num(r, "rotation")} : vec3(r, "rotation");
+      d.rotation = r.is_number() ? Vec3{0, 0, num(r, "rotation", kMaxDegrees)} : vec3(r, "rotation", kMaxDegrees);
     }
     if (j.contains("scale")) {
       const json& s = j["scale"];
-      d.scale = s.is_number() ? Vec3{num(s, "scale"), num(s, "scale"), num(s, "scale")}
-                              : vec3(s, "scale", 1);
+      float k = s.is_number() ? num(s, "scale", kMaxScale) : 1;
+      d.scale = s.is_number() ? Vec3{k, k, k} : vec3(s, "scale", kMaxScale, 1);
     }
     if (j.contains("active")) d.active = boolean(j["active"], "active");
     if (j.contains("unique")) d.unique = boolean(j["unique"], "unique");
     if (j.contains("sprite")) d.sprite = str(j["sprite"], "sprite");
-    if (j.contains("order")) d.order = integer(j["order"], "order");
+    if (j.contains("order")) d.order = r_.integer(j["order"], "order", -kMaxOrder, kMaxOrder);
     if (j.contains("color")) d.color = color(j["color"], "color");
     if (j.contains("flipX")) d.flipX = boolean(j["flipX"], "flipX");
-    if (j.contains("cutsFrom")) d.cutsFrom = integer(j["cutsFrom"], "cutsFrom");
+    if (j.contains("cutsFrom")) d.cutsFrom = r_.integer(j["cutsFrom"], "cutsFrom", -kMaxOrder, kMaxOrder);
     if (j.contains("collider")) d.collider = collider(j["collider"]);
     if (j.contains("button")) d.button = button(j["button"]);
     if (j.contains("animator")) animator(j["animator"], d);
@@ -110,7 +152,9 @@ class Parser {
     }
     if (j.contains("children")) {
       if (!j["children"].is_array()) fail("children", "expected an array of objects");
+      ++depth_;
       for (auto& c : j["children"]) d.children.push_back(object(c));
+      --depth_;
     }
     r_.entry = outer;
     return d;
@@ -123,8 +167,8 @@ class Parser {
       return c;
     }
     expectKeys(j, {"size", "offset", "enabled"}, "collider");
-    if (j.contains("size")) c.size = vec2(j["size"], "collider.size");
-    if (j.contains("offset")) c.offset = vec2(j["offset"], "collider.offset");
+    if (j.contains("size")) c.size = vec2(j["size"], "collider.size", 0, kMaxCoord);
+    if (j.contains("offset")) c.offset = vec2(j["offset"], "collider.offset", -kMaxCoord, kMaxCoord);
     if (j.contains("enabled")) c.enabled = boolean(j["enabled"], "collider.enabled");
     return c;
   }
@@ -167,8 +211,7 @@ class Parser {
         for (int i = from; i <= to; ++i) clip.frames.push_back(prefix + std::to_string(i) + suffix);
       }
       if (clip.frames.empty()) fail(f + ".frames", "a clip needs at least one frame");
-      if (c.contains("fps")) clip.fps = num(c["fps"], f + ".fps");
-      if (clip.fps <= 0) fail(f + ".fps", "must be above 0");
+      if (c.contains("fps")) clip.fps = r_.number(c["fps"], f + ".fps", 0.01f, kMaxFps);
       if (c.contains("loop")) clip.loop = boolean(c["loop"], f + ".loop");
       d.animatorClips.push_back(std::move(clip));
     }
@@ -184,9 +227,9 @@ class Parser {
     if (!j.is_array() || j.empty()) fail(field, "expected [[time, value], ...]");
     std::vector<Key> out;
     for (auto& k : j) {
-      if (!k.is_array() || k.size() != 2) fail(field, "expected [time, value], got " + k.dump());
-      Key key{num(k[0], field), {}};
-      key.value = k[1].is_number() ? Vec3{0, 0, num(k[1], field)} : vec3(k[1], field);
+      if (!k.is_array() || k.size() != 2) fail(field, "expected [time, value], got " + brief(k));
+      Key key{r_.number(k[0], field, 0, kMaxSeconds), {}};
+      key.value = k[1].is_number() ? Vec3{0, 0, num(k[1], field, kMaxDegrees)} : vec3(k[1], field, kMaxCoord);
       if (!out.empty() && key.time < out.back().time) fail(field, "key times must not go back");
       out.push_back(key);
     }
@@ -200,8 +243,7 @@ class Parser {
     KeyClip clip;
     clip.name = str(c.value("name", json()), at.empty() ? "name" : at + ".name");
     const std::string f = at.empty() ? "" : at + "[" + clip.name + "].";
-    if (c.contains("length")) clip.length = num(c["length"], f + "length");
-    if (clip.length <= 0) fail(f + "length", "must be above 0");
+    if (c.contains("length")) clip.length = r_.number(c["length"], f + "length", kMinSeconds, kMaxSeconds);
     if (c.contains("loop")) clip.loop = boolean(c["loop"], f + "loop");
     if (c.contains("position")) clip.position = keys(c["position"], f + "position");
     if (c.contains("rotation")) clip.rotation = keys(c["rotation"], f + "rotation");
@@ -339,7 +381,7 @@ class Parser {
     if (use.contains("loop")) c["loop"] = boolean(use["loop"], f + ".loop");
     if (!use.contains("length")) return c;
     const std::string field = f + "[" + c["name"].get<std::string>() + "].length";
-    double length = num(use["length"], field), own = c["length"].get<double>();
+    double length = r_.number(use["length"], field, kMinSeconds, kMaxSeconds), own = c["length"].get<double>();
     double least = atEnd ? own : lastKeyTime(c);
     if (length < least) fail(field, "shorter than the keys of \"" + piece + "\" (" + json(least).dump() + " s)");
     if (atEnd && length > own) shiftKeys(c, length - own);
@@ -392,7 +434,7 @@ class Parser {
       KeyClip clip = keyClip(plain, "");
       if (!c.contains("length")) fail("length", "missing: a shared clip says its length");
       if (c.contains("align") && c["align"] != "start" && c["align"] != "end")
-        fail("align", "expected \"start\" or \"end\", got " + c["align"].dump());
+        fail("align", "expected \"start\" or \"end\", got " + brief(c["align"]));
       if (!lib.clips.emplace(clip.name, c).second) fail("name", "a second clip of this name in the library");
     }
     r_.entry.clear();
@@ -417,6 +459,25 @@ class Parser {
       seen.clear();
       walk(t);
     }
+    r_.entry.clear();
+  }
+
+  // Drops move objects under a drop target; inside one of them it would
+  // become its own ancestor, so a drop target sits at the top of the scene.
+  void checkDropTargets(const SceneDef& def) {
+    std::function<void(const ObjectDef&)> walk = [&](const ObjectDef& o) {
+      for (auto& c : o.children) {
+        for (auto& target : ctx_.dropTargets)
+          if (c.name == target) {
+            r_.entry = "object \"" + c.name + "\"";
+            fail("", "objects are dropped onto it, so it must be at the top of the scene, not inside \"" + o.name +
+                         "\"");
+          }
+        walk(c);
+      }
+    };
+    for (auto& o : def.objects) walk(o);
+    for (auto& [_, t] : def.templates) walk(t);
     r_.entry.clear();
   }
 
@@ -490,9 +551,13 @@ class Parser {
     for (auto& [k, v] : c.fields.items()) {
       const FieldInfo* f = t->field(k);
       std::string field = c.type + "." + k;
+      if (isSecret(c.type, k)) {
+        if (!v.is_string()) fail(field, std::string("expected ") + fieldKindName(f->kind) + " (the value is not shown)");
+        continue;
+      }
       auto needObject = [&](const json& n) {
         if (n.is_null()) return;
-        if (!n.is_string()) fail(field, std::string("expected ") + fieldKindName(f->kind) + ", got " + n.dump());
+        if (!n.is_string()) fail(field, std::string("expected ") + fieldKindName(f->kind) + ", got " + brief(n));
         if (!names.count(n.get<std::string>())) fail(field, "no object named \"" + n.get<std::string>() + "\"");
       };
       switch (f->kind) {
@@ -506,7 +571,7 @@ class Parser {
           for (auto& n : v) {
             if (n.is_null()) continue;
             if (!n.is_string() || !def.templates.count(n.get<std::string>()))
-              fail(field, "no template named " + n.dump());
+              fail(field, "no template named " + brief(n));
           }
           break;
         default: {
@@ -521,7 +586,8 @@ class Parser {
           try {
             f->set(*scratch, v, none);
           } catch (const std::exception& e) {
-            fail(field, e.what());
+            std::string what = e.what();
+            fail(field, what.size() > 200 ? what.substr(0, 197) + "..." : what);
           }
         }
       }
@@ -532,6 +598,7 @@ class Parser {
   const CheckContext& ctx_;
   std::string scope_;  // the scene's sprite scope
   bool inLibrary_ = false;
+  int depth_ = 0;  // of the object being read, in children
 };
 
 }  // namespace

@@ -82,6 +82,8 @@ struct CheckContext {
   const std::map<std::string, float>* sounds = nullptr;
   // Names of objects that live outside the file (kept across loads).
   std::vector<std::string> externalObjects;
+  // Objects that drops move others under by name: each must be a root.
+  std::vector<std::string> dropTargets = {"Tabletop"};
   // The pieces a scene may use; when null, loadSceneFile reads the
   // library.json beside the scene file.
   const SceneLibrary* library = nullptr;

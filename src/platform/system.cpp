@@ -1,5 +1,9 @@
 #include "platform/system.h"
 
+#include <cctype>
+
+#include "platform/log.h"
+
 namespace platform {
 
 std::string percentEncode(const std::string& value) {
@@ -35,7 +39,22 @@ std::string buildUrl(const std::string& base, const std::string& path,
   return url;
 }
 
+bool isHttpsUrl(const std::string& url) {
+  static const std::string scheme = "https://";
+  if (url.size() <= scheme.size()) return false;
+  for (size_t i = 0; i < scheme.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+  for (unsigned char c : url)
+    if (c < 0x20 || c == 0x7f) return false;
+  return true;
+}
+
 void System::openUrl(const std::string& url) {
+  if (!isHttpsUrl(url)) {
+    // The address itself may be anything; the log says only what was wrong.
+    if (log_) log_->error("A link was not opened: only https addresses are");
+    return;
+  }
   opened_.push_back(url);
   if (reallyOpen_ && device_) device_->openUrl(url);
 }

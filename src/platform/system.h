@@ -12,6 +12,9 @@ class Log;
 
 // Percent-encodes a query value (RFC 3986 unreserved characters stay).
 std::string percentEncode(const std::string& value);
+// True for an https address without control characters: the only
+// links the game opens (store page, more games, privacy policy).
+bool isHttpsUrl(const std::string& url);
 // base + path + "?" + k1=v1&k2=v2, every value percent-encoded.
 std::string buildUrl(const std::string& base, const std::string& path,
                      const std::vector<std::pair<std::string, std::string>>& query);
@@ -39,8 +42,10 @@ class System {
   void setReachabilityOverride(std::optional<bool> online) { online_ = online; }
 
   // Opens a URL with the device (the desktop's browser). When opening is
-  // switched off (headless) it is only recorded.
+  // switched off (headless) it is only recorded. Anything but an https
+  // address is refused with a log line.
   void openUrl(const std::string& url);
+  void setLog(Log* log) { log_ = log; }
   void setOpenUrls(bool really) { reallyOpen_ = really; }
   const std::vector<std::string>& openedUrls() const { return opened_; }
 
@@ -52,6 +57,7 @@ class System {
 
  private:
   std::unique_ptr<DeviceBackend> device_;
+  Log* log_ = nullptr;
   std::optional<bool> online_;
   bool reallyOpen_ = false;
   std::vector<std::string> opened_;

@@ -4,6 +4,13 @@
 
 #include "app/playthrough.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+
 namespace app {
 namespace {
 
@@ -50,6 +57,17 @@ TEST(PlaythroughParse, MalformedLinesAreRefusedWithFileAndLine) {
       {"start 9", "t.play:2: the app is already started"},
       {"prefs Key 2", "t.play:2: prefs must come before start"},
       {"tap \"Milk", "t.play:2: unterminated quote"},
+      // numbers beyond what a script can mean
+      {"wait 1e7", "t.play:2: expected wait SECONDS"},
+      {"wait nan", "t.play:2: expected wait SECONDS"},
+      {"wait -1", "t.play:2: expected wait SECONDS"},
+      {"back inf", "t.play:2: expected back [SECONDS]"},
+      {"frames 1e9", "t.play:2: expected frames N"},
+      {"frames 999999999", "t.play:2: expected frames N"},
+      {"expect scene 99999999999999999999", "t.play:2: expected expect scene INDEX"},
+      {"expect alpha Milk 2", "t.play:2: expected expect alpha NAME ALPHA [TOL]"},
+      {"drag Milk 1e30 0", "t.play:2: expected drag TARGET X Y [SECONDS]"},
+      {"drag 1e30 0 1 1", "t.play:2: expected drag TARGET X Y [SECONDS]"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -58,6 +76,80 @@ TEST(PlaythroughParse, MalformedLinesAreRefusedWithFileAndLine) {
     EXPECT_FALSE(parseScript("t.play", std::string("start 8\n") + c.line + "\nwait 1\n", s, err));
     EXPECT_NE(err.find(c.message), std::string::npos) << err;
   }
+}
+
+// Lines before `start` are refused the same way, with their line numbers.
+TEST(PlaythroughParse, SetupNumbersThatDoNotFitAreRefused) {
+  struct Case {
+    const char* script;
+    const char* message;
+  } cases[] = {
+      {"start 99999999999999999999\n", "t.play:1: expected start [INDEX]"},
+      {"start -1\n", "t.play:1: expected start [INDEX]"},
+      {"prefs K 99999999999\nstart\n", "t.play:1: expected prefs KEY INT"},
+      {"# nothing but a comment\n", "t.play:0: no commands"},
+      {"", "t.play:0: no commands"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    Script s;
+    std::string err;
+    EXPECT_FALSE(parseScript("t.play", c.script, s, err));
+    EXPECT_NE(err.find(c.message), std::string::npos) << err;
+  }
+}
+
+// A script saved with Windows line endings reads as the same script.
+TEST(PlaythroughParse, CrlfLineEndingsAreAccepted) {
+  Script s;
+  std::string err;
+  ASSERT_TRUE(parseScript("t.play", "start 8\r\nexpect scene 8\r\nexpect log \"Grinder\"\r\n", s, err)) << err;
+  ASSERT_EQ(s.commands.size(), 3u);
+  EXPECT_EQ(s.commands[1].args.integer("INDEX", -1), 8);
+  EXPECT_EQ(s.commands[2].args.text("TEXT"), "Grinder");
+}
+
+// A script whose process dies says how, unlike a failed expectation.
+TEST(PlaythroughRun, ExitsAreToldApartFromSignals) {
+  struct Case {
+    int exitCode;  // -1: killed by `signal`
+    int signal;
+    const char* says;
+  } cases[] = {
+      {1, 0, "exit status 1"},
+      {-1, SIGKILL, "killed by signal 9 (Killed)"},
+      {-1, SIGTERM, "killed by signal 15 (Terminated)"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.says);
+    pid_t pid = fork();
+    if (pid == 0) {
+      if (c.exitCode >= 0) _exit(c.exitCode);
+      signal(c.signal, SIG_DFL);
+      raise(c.signal);
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_EQ(describeExit(status), c.says);
+  }
+}
+
+// A folder or an empty file given as a script is an error, not a pass.
+TEST(PlaythroughRun, FoldersAndEmptyFilesAreRefused) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("sugarplum-play-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "empty.play").close();
+  for (const fs::path& f : {dir, dir / "empty.play"}) {
+    SCOPED_TRACE(f.string());
+    testing::internal::CaptureStderr();
+    int code = runPlaythroughs({f.string()}, defaultOptions(), nullptr);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(err.find(f.string() + ":0: "), std::string::npos) << err;
+  }
+  fs::remove_all(dir);
 }
 
 TEST(PlaythroughParse, OrderOfSetupAndActions) {

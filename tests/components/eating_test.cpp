@@ -31,9 +31,6 @@ class EatingTest : public platform::testing::EngineFixture {
     pointer(true, {x, y, 0});
     pointer(false, {x, y, 0});
   }
-  void seconds(float s) {
-    for (int i = 0, n = int(s * 60 + 0.5f); i < n; ++i) engine_->frame();
-  }
 };
 
 TEST_F(EatingTest, BitesLandOnlyStrictlyInsideTheSweet) {

@@ -119,9 +119,6 @@ class LineKitTest : public platform::testing::EngineFixture {
     start();
   }
   GameObject* obj(const char* n) { return engine_->findAny(n); }
-  void seconds(float s) {
-    for (int i = 0, n = int(s * 60 + 0.5f); i < n; ++i) engine_->frame();
-  }
 };
 
 TEST_F(LineKitTest, AFamilyRowRunsForEachMemberWithItsNumber) {

@@ -49,9 +49,6 @@ class ToppingScriptATest : public platform::testing::EngineFixture {
   }
   size_t copies() { return engine_->find("ToppingParent")->children().size(); }
   float button() { return engine_->find("Button")->localScale().x; }
-  void seconds(float s) {
-    for (int i = 0, n = int(s * 60 + 0.5f); i < n; ++i) engine_->frame();
-  }
   frame::testing::FakeAds ads_;
 };
 

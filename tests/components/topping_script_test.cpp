@@ -57,9 +57,6 @@ class ToppingScriptTest : public platform::testing::EngineFixture {
     engine_->frame();
   }
   size_t copies() { return engine_->find("ToppingParent")->children().size(); }
-  void seconds(float s) {
-    for (int i = 0, n = int(s * 60 + 0.5f); i < n; ++i) engine_->frame();
-  }
   bool logged(const std::string& t) {
     for (auto& l : engine_->log.lines())
       if (l.text == t) return true;

@@ -192,5 +192,29 @@ TEST_F(UnlocksTest, RefreshHidesTheIconsOfUnlockedKeysOnly) {
   refreshIcons(Chooser::Toffee, icons);
 }
 
+// A video's unlock is a reward: the lock pops off (a copy grows and shrinks
+// away with sparkles and a sound) while the icon itself is hidden at once.
+// A refresh at a scene's start hides icons quietly.
+TEST_F(UnlocksTest, AFinishedVideoPopsTheLockOffAndARefreshAloneDoesNot) {
+  engine.sprites.add({"menu-lock", "art/menu-lock.png", {1, 1}});
+  platform::GameObject* lock = engine.create("Lock2");
+  lock->addComponent<platform::SpriteRenderer>()->setSprite("menu-lock");
+  std::vector<platform::ObjectRef> icons{platform::ObjectRef(), platform::ObjectRef(lock->shared_from_this())};
+  handleShowResult(int(ShowResult::Finished), Chooser::Recipe, 3, [&] { refreshIcons(Chooser::Recipe, icons); });
+  EXPECT_FALSE(lock->activeSelf());
+  platform::GameObject* pop = engine.find("LockPop");
+  ASSERT_TRUE(pop);
+  EXPECT_EQ(pop->get<platform::SpriteRenderer>()->sprite(), "menu-lock");
+  EXPECT_TRUE(pop->get<platform::ParticleSystem>()->isPlaying());
+  EXPECT_TRUE(pop->get<platform::AudioSource>()->isPlaying());
+  engine.destroy(pop);
+  engine.frame();
+
+  lock->setActive(true);
+  refreshIcons(Chooser::Recipe, icons);
+  EXPECT_FALSE(lock->activeSelf());
+  EXPECT_FALSE(engine.find("LockPop"));
+}
+
 }  // namespace
 }  // namespace frame

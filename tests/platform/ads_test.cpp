@@ -97,7 +97,7 @@ TEST_F(HouseAdsTest, HeadlessVideoAnswersAtOnceAsTheScriptSays) {
     adServices(e).video().show("rewardedVideo", record());
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0], c.expected);
-    EXPECT_EQ(adServices(e).video().isReady(), c.ready);
+    EXPECT_EQ(adServices(e).video().isReady("rewardedVideo"), c.ready);
   }
   // Headless, nothing covers the scene.
   EXPECT_FALSE(shown(kArt.video));
@@ -191,7 +191,8 @@ TEST_F(HouseAdsTest, InterstitialNeedsItsNetworkStartedAndCachedAndClosesAtOnce)
   EXPECT_FALSE(shown(kArt.interstitial));
   EXPECT_FALSE(e.input.captured());
 
-  // House cards need no second download.
+  // House cards need no second download (with no rest between ads).
+  setHousePolicy(e, {0});
   net.showInterstitial(InterstitialNetwork::kDefaultLocation);
   EXPECT_TRUE(shown(kArt.interstitial));
 }
@@ -249,6 +250,44 @@ TEST_F(HouseAdsTest, APortsOwnServicesReplaceTheHouseOnes) {
   EXPECT_EQ(&adServices(e), &port);
   EXPECT_FALSE(e.findAny(house::kHost));
   e.setAds(nullptr);
+}
+
+// The house services rest between ads nobody asked for, so going back and
+// forth between the menu and a final scene does not meet an ad each time;
+// a rewarded video always shows, with the picture of what it unlocks.
+TEST_F(HouseAdsTest, AdsNobodyAskedForWaitTheirGap) {
+  Engine& e = startWindowed();
+  AdServices& ads = adServices(e);
+  setHousePolicy(e, {60});
+  const std::string loc = InterstitialNetwork::kDefaultLocation;
+  ads.interstitials().start("app", "sign");
+  ads.interstitials().cacheInterstitial(loc);
+  ads.interstitials().showInterstitial(loc);
+  frames(1);
+  ASSERT_TRUE(shown(kArt.interstitial));
+  tap(kClose);
+  ASSERT_FALSE(shown(kArt.interstitial));
+
+  frames(30 * 60);
+  ads.interstitials().showInterstitial(loc);
+  frames(1);
+  EXPECT_FALSE(shown(kArt.interstitial)) << "a second interstitial within the gap";
+  EXPECT_FALSE(ads.video().isReady()) << "the default video within the gap";
+  ASSERT_TRUE(ads.video().isReady("rewardedVideo"));
+
+  setHouseVideoPicture(e, "pie");
+  ads.video().show("rewardedVideo", record());
+  frames(1);
+  ASSERT_TRUE(shown(kArt.video));
+  EXPECT_EQ(engine_->find(kArt.video + "Picture")->get<SpriteRenderer>()->sprite(), "pie");
+  frames(6 * 60);
+  ASSERT_EQ(results, std::vector<ShowResult>{ShowResult::Finished});
+
+  // The rewarded video started the wait again.
+  frames(50 * 60);
+  EXPECT_FALSE(ads.video().isReady());
+  frames(11 * 60);
+  EXPECT_TRUE(ads.video().isReady());
 }
 
 }  // namespace

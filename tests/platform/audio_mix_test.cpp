@@ -86,5 +86,29 @@ TEST_F(AudioMixTest, ChannelsFollowTheSourcesAndFocusResumesOnlyWhatTheGameLeftP
   for (auto& c : backend.ch) EXPECT_FALSE(c.playing) << "a channel left playing";
 }
 
+// Switched off, music and effects keep playing at volume 0, so switching
+// back on carries on where the sound is rather than starting it again.
+TEST_F(AudioMixTest, SoundLevelsScaleMusicAndEffectsApart) {
+  AudioMix mix(*engine_, backend);
+  auto step = [&] { engine_->frame(), mix.sync(); };
+  source("A").music = true;
+  source("A").volume = 0.5f;
+  source("A").play(), source("B").play();
+  step();
+  int a = mix.channelOf(source("A")), b = mix.channelOf(source("B"));
+  ASSERT_GE(a, 0);
+  ASSERT_GE(b, 0);
+  engine_->soundLevels = {0, 1};
+  step();
+  EXPECT_FLOAT_EQ(backend.ch[size_t(a)].volume, 0);
+  EXPECT_FLOAT_EQ(backend.ch[size_t(b)].volume, 1);
+  engine_->soundLevels = {1, 0};
+  step();
+  EXPECT_FLOAT_EQ(backend.ch[size_t(a)].volume, 0.5f);
+  EXPECT_FLOAT_EQ(backend.ch[size_t(b)].volume, 0);
+  EXPECT_TRUE(backend.ch[size_t(b)].playing);
+  EXPECT_EQ(mix.channelOf(source("A")), a) << "the music started over";
+}
+
 }  // namespace
 }  // namespace platform

@@ -49,7 +49,7 @@ TEST_F(DataFilesTest, BadDataIsRefusedWithWhereAndWhat) {
       {"particles.json", R"({"presets": {"flour": {"sprite": "box", "burst": 3.5}}})",
        R"(preset "flour": field "burst": expected an integer, got 3.5)"},
       {"particles.json", R"({"presets": {"flour": {"sprite": "box", "size": 1e39}}})",
-       R"(preset "flour": field "size": expected a number of 0 or more, got 1e+39)"},
+       R"(preset "flour": field "size": expected a number from 0 to 100, got 1e+39)"},
       {"particles.json", R"({"presets": {"flour": {"sprite": "box", "life": 1e400}}})",
        R"(assets/particles.json: not readable JSON: number overflow parsing '1e400')"},
       {"particles.json", R"({"presets": {"flour": {"sprite": "flur"}}})",
@@ -81,7 +81,7 @@ TEST_F(DataFilesTest, BadDataIsRefusedWithWhereAndWhat) {
        R"(assets/config.json: field "storeBase": expected an address starting with https://)"},
       // the generated sound lengths
       {"sounds.json", R"({"sounds": {"pop": {"file": "a.wav", "length": -1}}})",
-       R"(sounds.json: sound "pop": field "length": expected a number of 0 or more, got -1)"},
+       R"(sounds.json: sound "pop": field "length": expected a number from 0 to 3600, got -1)"},
       // scenes: numbers that do not fit, names given twice
       {"scenes/s1.json", R"({"objects": [{"name": "A", "order": 3.5}]})",
        R"(assets/scenes/s1.json: object "A": field "order": expected an integer, got 3.5)"},
@@ -129,12 +129,107 @@ TEST_F(DataFilesTest, BadDataIsRefusedWithWhereAndWhat) {
        R"(object "A": field "keyframes.clips.lenght": unknown field)"},
       {"scenes/s1.json", R"({"objects": [{"name": "A", "keyframes": {"clips": [{"use": "W", "length": 0.5}]}}]})",
        R"(object "A": field "keyframes.clips[W].length": shorter than the keys of "W" (0.8 s))"},
+      // values outside what a field can sensibly be
+      {"particles.json", R"({"presets": {"flour": {"sprite": "box", "rate": 1e30}}})",
+       R"(preset "flour": field "rate": expected a number from 0 to 1000, got 1e+30)"},
+      {"scenes/s1.json", R"({"objects": [{"name": "A", "collider": {"size": [-1, 1]}}]})",
+       R"(object "A": field "collider.size": expected a number of 0 or more, got -1)"},
+      {"scenes/s1.json", R"({"objects": [{"name": "A", "position": [0, 20000]}]})",
+       R"(object "A": field "position": expected a number from -10000 to 10000, got 20000)"},
+      {"scenes/s1.json", R"({"objects": [{"name": "A", "order": 2147483647}]})",
+       R"(object "A": field "order": expected an integer from -100000 to 100000, got 2147483647)"},
+      {"scenes/s1.json", R"({"objects": [{"name": "A", "sprite": "box", "order": -2147483648}]})",
+       R"(object "A": field "order": expected an integer from -100000 to 100000, got -2147483648)"},
+      {"scenes/s1.json",
+       R"({"objects": [{"name": "A", "animator": {"clips": [{"name": "c", "frames": ["box"], "fps": 1e30}]}}]})",
+       R"(object "A": field "animator.clips[c].fps": expected a number from 0.01 to 240, got 1e+30)"},
+      {"scenes/s1.json",
+       R"({"objects": [{"name": "A", "keyframes": {"clips": [{"name": "k", "length": 1e-30, "scale": [[0, 1]]}]}}]})",
+       R"(object "A": field "keyframes.clips[k].length": expected a number from 0.001 to 3600, got 1e-30)"},
+      {"scenes/s1.json",
+       R"({"objects": [{"name": "A", "keyframes": {"clips": [{"use": "W", "length": 1e30}]}}]})",
+       R"(object "A": field "keyframes.clips[W].length": expected a number from 0.001 to 3600)"},
+      // frame sequences: bounded, from before to
+      {"scenes/s1.json",
+       R"({"objects": [{"name": "A", "animator": {"clips": [{"name": "c", "sequence": {"prefix": "f", "from": -2147483648, "to": 3}}]}}]})",
+       R"(field "animator.clips[c].sequence.from": expected an integer from 0 to 1048576, got -2147483648)"},
+      {"scenes/s1.json",
+       R"({"objects": [{"name": "A", "animator": {"clips": [{"name": "c", "sequence": {"prefix": "f", "from": 2, "to": 1}}]}}]})",
+       R"(field "animator.clips[c].sequence.to": expected an integer from 2 to 1001, got 1)"},
+      {"scenes/s1.json",
+       R"({"objects": [{"name": "A", "animator": {"clips": [{"name": "c", "sequence": {"prefix": "f", "from": 1, "to": 2147483647}}]}}]})",
+       R"(field "animator.clips[c].sequence.to": expected an integer from 1 to 1000)"},
+      // a drop target inside an object would make a drop its own ancestor
+      {"scenes/s1.json", R"({"objects": [{"name": "A"}, {"name": "Milk", "children": [{"name": "Tabletop"}]}]})",
+       R"(assets/scenes/s1.json: object "Tabletop": objects are dropped onto it, so it must be at the top of the scene, not inside "Milk")"},
+      // links go out over https only
+      {"config.json", R"({"privacyUrl": "http://example.com/privacy"})",
+       R"(assets/config.json: field "privacyUrl": expected an address starting with https://)"},
+      {"config.json", R"({"storeBase": "file:///etc/passwd"})",
+       R"(assets/config.json: field "storeBase": expected an address starting with https://)"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(std::string(c.file) + ": " + c.text);
     std::string err = loadWith(c.file, c.text);
     EXPECT_NE(err.find(c.message), std::string::npos) << err;
   }
+}
+
+// Nesting beyond what any scene needs is refused as it is read, and no
+// message repeats a value longer than a line, however long or deep it is.
+TEST_F(DataFilesTest, DeepOrHugeDataIsRefusedInAFewWords) {
+  auto nested = [](int depth, const std::string& open, const std::string& inner, const std::string& close) {
+    std::string s;
+    for (int i = 0; i < depth; ++i) s += open;
+    s += inner;
+    for (int i = 0; i < depth; ++i) s += close;
+    return s;
+  };
+  std::string longList = "[";
+  for (int i = 0; i < 100000; ++i) longList += "12345,";
+  longList += "0]";
+  struct Case {
+    std::string objects;
+    const char* message;
+  } cases[] = {
+      {nested(5000, R"({"name": "A", "children": [)", R"({"name": "B"})", "]}"),
+       "assets/scenes/s1.json: arrays and objects nested deeper than 64 levels"},
+      {R"({"name": "A", "components": [{"type": "Clicker", "speed": )" + nested(100000, "[", "1", "]") + "}]}",
+       "assets/scenes/s1.json: arrays and objects nested deeper than 64 levels"},
+      {nested(20, R"({"name": "A", "children": [)", R"({"name": "B"})", "]}"),
+       R"(object "A": field "children": objects nested deeper than 16 levels)"},
+      {R"({"name": "A", "position": )" + longList + "}", R"(object "A": field "position": expected [x, y] or [x, y, z], got [12345,12345,)"},
+      {R"({"name": "A", "components": [{"type": "Clicker", "speed": )" + longList + "}]}",
+       R"(object "A": field "Clicker.speed": expected a number, got [12345,)"},
+      {R"({"name": "A", "keyframes": {"clips": [{"name": "k", "scale": [)" + nested(40, "[", "1", "]") + "]}]}}",
+       R"(object "A": field "keyframes.clips[k].scale": expected [time, value], got [[[[[[[[[...]]]]]]]]])"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.objects.substr(0, 80));
+    std::string err = loadWith("scenes/s1.json", R"({"objects": [)" + c.objects + "]}");
+    EXPECT_NE(err.find(c.message), std::string::npos) << err.substr(0, 400);
+    EXPECT_LT(err.size(), 300u) << err.substr(0, 400);
+  }
+}
+
+// Advertising ids are secrets: an id that does not fit its field is refused
+// without the value in the message.
+TEST_F(DataFilesTest, AdIdErrorsDoNotRepeatTheValue) {
+  for (const char* field : {"BrevixAppIdAndroid", "BrevixSignIdAndroid", "PlimsyAndroid"}) {
+    SCOPED_TRACE(field);
+    std::string err = loadWith("scenes/s1.json", std::string(R"({"objects": [{"name": "A", "components": [{"type": "AdsHandler", ")") +
+                                                     field + R"(": ["ca-app-pub-3940256099942544", 7]}]}]})");
+    EXPECT_NE(err.find(std::string("field \"AdsHandler.") + field + "\": expected a text"), std::string::npos) << err;
+    EXPECT_EQ(err.find("3940256099942544"), std::string::npos) << err;
+  }
+}
+
+// A negative scale mirrors, and a drop target at the top of the scene is
+// where it belongs: both load.
+TEST_F(DataFilesTest, MirroredObjectsAndRootDropTargetsLoad) {
+  EXPECT_EQ(loadWith("scenes/s1.json", R"({"objects": [{"name": "Tabletop", "children": [{"name": "Milk"}]},
+      {"name": "A", "scale": -1}, {"name": "B", "scale": [-1, 1, 1]}]})"),
+            "");
 }
 
 // A template is a namespace of its own: its objects may share names with the

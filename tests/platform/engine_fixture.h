@@ -64,6 +64,10 @@ class EngineFixture : public ::testing::Test {
     engine_->input.setPointer(down, engine_->camera.worldToScreen(world));
     engine_->frame();
   }
+  // Runs the frames of `s` seconds at the fixed step.
+  void seconds(float s) {
+    for (int i = 0, n = int(s * 60 + 0.5f); i < n; ++i) engine_->frame();
+  }
 
   std::filesystem::path dir_;
   std::map<int, std::string> scenes_;

@@ -323,6 +323,35 @@ TEST_F(EngineTest, TypedListsFollowTheSceneInSceneOrder) {
   EXPECT_TRUE(e.all<AudioSource>().empty());
 }
 
+// Under one of its own descendants an object would be its own ancestor:
+// setParent refuses that with an error and changes nothing; under its own
+// ancestor or a stranger it moves.
+TEST_F(EngineTest, SetParentRefusesADescendant) {
+  scene(0, R"({"objects": [{"name": "A", "children": [{"name": "B", "children": [{"name": "C"}]}]},
+    {"name": "D"}]})");
+  Engine& e = start();
+  struct Case {
+    const char* object;
+    const char* newParent;
+    const char* parentAfter;  // empty: a root
+  } cases[] = {
+      {"A", "B", ""}, {"A", "C", ""}, {"B", "C", "A"}, {"C", "A", "A"}, {"D", "C", "C"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(std::string(c.object) + " under " + c.newParent);
+    size_t logged = e.log.lines().size();
+    GameObject* o = e.findAny(c.object);
+    GameObject* before = o->parent();
+    o->setParent(e.findAny(c.newParent));
+    EXPECT_EQ(o->parent() ? o->parent()->name() : "", c.parentAfter);
+    bool refused = o->parent() == before && std::string(c.parentAfter) != c.newParent;
+    ASSERT_EQ(e.log.lines().size(), logged + (refused ? 1 : 0));
+    if (refused)
+      EXPECT_EQ(e.log.lines().back().text,
+                "\"" + std::string(c.object) + "\" cannot be put under \"" + c.newParent + "\", which is inside it");
+  }
+}
+
 // Game code loads through requestLoad, but a load at once from inside the
 // frame must not leave the rest of the frame walking the old scene.
 TEST_F(EngineTest, SceneLoadedAtOnceInsideTheFrameEndsItsWalks) {

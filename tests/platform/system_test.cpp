@@ -1,5 +1,6 @@
 #include "platform/system.h"
 
+#include "platform/log.h"
 #include "platform/posix/desktop_device.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +84,35 @@ TEST(System, AsksItsDeviceUnlessOverriddenOrHeadless) {
   sys.openUrl("https://example.org/shown");
   EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/shown"});
   EXPECT_EQ(sys.openedUrls(), (std::vector<std::string>{"https://example.org/headless", "https://example.org/shown"}));
+}
+
+// The game's links are https; any other scheme handed to the desktop could
+// open a file or run a handler, so it is refused and logged, not recorded.
+TEST(System, OpensOnlyHttpsLinks) {
+  struct Case {
+    const char* url;
+    bool opened;
+  } cases[] = {
+      {"https://example.org/privacy", true},
+      {"HTTPS://example.org/upper", true},
+      {"http://example.org/plain", false},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"-https://example.org/option", false},
+      {"https://", false},
+      {"", false},
+      {"https://example.org/a\nb", false},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    platform::Log log;
+    System sys;
+    sys.setLog(&log);
+    sys.openUrl(c.url);
+    EXPECT_EQ(sys.openedUrls().size(), c.opened ? 1u : 0u);
+    ASSERT_EQ(log.lines().size(), c.opened ? 0u : 1u);
+    if (!c.opened) EXPECT_EQ(log.lines()[0].text, "A link was not opened: only https addresses are");
+  }
 }
 
 TEST(System, OpenUrlOnlyRecordsWhenHeadless) {

@@ -90,12 +90,12 @@ void Drag50::onPointerDown() {
   LineDrag::onPointerDown();
   const std::string& name = gameObject()->name();
   for (const PickUp& p : kPickUps)
-    if (name == p.name) pointAt(table().hand, kPotHint);
+    if (name == p.name) components::pointAt(table().hand, kPotHint);
 }
 
 void Drag50::onPointerUp() {
   LineDrag::onPointerUp();
-  if (isBasic(gameObject()->name())) glide(table().hand, drag.DefaulPosition, kPotHint);
+  if (isBasic(gameObject()->name())) components::glide(table().hand, drag.DefaulPosition, kPotHint);
 }
 
 void Drag50::describe(platform::TypeBuilder<Drag50>& t) {

@@ -8,7 +8,7 @@
 // The table and pointer handlers are in drag50.cpp; each scene's branches
 // are in drag50_sceneNN.cpp, in the order a player meets them.
 #include "components/line_drag.h"
-#include "lines/candy/hints.h"
+#include "components/hints.h"
 
 namespace lines::candy {
 

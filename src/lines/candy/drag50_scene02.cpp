@@ -101,7 +101,7 @@ void Drag50::bott() { components::poured(*this, kWater, &Drag50::bahirbottle); }
 void Drag50::bahirbottle() {
   potCheer();
   components::enableNext("Sugar");
-  glide("hand", kSugarHint, kPotHint, 1, 0.5f);
+  components::glide("hand", kSugarHint, kPotHint, 1, 0.5f);
 }
 
 void Drag50::sugarchen() { components::poured(*this, kSugar, &Drag50::bahirsugar); }
@@ -109,7 +109,7 @@ void Drag50::sugarchen() { components::poured(*this, kSugar, &Drag50::bahirsugar
 void Drag50::bahirsugar() {
   potCheer();
   components::enableNext("Syrup");
-  glide("hand", kSyrupHint, kPotHint, 1, 0.5f);
+  components::glide("hand", kSyrupHint, kPotHint, 1, 0.5f);
 }
 
 void Drag50::syrupiee() {
@@ -141,7 +141,7 @@ void Drag50::drocompA() {
   tweens().scale(find("Dr"), {0.9f, 0.9f, 0.9f}, 1);
   tweens().moveX(find("Syrup"), -8, 1).delay(1).onStart(bind(&Drag50::taskparticel));
   tweens().moveX(find("Spoon"), 0.67f, 1).delay(2).onStart([] { game::playAudio("Whoosh"); });
-  rub("hand", kSpoonHint, kStir, 1, 3);
+  components::rub("hand", kSpoonHint, kStir, 1, 3);
 }
 
 void Drag50::taskparticel() { potCheer(); }
@@ -164,7 +164,7 @@ void Drag50::animation2Com(platform::SpriteAnimator&, const platform::AnimClip&)
   game::scaleNow(strip, {1, 1, 1}, 1);
   tweens().moveX(strip, 3.46f, 1).delay(1);
   tweens().moveX(strip, 0, 1).delay(2).onComplete(bind(&Drag50::BEnable));
-  rub("hand", kStripHint, {-1.2f, 0, 0}, 0.8f, 2.5f);
+  components::rub("hand", kStripHint, {-1.2f, 0, 0}, 0.8f, 2.5f);
 }
 
 void Drag50::cha() { GameManager::Instance().Anim = false; }
@@ -199,7 +199,7 @@ void Drag50::SpoonIn() {
   game::playEffect("ParGli");
   game::playAudio("Whoosh");
   tweens().moveX(find("SpoonA"), 0.67f, 0.5f);
-  rub("hand", kSpoonHint, kStir, 0.8f, 1);
+  components::rub("hand", kSpoonHint, kStir, 0.8f, 1);
 }
 
 // The apple is offered like every locked choice: a rewarded video opens it.

@@ -65,7 +65,7 @@ void Scenemixingcandy::rotcomplete() {
 }
 
 // The first ingredient is the water: the hand points at it once it is in.
-void Scenemixingcandy::pointAtWater() { glide("hand", kWaterHint, kPotHint); }
+void Scenemixingcandy::pointAtWater() { components::glide("hand", kWaterHint, kPotHint); }
 
 void Scenemixingcandy::removeIcon() { frame::refreshIcons(Chooser::AppleFlavour, Icons); }
 

@@ -6,7 +6,7 @@
 #include "frame/game.h"
 #include "frame/game_manager.h"
 #include "frame/unlocks.h"
-#include "lines/candy/hints.h"
+#include "components/hints.h"
 #include "platform/ads.h"
 
 namespace lines::candy {
@@ -56,7 +56,7 @@ void ScriptSlection::confirm(int mold) {
   if (!m) return;
   game::setButtonEnabled(name, false);
   game::destroy("hand1");
-  glide("hand", kPotHint, kPourHint, 1, 2);
+  components::glide("hand", kPotHint, kPourHint, 1, 2);
   m->setParent(find("Tabletop"));
   game::destroy("A");
   game::playAudio("Pick");

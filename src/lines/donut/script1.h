@@ -10,6 +10,7 @@ class Script1 : public frame::SceneController<Script1> {
   SUGARPLUM_TYPE(Script1)
   static void describe(platform::TypeBuilder<Script1>& t);
   // Sends the shelf "A" out to the left; the scene data may call it.
+  void begin();
   void movement();
 };
 

@@ -2,11 +2,11 @@
 // strip, then the spoon stirs until the flavour's clip has played out.
 #include <string>
 
+#include "components/hints.h"
 #include "components/pour.h"
 #include "components/swipe_pager.h"
 #include "frame/game.h"
 #include "lines/gummy/draggummy.h"
-#include "lines/gummy/hint.h"
 
 namespace lines::gummy {
 
@@ -50,8 +50,8 @@ void Draggummy::bottlebahir() {
   platform::GameObject* strip = find("A");
   tweens().moveX(strip, -0.34f, 1).delay(1.5f).onComplete(bind(&Draggummy::Aenable));
   game::scaleNow(strip, {1, 1, 1}, 1);
-  aimHint("hand1", kStripHint, "Flavour");
-  showHintFor("hand1", "A", 0.7f, 2);
+  components::aimClip("hand1", kStripHint, "Flavour");
+  components::showHintFor("hand1", "A", 0.7f, 2, waitsToBeTaken);
 }
 
 // The strip pages from where it really stands, so that its stops fall on
@@ -85,8 +85,8 @@ void Draggummy::gummyflavor() {
   game::playEffect("P" + std::to_string(n));
   tweens().moveX(find("Flavor" + std::to_string(n)), 8, 1).delay(4).onStart(bind(&Draggummy::taskparticle));
   tweens().moveX(find("Spoon"), 1.555f, 1).delay(5);
-  aimHint("hand1", kSpoonHint, "Rub");
-  showHintFor("hand1", "Spoon", 0.7f, 6);
+  components::aimClip("hand1", kSpoonHint, "Rub");
+  components::showHintFor("hand1", "Spoon", 0.7f, 6, waitsToBeTaken);
 }
 
 // The pot cheers for what went in.

@@ -2,11 +2,11 @@
 // times and pours into the next cavity each time.
 #include <string>
 
+#include "components/hints.h"
 #include "frame/game.h"
 #include "frame/game_manager.h"
 #include "lines/gummy/draggummy.h"
 #include "lines/gummy/gummy_names.h"
-#include "lines/gummy/hint.h"
 
 namespace lines::gummy {
 
@@ -59,7 +59,7 @@ void Draggummy::FlavADD(int k) {
 }
 
 void Draggummy::wapis1() {
-  aimHint("hand1", kBowlHome, "Pour");
+  components::aimClip("hand1", kBowlHome, "Pour");
   components::showHand("hand1", 0.7f, 1);
   platform::GameObject* bowl = find("BowlAA");
   tweens().move(bowl, kBowlHome, 0.5f).delay(0.5f);

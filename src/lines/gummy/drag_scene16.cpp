@@ -1,11 +1,11 @@
 // Scene 16, sugar coating: the sugar pack pours into the bowl, then each
 // gummy in turn is dragged onto the sugared tray (its dipping taps are the
 // controller's).
+#include "components/hints.h"
 #include "components/pour.h"
 #include "frame/game.h"
 #include "lines/gummy/draggummy.h"
 #include "lines/gummy/gummy_names.h"
-#include "lines/gummy/hint.h"
 
 namespace lines::gummy {
 
@@ -42,7 +42,7 @@ void Draggummy::cehne() {
 void Draggummy::SpooNParticle() { game::playEffect("Gli"); }
 
 void Draggummy::Spoonenable() {
-  aimHint("hand", {-0.7f, 2.2f, 0}, "Tap");
+  components::aimClip("hand", {-0.7f, 2.2f, 0}, "Tap");
   game::scaleNow(find("hand"), {0.7f, 0.7f, 0.7f}).onComplete(bind(&Draggummy::handsyspoon));
 }
 
@@ -57,7 +57,7 @@ void Draggummy::ontoTray(int k) {
 }
 
 void Draggummy::LiqEnable(int k) {
-  aimHint("hand11", kOnTray, "Tap");
+  components::aimClip("hand11", kOnTray, "Tap");
   components::showHand("hand11", 0.7f);
   game::setButtonEnabled(liq(k), true);
 }

@@ -54,4 +54,8 @@ class Draggummy : public components::LineDrag<Draggummy> {
   void LiqEnablek() { LiqEnable(K); }
 };
 
+// An object still waits to be taken while it or a child carries the drag
+// script, which a drop takes off.
+inline bool waitsToBeTaken(const platform::GameObject& o) { return components::carries<Draggummy>(o); }
+
 }  // namespace lines::gummy

@@ -1,8 +1,9 @@
 // Scene 12, gummy: mixing on the stove. The controller brings the stove in
 // and turns it on; everything after that is the drag script's.
+#include "components/hints.h"
 #include "frame/game.h"
 #include "frame/scene_controller.h"
-#include "lines/gummy/hint.h"
+#include "lines/gummy/draggummy.h"
 
 namespace lines::gummy {
 
@@ -45,8 +46,8 @@ class GummyMixing : public frame::SceneController<GummyMixing> {
     game::setKeyframesEnabled("fire", true);
     game::playAudio("fire");
     tweens().moveX(find("BottleWater"), 1.59f, 1).delay(1);
-    aimHint("hand1", kBottleHint, "Water");
-    showHintFor("hand1", "BottleWater", 0.7f, 2);
+    components::aimClip("hand1", kBottleHint, "Water");
+    components::showHintFor("hand1", "BottleWater", 0.7f, 2, waitsToBeTaken);
   }
 };
 

@@ -3,11 +3,12 @@
 // pours are the drag script's.
 #include <string>
 
+#include "components/hints.h"
 #include "frame/game.h"
 #include "frame/game_manager.h"
 #include "frame/scene_controller.h"
+#include "lines/gummy/draggummy.h"
 #include "lines/gummy/gummy_names.h"
-#include "lines/gummy/hint.h"
 
 namespace lines::gummy {
 
@@ -23,8 +24,8 @@ class ScriptAddGummy : public frame::SceneController<ScriptAddGummy> {
     ensureChoices();
     game::logInfo("mold=" + std::to_string(moldNumber()));
     tweens().jump(find("BowlAA"), {1.1312f, 2.005f, 0}, 1, 1, 1, false).delay(1.5f);
-    aimHint("hand1", {1.1312f, 2, 0}, "Pour");
-    showHintFor("hand1", "BowlAA", 0.7f, 2.5f);
+    components::aimClip("hand1", {1.1312f, 2, 0}, "Pour");
+    components::showHintFor("hand1", "BowlAA", 0.7f, 2.5f, waitsToBeTaken);
     game::setSprite("Liquid", liquidSprite());
     for (int m = 1; m <= 4; ++m) {
       const std::string name = "Mold" + std::to_string(m);

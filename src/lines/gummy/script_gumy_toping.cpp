@@ -9,11 +9,12 @@
 
 #include "components/drag_frame.h"
 #include "components/eating.h"
+#include "components/hints.h"
 #include "frame/game.h"
 #include "frame/game_manager.h"
 #include "frame/scene_controller.h"
+#include "lines/gummy/draggummy.h"
 #include "lines/gummy/gummy_names.h"
-#include "lines/gummy/hint.h"
 
 namespace lines::gummy {
 
@@ -56,8 +57,8 @@ class ScriptGumyToping : public frame::SceneController<ScriptGumyToping> {
 
   void begin() {
     ensureChoices();
-    aimHint("hand1", {1.6f, 1.2f, 0}, "Pour");
-    showHintFor("hand1", "SugarPack", 0.7f, 2.5f);
+    components::aimClip("hand1", {1.6f, 1.2f, 0}, "Pour");
+    components::showHintFor("hand1", "SugarPack", 0.7f, 2.5f, waitsToBeTaken);
     const std::string gummy = gummySprite();
     for (int k = 1; k <= 4; ++k) {
       game::setSprite(liq(k), gummy);
@@ -180,8 +181,8 @@ class ScriptGumyToping : public frame::SceneController<ScriptGumyToping> {
   // The next gummy slides in from the right and the hint points at it.
   void slideIn(int k, float handDelay = 1) {
     tweens().moveX(find(liq(k)), kWaitingX, 1).delay(0.5f);
-    aimHint("hand2", {kWaitingX, 0.63f, 0}, "Drag");
-    showHintFor("hand2", liq(k).c_str(), 0.7f, handDelay);
+    components::aimClip("hand2", {kWaitingX, 0.63f, 0}, "Drag");
+    components::showHintFor("hand2", liq(k).c_str(), 0.7f, handDelay, waitsToBeTaken);
   }
 };
 

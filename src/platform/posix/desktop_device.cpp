@@ -29,8 +29,9 @@ bool deviceHasNetwork() {
 }
 
 void DesktopDevice::openUrl(const std::string& url) {
-  // A leading '-' would be taken as an option by xdg-open.
-  if (url.empty() || url[0] == '-') return;
+  // xdg-open hands any scheme to whatever claims it (files, scripts); only
+  // https goes out, which also keeps a leading '-' from being an option.
+  if (!isHttpsUrl(url)) return;
 
   // Everything the children need is prepared here: after fork only
   // async-signal-safe calls are allowed.

@@ -1,0 +1,210 @@
+#include "components/hints.h"
+
+#include <cmath>
+#include <string>
+
+#include "frame/game.h"
+
+namespace components {
+
+namespace {
+
+// The gesture a hand (or the pulse a button) is showing, kept on the object
+// itself so that it goes with the object's scene.
+class HintGesture : public platform::Component {
+ public:
+  SUGARPLUM_TYPE(HintGesture)
+  platform::Tween gesture;
+  Vec3 restScale{};  // a pulsing object's own scale
+};
+
+HintGesture& gestureOf(GameObject& o) {
+  auto* g = o.get<HintGesture>();
+  return g ? *g : *o.addComponent<HintGesture>();
+}
+
+void stopOn(GameObject& o) {
+  if (auto* g = o.get<HintGesture>()) g->gesture.kill();
+}
+
+void show(const char* hand, Vec3 at, float scale, float delay, float gestureTime, Vec3 to,
+          platform::LoopType loop) {
+  std::string name = hand;
+  GameObject* h = game::find(name);
+  if (!h) return;
+  stopOn(*h);
+  game::scaleNow(h, {scale, scale, scale}, delay).onStart([name, at, to, gestureTime, loop] {
+    GameObject* h = game::find(name);
+    if (!h) return;
+    stopOn(*h);
+    h->setPosition(at);
+    if (gestureTime <= 0) return;
+    gestureOf(*h).gesture = game::tweens().move(h, to, gestureTime).loops(-1, loop);
+  });
+}
+
+bool shown(const GameObject& o) { return o.activeInHierarchy() && o.localScale().x != 0; }
+
+// Shown and on screen: a batch waiting off screen is not the next step yet.
+bool inView(const GameObject& o) {
+  const platform::Camera& c = game::engine().camera;
+  Vec3 p = o.position();
+  return shown(o) && std::abs(p.x - c.center.x) < c.worldWidth() / 2 &&
+         std::abs(p.y - c.center.y) < c.worldHeight / 2;
+}
+
+// The scenes' own hands; one in view already shows the way.
+constexpr const char* kSceneHands[] = {"hand", "hand1", "hand2", "hand11"};
+
+bool sceneHandInView() {
+  for (const char* name : kSceneHands)
+    if (GameObject* h = game::find(name); h && shown(*h)) return true;
+  return false;
+}
+
+// Where the fingertip of the hand sprite points from its centre.
+constexpr Vec3 kTip{0.12f, -0.12f, 0};
+constexpr float kIdleHandScale = 0.8f;
+constexpr int kIdleHandOrder = 60;
+
+}  // namespace
+
+// --- showing ----------------------------------------------------------------
+
+void showHand(const char* hand, float scale, float delay) {
+  game::scaleNow(game::find(hand), {scale, scale, scale}, delay);
+}
+
+void hideHand(const char* hand) { game::scaleNow(game::find(hand), {0, 0, 0}); }
+
+// A zero-length change to the hidden scale carries the delay; its end shows
+// the hand only if the object still waits.
+void showHintFor(const char* hand, const char* waitsFor, float scale, float delay,
+                 bool (*waits)(const GameObject&)) {
+  game::scaleNow(game::find(hand), {0, 0, 0}, delay)
+      .onComplete([hand = std::string(hand), target = std::string(waitsFor), scale, waits] {
+        GameObject* o = game::find(target);
+        GameObject* h = game::find(hand);
+        if (o && h && (!waits || waits(*o))) h->setLocalScale({scale, scale, scale});
+      });
+}
+
+// --- gestures ---------------------------------------------------------------
+
+void pointAt(const char* hand, Vec3 at, float scale, float delay) {
+  show(hand, at, scale, delay, 0, at, platform::LoopType::None);
+}
+
+void glide(const char* hand, Vec3 from, Vec3 to, float scale, float delay) {
+  show(hand, from, scale, delay, 1.4f, to, platform::LoopType::Restart);
+}
+
+void rub(const char* hand, Vec3 at, Vec3 by, float scale, float delay) {
+  show(hand, at, scale, delay, 0.5f, at + by, platform::LoopType::PingPong);
+}
+
+void tap(const char* hand, Vec3 at, float scale, float delay) {
+  show(hand, at, scale, delay, 0.35f, at + Vec3{0.06f, -0.1f, 0}, platform::LoopType::PingPong);
+}
+
+void stopGesture(const char* hand) {
+  if (GameObject* h = game::find(hand)) stopOn(*h);
+}
+
+void pulse(const char* object) {
+  GameObject* o = game::find(object);
+  if (!o || !shown(*o)) return;
+  HintGesture& g = gestureOf(*o);
+  if (g.gesture.alive()) return;
+  g.restScale = o->localScale();
+  g.gesture = game::tweens().scale(o, g.restScale * 1.08f, 0.5f).ease(game::Ease::InOutSine).loops(-1, platform::LoopType::PingPong);
+}
+
+void stopPulse(const char* object) {
+  GameObject* o = game::find(object);
+  auto* g = o ? o->get<HintGesture>() : nullptr;
+  if (!g || !g->gesture.alive()) return;
+  g->gesture.kill();
+  o->setLocalScale(g->restScale);
+}
+
+// --- clips ------------------------------------------------------------------
+
+void aimClip(const char* hand, Vec3 at, const char* clip) {
+  GameObject* h = game::find(hand);
+  if (!h) return;
+  if (GameObject* anchor = h->parent()) anchor->setPosition(at);
+  if (auto* k = h->get<platform::KeyframeAnimation>()) {
+    k->clip = clip;
+    k->restart();
+  }
+}
+
+// --- idle -------------------------------------------------------------------
+
+NextStep firstWaiting(std::span<const HintStep> steps) {
+  return [steps]() -> std::optional<HintStep> {
+    for (auto& s : steps) {
+      GameObject* o = game::find(s.object);
+      if (o && inView(*o) && (!s.waits || s.waits(*o))) return s;
+    }
+    return std::nullopt;
+  };
+}
+
+void IdleHint::update() {
+  auto& in = game::engine().input;
+  if (in.pointerDown() || in.pointerHeld() || in.pointerUp() || in.keyPressed(platform::kKeyBack)) {
+    idle_ = 0;
+    if (shown_) stop();
+    return;
+  }
+  idle_ += game::engine().deltaTime();
+  if (shown_ || idle_ < kIdleSeconds || !next) return;
+  if (std::optional<HintStep> s = next()) show(*s);
+}
+
+void IdleHint::show(const HintStep& s) {
+  if (s.gesture == Gesture::Pulse) {
+    pulse(s.object);
+    shown_ = s;
+    return;
+  }
+  GameObject* o = game::find(s.object);
+  if (!o || sceneHandInView()) return;
+  Vec3 at = o->position() + kTip;
+  switch (s.gesture) {
+    case Gesture::Glide: {
+      GameObject* t = s.target ? game::find(s.target) : nullptr;
+      glide(kIdleHand, at, (t ? t->position() + kTip : s.to), kIdleHandScale);
+      break;
+    }
+    case Gesture::Rub: rub(kIdleHand, at, s.to, kIdleHandScale); break;
+    default: tap(kIdleHand, at, kIdleHandScale); break;
+  }
+  shown_ = s;
+}
+
+void IdleHint::stop() {
+  if (shown_->gesture == Gesture::Pulse) {
+    stopPulse(shown_->object);
+  } else {
+    stopGesture(kIdleHand);
+    hideHand(kIdleHand);
+  }
+  shown_.reset();
+}
+
+void idleHints(NextStep next) {
+  auto& e = game::engine();
+  GameObject* root = e.create("IdleHint");
+  root->addComponent<IdleHint>()->next = std::move(next);
+  if (game::find(IdleHint::kIdleHand)) return;
+  GameObject* hand = e.create(IdleHint::kIdleHand, root);
+  hand->setLocalScale({0, 0, 0});
+  auto* r = hand->addComponent<platform::SpriteRenderer>();
+  r->setSprite("hand");
+  r->setOrder(kIdleHandOrder);
+}
+
+}  // namespace components

@@ -1,0 +1,121 @@
+#pragma once
+// Hint hands, written once for every scene.
+//
+//   showing   a hand is shown and hidden by a zero-length scale change, so a
+//             hint can be due after a delay like any other value animation
+//   gestures  where the hand stands and what it does there: points, glides
+//             from a thing to its target, rubs back and forth, taps; a
+//             button pulses. A new gesture of a hand replaces the old one.
+//   clips     hands that hang from an anchor and play their gesture as a
+//             looping keyframe clip of their own (drawn in the scene file)
+//   idle      after a few seconds without input the next step of the scene
+//             is shown by a hand of its own, until the child acts
+//
+// A child who cannot read learns what to do from watching the hand, so the
+// idle hint shows the gesture itself rather than only where to look.
+#include <functional>
+#include <optional>
+#include <span>
+
+#include "platform/engine.h"
+
+namespace components {
+
+using platform::GameObject;
+using platform::Vec3;
+
+// --- showing ----------------------------------------------------------------
+
+void showHand(const char* hand, float scale = 1, float delay = 0);
+void hideHand(const char* hand);
+
+// Shows `hand` at `scale` after `delay`, unless by then the object it points
+// at is taken: `waitsFor` is gone or `waits` no longer holds for it. A quick
+// child may drop an object before its hint is due, and the hint must not
+// then point at nothing.
+void showHintFor(const char* hand, const char* waitsFor, float scale, float delay,
+                 bool (*waits)(const GameObject&));
+
+// Whether `o` or one of its children still carries a T (a drag script that
+// a drop takes off).
+template <class T>
+bool carries(const GameObject& o) {
+  if (o.get<T>()) return true;
+  for (auto& c : o.children())
+    if (c->get<T>()) return true;
+  return false;
+}
+
+// --- gestures ---------------------------------------------------------------
+
+// Shown at `at` after `delay`, standing still.
+void pointAt(const char* hand, Vec3 at, float scale = 1, float delay = 0);
+// Shown at `from`, then gliding to `to` over and over: drag this there.
+void glide(const char* hand, Vec3 from, Vec3 to, float scale = 1, float delay = 0);
+// Shown at `at`, then going back and forth by `by`: rub here.
+void rub(const char* hand, Vec3 at, Vec3 by, float scale = 1, float delay = 0);
+// Shown at `at`, then pressing down on it and lifting again: tap here.
+void tap(const char* hand, Vec3 at, float scale = 1, float delay = 0);
+// Stops whatever gesture `hand` shows; it stays where it is.
+void stopGesture(const char* hand);
+
+// The object's scale breathes a little above its own, until stopPulse puts
+// it back. An object that is hidden (scale 0) does not pulse.
+void pulse(const char* object);
+void stopPulse(const char* object);
+
+// --- clips ------------------------------------------------------------------
+
+// Puts the anchor (parent) of `hand` at `at` and starts its clip `clip` over.
+void aimClip(const char* hand, Vec3 at, const char* clip);
+
+// --- idle -------------------------------------------------------------------
+
+enum class Gesture { Glide, Rub, Tap, Pulse };
+
+// One step a scene waits for. The hand starts at `object`; a glide goes to
+// `target` (an object) or else to `to`; a rub strokes by `to`.
+struct HintStep {
+  Gesture gesture = Gesture::Tap;
+  const char* object = nullptr;
+  const char* target = nullptr;
+  Vec3 to{0.6f, 0, 0};
+  // Whether the step is still to do, asked only while the object is in view
+  // (active, scale not 0, on screen); null: whenever it is.
+  bool (*waits)(const GameObject&) = nullptr;
+};
+
+// The step a scene waits for now, or nothing.
+using NextStep = std::function<std::optional<HintStep>()>;
+
+// The first step of `steps` (in the order a player meets them) still to do.
+NextStep firstWaiting(std::span<const HintStep> steps);
+
+// The idle timer of the running scene. Any pointer or Back key input starts
+// it over and stops the idle hint at once; after kIdleSeconds without input
+// the next step is shown by kIdleHand (while none of the scene's own hands
+// is in view, which then already shows the way) or by a pulse.
+class IdleHint : public platform::Component {
+ public:
+  SUGARPLUM_TYPE(IdleHint)
+  static constexpr float kIdleSeconds = 3;
+  static constexpr const char* kIdleHand = "HintHand";
+
+  NextStep next;
+
+  void update() override;
+  bool showing() const { return shown_.has_value(); }
+
+ private:
+  void show(const HintStep& s);
+  void stop();
+  float idle_ = 0;
+  std::optional<HintStep> shown_;
+};
+
+// Gives the running scene its idle hint, with the hand it needs. Called
+// once from a scene's start-up.
+void idleHints(NextStep next);
+inline void idleHints(std::span<const HintStep> steps) { idleHints(firstWaiting(steps)); }
+
+}  // namespace components
