@@ -46,7 +46,7 @@ target_link_options(sugarplum_node PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sEX
 # The page: WebGL 2, Web Audio, the store on IndexedDB.
 add_executable(sugarplum_web
   src/platform/web/web_main.cpp src/platform/web/gl_draw.cpp
-  src/platform/web/web_sound.cpp src/platform/web/web_synth.cpp)
+  src/platform/web/web_sound.cpp src/platform/web/web_synth.cpp tools/synth/voice.cpp)
 target_include_directories(sugarplum_web PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(sugarplum_web PRIVATE sugarplum_app sugarplum_game)
 target_link_options(sugarplum_web PRIVATE

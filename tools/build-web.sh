@@ -16,10 +16,13 @@ if ! command -v emcc >/dev/null || ! command -v pngquant >/dev/null || ! command
 fi
 # Debian's emscripten finds its JavaScript tools (acorn) only there.
 export NODE_PATH=/usr/share/nodejs
+# The machines are shared: four compilers at a time unless told otherwise.
+jobs=${SUGARPLUM_JOBS:-4}
+export EMCC_CORES=$jobs
 
 # The desktop build's art and sounds: the Node runs read them.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target sugarplum_assets
+cmake --build build -j"$jobs" --target sugarplum_assets
 
 out=build-web
 stage=$out/stage
@@ -44,12 +47,12 @@ cp "$out/art-web/sprites.json" "$stage/gen/"
 # pngquant refuses (exit 98/99) when it cannot keep the quality; that
 # picture then ships as it is.
 (cd "$out/art-web/art" && find . -name '*.png' -print0) |
-  xargs -0 -P"$(nproc)" -I{} sh -c 'pngquant --quality 70-95 --speed 3 --strip --force \
+  xargs -0 -P"$jobs" -I{} sh -c 'pngquant --quality 70-95 --speed 3 --strip --force \
     --output "$1/{}" "$2/{}" 2>/dev/null || cp "$2/{}" "$1/{}"' _ "$root/$stage/gen/art" "$root/$out/art-web/art"
 
 emcmake cmake -S . -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DSUGARPLUM_WEB_STAGE="$root/$stage" -DSUGARPLUM_ASSET_DIR="$root/build/assets" >/dev/null
-cmake --build "$out/cmake" --target sugarplum_node sugarplum_web
+cmake --build "$out/cmake" -j"$jobs" --target sugarplum_node sugarplum_web
 
 site=$out/site
 rm -rf "$site"

@@ -58,10 +58,10 @@ EM_JS(void, reportStore, (const char* json), { (Module.sugarplum || (Module.suga
 
 // Back: one history entry of our own; leaving it is the Back key.
 EM_JS(void, watchHistory, (), {
-  history.pushState({sugarplum: 1}, '');
+  history.pushState({sugarplum: 1}, "");
   window.addEventListener('popstate', function() {
     Module._sugarplum_back();
-    history.pushState({sugarplum: 1}, '');
+    history.pushState({sugarplum: 1}, "");
   });
 });
 
