@@ -27,28 +27,21 @@ cmake --build build -j"$jobs" --target sugarplum_assets
 out=build-web
 stage=$out/stage
 rm -rf "$stage"
-mkdir -p "$stage/assets" "$stage/gen/art" "$out/art-web"
+mkdir -p "$stage/assets" "$stage/gen/art"
 # Scene data and the sound parameters; sounds are made in the page.
 cp -r assets/scenes assets/config.json assets/particles.json "$stage/assets/"
 mkdir -p "$stage/assets/sounds" && cp assets/sounds/sounds.json "$stage/assets/sounds/"
 
-# Art at 128 px per world unit (a phone shows it at about that), quantised.
-# The catalogue gives sizes in world units, so only the pixels change.
-python3 - "$root/tools/art" "$out/art-web" <<'PY'
-import sys
-sys.path.insert(0, sys.argv[1])
-import build_art
-build_art.PX_PER_WORLD = 128.0
-build_art.ZOOM = build_art.PX_PER_WORLD / build_art.SVG_UNITS_PER_WORLD
-sys.exit(build_art.main(["--out", sys.argv[2], "--work", sys.argv[2] + "/work", "--quiet"]))
-PY
-cp "$out/art-web/sprites.json" "$stage/gen/"
-(cd "$out/art-web/art" && find . -type d) | (cd "$stage/gen/art" && xargs mkdir -p)
-# pngquant refuses (exit 98/99) when it cannot keep the quality; that
-# picture then ships as it is.
-(cd "$out/art-web/art" && find . -name '*.png' -print0) |
-  xargs -0 -P"$jobs" -I{} sh -c 'pngquant --quality 70-95 --speed 3 --strip --force \
-    --output "$1/{}" "$2/{}" 2>/dev/null || cp "$2/{}" "$1/{}"' _ "$root/$stage/gen/art" "$root/$out/art-web/art"
+# Art: the SVG sources, drawn by the page (web/art.js) at the desktop's size.
+# Sprites with text ship as the desktop's pictures, quantised: a phone has
+# not the font. pngquant refuses (exit 98/99) when it cannot keep the
+# quality; that picture then ships as it is.
+python3 tools/art/web_art.py build/assets "$out/art.json" "$out/text-art.txt"
+# The sounds' catalogue too: the page synthesises the sounds after its first
+# frame, and the game needs their lengths from the start.
+cp build/assets/sprites.json build/assets/sounds.json "$stage/gen/"
+xargs -P"$jobs" -I{} sh -c 'pngquant --quality 70-95 --speed 3 --strip --force \
+    --output "$1/{}" "$2/{}" 2>/dev/null || cp "$2/{}" "$1/{}"' _ "$stage/gen" build/assets <"$out/text-art.txt"
 
 emcmake cmake -S . -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DSUGARPLUM_WEB_STAGE="$root/$stage" -DSUGARPLUM_ASSET_DIR="$root/build/assets" >/dev/null
@@ -58,7 +51,7 @@ site=$out/site
 rm -rf "$site"
 mkdir -p "$site"
 cp "$out/cmake"/sugarplum.{js,wasm,data} "$site/"
-cp web/index.html web/boot.js web/manifest.webmanifest "$site/"
+cp web/index.html web/art.js web/boot.js web/manifest.webmanifest "$out/art.json" "$site/"
 rsvg-convert -w 192 -h 192 web/icon.svg -o "$site/icon-192.png"
 rsvg-convert -w 512 -h 512 web/icon.svg -o "$site/icon-512.png"
 # The service worker keeps exactly this build: its cache is named after it.

@@ -1,6 +1,6 @@
 // Starts the game: the query's scene and pause moment as arguments, the
-// browser's storage mounted at /data before main() runs, and the service
-// worker that keeps the game for offline play.
+// browser's storage mounted at /data and the art (art.js) at /gen/art before
+// main() runs, and the service worker that keeps the game for offline play.
 'use strict';
 (function () {
   var query = new URLSearchParams(location.search);
@@ -22,6 +22,8 @@
         if (err) console.error('sugarplum: saved unlocks could not be read', err);
         removeRunDependency('storage');
       });
+      addRunDependency('art');
+      SugarplumArt.mount('art.json', '/gen/art', query.get('scene') || '0', function () { removeRunDependency('art'); });
     }],
     onRuntimeInitialized: function () {
       var note = document.getElementById('note');

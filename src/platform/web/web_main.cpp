@@ -41,8 +41,9 @@ struct Page {
   int w = 1, h = 1;         // canvas pixels
   double cssW = 1, cssH = 1;
   double last = 0, carry = 0;
-  bool visible = true, stopped = false;
+  bool visible = true, stopped = false, soundsMade = false;
   long holdAfter = -1, steps = 0, drawn = 0;
+  int firstScene = 0;
   enum class Holder { None, Mouse, Finger } holder = Holder::None;
   long finger = 0;
 };
@@ -66,6 +67,8 @@ EM_JS(void, watchHistory, (), {
 });
 
 EM_JS(void, leavePage, (), { history.go(-2); });
+
+EM_JS(int, artReady, (), { return typeof SugarplumArt === "undefined" || SugarplumArt.complete() ? 1 : 0; });
 
 void fitCanvas() {
   emscripten_get_element_css_size(kCanvas, &page.cssW, &page.cssH);
@@ -163,8 +166,25 @@ std::string storeText() {
   return s + "}";
 }
 
+// The sounds are synthesised after the first frame is up (the catalogue of
+// their lengths ships with the data, so the game's timing needs no wait).
+// Browsers keep audio suspended until the first touch in any case.
+void makeSounds() {
+  page.soundsMade = true;
+  if (platform::web::synthesiseSounds("/assets/sounds/sounds.json", "/gen") != 0) {
+    emscripten_log(EM_LOG_ERROR, "sugarplum: the sounds could not be made");
+    return;
+  }
+  page.sound = std::make_unique<platform::web::WebSound>();
+  if (page.sound->available()) page.audio = std::make_unique<platform::AudioMix>(*page.engine, *page.sound);
+  if (page.audio && !page.visible) page.audio->suspend(true);
+  if (!page.visible) page.sound->silence(true);
+  page.last = emscripten_get_now();  // the time it took is not played
+}
+
 void tick() {
   if (page.stopped) return;
+  if (page.drawn > 0 && !page.soundsMade) makeSounds();
   if (page.visible) runSteps();
   if (page.engine->system.quitRequested()) {
     page.stopped = true;
@@ -172,6 +192,9 @@ void tick() {
     leavePage();
     return;
   }
+  // Another scene waits for the page to have read all the art (the first
+  // scene's comes first).
+  if (page.engine->sceneIndex() != page.firstScene && !artReady()) return;
   fitCanvas();
   page.draw->setOutput(page.w, page.h);
   page.draw->clearOutput(kLetterbox);
@@ -216,8 +239,6 @@ int main(int argc, char** argv) {
     if (k == "--scene") scene = std::atoi(argv[i + 1]);
     if (k == "--after") page.holdAfter = long(std::strtod(argv[i + 1], nullptr) * 60 + 0.5);
   }
-  if (platform::web::synthesiseSounds("/assets/sounds/sounds.json", "/gen") != 0)
-    emscripten_log(EM_LOG_ERROR, "sugarplum: the sounds could not be made");
   app::Options o = app::defaultOptions();
   o.dataDir = "/assets";
   o.generatedDir = "/gen";
@@ -225,6 +246,7 @@ int main(int argc, char** argv) {
   o.headless = false;
   std::string err;
   page.engine = app::makeEngine(o, err);
+  page.firstScene = scene;
   if (page.engine && (err = page.engine->loadScene(scene)).empty()) {
   } else {
     emscripten_log(EM_LOG_ERROR, "sugarplum: %s", err.c_str());
@@ -237,8 +259,6 @@ int main(int argc, char** argv) {
   }
   page.draw = std::make_unique<platform::web::GlDraw>();
   page.scene = std::make_unique<platform::SceneDraw>(*page.draw);
-  page.sound = std::make_unique<platform::web::WebSound>();
-  if (page.sound->available()) page.audio = std::make_unique<platform::AudioMix>(*page.engine, *page.sound);
   emscripten_set_touchstart_callback(kCanvas, nullptr, EM_FALSE, onTouch);
   emscripten_set_touchmove_callback(kCanvas, nullptr, EM_FALSE, onTouch);
   emscripten_set_touchend_callback(kCanvas, nullptr, EM_FALSE, onTouch);

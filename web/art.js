@@ -1,0 +1,138 @@
+// The art arrives as SVG (art.json) and the browser draws each picture the
+// first time the game opens it, at the desktop's pixel size. The game reads
+// pictures as PNG files, so each sprite is a file in /gen/art whose bytes are
+// made when first read: drawn on a canvas and wrapped as an uncompressed
+// PNG. Only the picture being read is held; the game keeps its own textures.
+'use strict';
+var SugarplumArt = (function () {
+  var CRC = new Int32Array(256);
+  for (var n = 0; n < 256; ++n) {
+    var c = n;
+    for (var k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+    CRC[n] = c;
+  }
+  function crc32(bytes, from, to) {
+    var c = -1;
+    for (var i = from; i < to; ++i) c = CRC[(c ^ bytes[i]) & 255] ^ (c >>> 8);
+    return (c ^ -1) >>> 0;
+  }
+  function put32(b, at, v) {
+    b[at] = v >>> 24; b[at + 1] = (v >>> 16) & 255; b[at + 2] = (v >>> 8) & 255; b[at + 3] = v & 255;
+  }
+
+  // RGBA rows as a PNG with stored (uncompressed) deflate blocks: quick to
+  // make and to read, and never kept for long.
+  function encodePng(rgba, w, h) {
+    var row = w * 4 + 1, raw = row * h, blocks = Math.max(1, Math.ceil(raw / 65535));
+    var idat = 2 + raw + blocks * 5 + 4;
+    var out = new Uint8Array(8 + 25 + 12 + idat + 12);
+    out.set([137, 80, 78, 71, 13, 10, 26, 10]);
+    var at = 8;
+    function chunkStart(len, type) {
+      put32(out, at, len);
+      for (var i = 0; i < 4; ++i) out[at + 4 + i] = type.charCodeAt(i);
+      at += 8;
+      return at - 4;
+    }
+    function chunkEnd(from) { put32(out, at, crc32(out, from, at)); at += 4; }
+    var s = chunkStart(13, 'IHDR');
+    put32(out, at, w); put32(out, at + 4, h);
+    out.set([8, 6, 0, 0, 0], at + 8);
+    at += 13;
+    chunkEnd(s);
+    s = chunkStart(idat, 'IDAT');
+    out[at++] = 0x78; out[at++] = 0x01;
+    var a = 1, b = 0, left = raw, src = 0, x = 0;
+    while (left > 0) {
+      var len = Math.min(65535, left);
+      left -= len;
+      out[at++] = left ? 0 : 1;
+      out[at++] = len & 255; out[at++] = len >>> 8; out[at++] = ~len & 255; out[at++] = (~len >>> 8) & 255;
+      for (var end = at + len; at < end; ++at) {
+        var v;
+        if (x === 0) v = 0; else v = rgba[src++];  // each row starts with filter 0
+        x = x + 1 === row ? 0 : x + 1;
+        out[at] = v;
+        a += v; if (a >= 65521) a -= 65521;
+        b += a; if (b >= 65521) b -= 65521;
+      }
+    }
+    put32(out, at, ((b << 16) | a) >>> 0);
+    at += 4;
+    chunkEnd(s);
+    chunkEnd(chunkStart(0, 'IEND'));
+    return out;
+  }
+
+  var canvas = null, ctx = null;
+  function draw(img, w, h) {
+    if (!canvas) {
+      canvas = document.createElement('canvas');
+      ctx = canvas.getContext('2d', {willReadFrequently: true});
+    }
+    canvas.width = w;
+    canvas.height = h;
+    ctx.clearRect(0, 0, w, h);
+    ctx.drawImage(img, 0, 0, w, h);
+    return ctx.getImageData(0, 0, w, h).data;
+  }
+
+  function load(name, svg) {
+    var img = new Image();
+    img.src = URL.createObjectURL(new Blob([svg], {type: 'image/svg+xml'}));
+    return img.decode().then(function () { return img; }, function () {
+      console.error('sugarplum: the picture ' + name + ' could not be read');
+      return null;
+    });
+  }
+
+  // A file whose bytes are drawn when read; nothing writes to the art.
+  var held = null;
+  function lazyFile(path, img, w, h) {
+    FS.writeFile(path, new Uint8Array(0));
+    var node = FS.lookupPath(path).node, bytes = null;
+    function contents() {
+      if (!bytes) {
+        if (held) held();
+        bytes = encodePng(draw(img, w, h), w, h);
+        held = function () { bytes = null; };
+      }
+      return bytes;
+    }
+    var ignore = function () {};
+    Object.defineProperty(node, 'contents', {get: contents, set: ignore, configurable: true});
+    Object.defineProperty(node, 'usedBytes', {get: function () { return contents().length; }, set: ignore, configurable: true});
+  }
+
+  // Fetches the SVGs and makes the files; `done` once the pictures that
+  // scene `first` names are read, while the rest go on being read.
+  var complete = false;
+  function mount(url, dir, first, done) {
+    fetch(url).then(function (r) {
+      if (!r.ok) throw new Error(url + ': ' + r.status);
+      return r.json();
+    }).then(function (bundle) {
+      FS.mkdirTree(dir);
+      var wanted = new Set(bundle.scenes[first] || []), names = Object.keys(bundle.sprites);
+      var later = [];
+      var now = names.filter(function (n) {
+        if (!wanted.has(n)) later.push(n);
+        return wanted.has(n);
+      });
+      function read(list) {
+        return Promise.all(list.map(function (n) {
+          var s = bundle.sprites[n];
+          return load(n, s.svg).then(function (img) { if (img) lazyFile(dir + '/' + n + '.png', img, s.w, s.h); });
+        }));
+      }
+      return read(now).then(function () {
+        read(later).then(function () { complete = true; });
+      });
+    }).catch(function (e) {
+      complete = true;
+      console.error('sugarplum: no art', e);
+    }).then(done);
+  }
+
+  return {mount: mount, complete: function () { return complete; }, encodePng: encodePng};
+})();
