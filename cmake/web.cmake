@@ -51,7 +51,7 @@ target_include_directories(sugarplum_web PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(sugarplum_web PRIVATE sugarplum_app sugarplum_game)
 target_link_options(sugarplum_web PRIVATE
   -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -lidbfs.js
-  -sEXPORTED_FUNCTIONS=_main,_sugarplum_back,_sugarplum_visible,_sugarplum_stored
+  -sEXPORTED_FUNCTIONS=_main,_sugarplum_back,_sugarplum_visible,_sugarplum_stored,_sugarplum_where,_sugarplum_point
   -sEXPORTED_RUNTIME_METHODS=ccall
   "SHELL:--preload-file ${SUGARPLUM_WEB_STAGE}@/")
 # The data file is packed at link time: a new stage (the script copies the

@@ -29,6 +29,12 @@
       var note = document.getElementById('note');
       if (note) note.remove();
     },
+    // Each write of the saved unlocks reaches the browser's storage.
+    sugarplumStored: function (ok) {
+      if (!ok) console.error('sugarplum: the unlocks could not be saved');
+      var s = Module.sugarplum || (Module.sugarplum = {});
+      s.saves = (s.saves || 0) + 1;
+    },
     print: function (t) { console.log(t); },
     printErr: function (t) { console.error(t); },
   };

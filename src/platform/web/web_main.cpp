@@ -16,6 +16,7 @@
 #include "app/app.h"
 #include "platform/audio_mix.h"
 #include "platform/draw.h"
+#include "platform/sprite.h"
 #include "platform/web/gl_draw.h"
 #include "platform/web/web_sound.h"
 
@@ -41,7 +42,7 @@ struct Page {
   int w = 1, h = 1;         // canvas pixels
   double cssW = 1, cssH = 1;
   double last = 0, carry = 0;
-  bool visible = true, stopped = false, soundsMade = false;
+  bool visible = true, stopped = false, soundsMade = false, backHeld = false;
   long holdAfter = -1, steps = 0, drawn = 0;
   int firstScene = 0;
   enum class Holder { None, Mouse, Finger } holder = Holder::None;
@@ -56,6 +57,9 @@ EM_JS(void, reportFrame, (int scene, int drawn, int steps), {
   s.scene = scene; s.drawn = drawn; s.steps = steps;
 });
 EM_JS(void, reportStore, (const char* json), { (Module.sugarplum || (Module.sugarplum = {})).prefs = JSON.parse(UTF8ToString(json)); });
+EM_JS(void, reportWhere, (int found, double x, double y, int active, double scale), {
+  Module.sugarplum.where = found ? {x: x, y: y, active: !!active, scale: scale} : null;
+});
 
 // Back: one history entry of our own; leaving it is the Back key.
 EM_JS(void, watchHistory, (), {
@@ -86,6 +90,15 @@ Vec2 toLogical(double cssX, double cssY) {
   Engine& e = *page.engine;
   Vec2 out{float(cssX * page.w / std::max(1.0, page.cssW)), float(cssY * page.h / std::max(1.0, page.cssH))};
   return platform::outputToView(platform::fitView(page.w, page.h, e.camera.screenSize), e.camera.screenSize, out);
+}
+
+// A world point in CSS pixels of the page.
+void reportPoint(bool found, platform::Vec3 world, bool active, float scale) {
+  Engine& e = *page.engine;
+  platform::ViewRect v = platform::fitView(page.w, page.h, e.camera.screenSize);
+  Vec2 px = platform::viewToRect(v, e.camera.screenSize, e.camera.worldToScreen(world));
+  double toCss = page.cssW / std::max(1, page.w);
+  reportWhere(found, (px.x + v.x) * toCss, (px.y + v.y) * toCss, active, scale);
 }
 
 EM_BOOL onTouch(int type, const EmscriptenTouchEvent* ev, void*) {
@@ -154,6 +167,7 @@ void runSteps() {
     if (page.holdAfter >= 0 && page.steps >= page.holdAfter) break;
     page.engine->frame();
     ++page.steps;
+    if (page.backHeld) page.engine->inputFeed.key(platform::kKeyBack, false), page.backHeld = false;
     page.carry -= Engine::kFixedStep;
   }
   if (n == kMaxStepsPerLoop) page.carry = std::min(page.carry, double(Engine::kFixedStep));
@@ -220,10 +234,23 @@ bool openCanvas() {
 }  // namespace
 
 extern "C" {
+// The key is let go after the next frame, so the game sees it held.
 EMSCRIPTEN_KEEPALIVE void sugarplum_back() {
   if (!page.engine) return;
   page.engine->inputFeed.key(platform::kKeyBack, true);
-  page.engine->inputFeed.key(platform::kKeyBack, false);
+  page.backHeld = true;
+}
+// For the browser test, into Module.sugarplum.where: the object's sprite
+// centre (else its position) on the page, as a playthrough's tap aims.
+EMSCRIPTEN_KEEPALIVE void sugarplum_where(const char* name) {
+  platform::GameObject* o = page.engine ? page.engine->findAny(name) : nullptr;
+  if (!o) return reportWhere(0, 0, 0, 0, 0);
+  platform::Vec3 at = o->position();
+  if (auto* r = o->get<platform::SpriteRenderer>(); r && !r->sprite().empty()) at = r->bounds().center();
+  reportPoint(true, {at.x, at.y, 0}, o->activeInHierarchy(), o->localScale().x);
+}
+EMSCRIPTEN_KEEPALIVE void sugarplum_point(float x, float y) {
+  if (page.engine) reportPoint(true, {x, y, 0}, true, 1);
 }
 EMSCRIPTEN_KEEPALIVE void sugarplum_visible(int on) { setVisible(on != 0); }
 // The saved unlocks as JSON, into Module.sugarplum.prefs.
