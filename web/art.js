@@ -105,34 +105,40 @@ var SugarplumArt = (function () {
   }
 
   // Fetches the SVGs and makes the files; `done` once the pictures that
-  // scene `first` names are read, while the rest go on being read.
-  var complete = false;
+  // scene `first` names are read. The rest wait for readRest (the game
+  // calls it after its first frame, so as not to hold up its start), and
+  // are read a few at a time so that the game's frames go on between.
+  var complete = false, later = [], read = null, reading = false;
   function mount(url, dir, first, done) {
     fetch(url).then(function (r) {
       if (!r.ok) throw new Error(url + ': ' + r.status);
       return r.json();
     }).then(function (bundle) {
       FS.mkdirTree(dir);
-      var wanted = new Set(bundle.scenes[first] || []), names = Object.keys(bundle.sprites);
-      var later = [];
-      var now = names.filter(function (n) {
-        if (!wanted.has(n)) later.push(n);
-        return wanted.has(n);
-      });
-      function read(list) {
+      read = function (list) {
         return Promise.all(list.map(function (n) {
           var s = bundle.sprites[n];
           return load(n, s.svg).then(function (img) { if (img) lazyFile(dir + '/' + n + '.png', img, s.w, s.h); });
         }));
-      }
-      return read(now).then(function () {
-        read(later).then(function () { complete = true; });
-      });
+      };
+      var wanted = new Set(bundle.scenes[first] || []), names = Object.keys(bundle.sprites);
+      later = names.filter(function (n) { return !wanted.has(n); });
+      return read(names.filter(function (n) { return wanted.has(n); }));
     }).catch(function (e) {
       complete = true;
       console.error('sugarplum: no art', e);
     }).then(done);
   }
 
-  return {mount: mount, complete: function () { return complete; }, encodePng: encodePng};
+  function readRest() {
+    if (!read || reading) return;
+    reading = true;
+    (function next() {
+      var batch = later.splice(0, 8);
+      if (!batch.length) return void (complete = true);
+      read(batch).then(function () { setTimeout(next, 0); });
+    })();
+  }
+
+  return {mount: mount, readRest: readRest, complete: function () { return complete; }, encodePng: encodePng};
 })();

@@ -309,3 +309,37 @@ test('a still frame matches the desktop renderer', {timeout: 3 * LONG}, async ()
   g.noErrors();
   await g.page.close();
 });
+
+test('sound wakes with the first touch, a hidden page pauses and goes silent, links open a new tab',
+     {timeout: 3 * LONG}, async () => {
+  const g = await open('?nosw');
+  await g.page.waitForFunction(() => Module.sugarplumAudio, {timeout: LONG});
+  // A phone's browser starts audio suspended; headless Chromium may not.
+  await g.page.evaluate(() => Module.sugarplumAudio.ctx.suspend());
+  await g.wait(2);
+  // Nothing leaves the machine: the page's window.open only records.
+  await g.page.evaluate(() => { window.open = (...a) => { window.opened = a; return null; }; });
+  await g.tap('P');
+  await g.page.waitForFunction(() => Module.sugarplumAudio.ctx.state === 'running', {timeout: LONG});
+  await g.press('GateHold');
+  await g.wait(3.1);
+  await g.release();
+  assert.deepEqual(await g.page.evaluate(() => window.opened),
+                   ['https://sugarplum.example.com/privacy', '_blank', 'noopener']);
+
+  const hide = (hidden) => g.page.evaluate((hidden) => {
+    Object.defineProperty(document, 'hidden', {value: hidden, configurable: true});
+    Object.defineProperty(document, 'visibilityState', {value: hidden ? 'hidden' : 'visible', configurable: true});
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await hide(true);
+  await g.page.waitForFunction(() => Module.sugarplumAudio.ctx.state === 'suspended', {timeout: LONG});
+  const paused = (await g.state()).steps;
+  await new Promise((r) => setTimeout(r, 500));
+  assert.equal((await g.state()).steps, paused, 'no game time passes while hidden');
+  await hide(false);
+  await g.wait(0.5);
+  await g.page.waitForFunction(() => Module.sugarplumAudio.ctx.state === 'running', {timeout: LONG});
+  g.noErrors();
+  await g.page.close();
+});

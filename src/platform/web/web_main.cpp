@@ -51,9 +51,13 @@ struct Page {
 Page page;
 
 // The test page and the browser test read these.
+// After the first frame the page reads the rest of the art.
 EM_JS(void, reportFrame, (int scene, int drawn, int steps), {
   var s = Module.sugarplum || (Module.sugarplum = {});
-  if (!s.firstFrameAt) s.firstFrameAt = performance.now();
+  if (!s.firstFrameAt) {
+    s.firstFrameAt = performance.now();
+    if (typeof SugarplumArt !== "undefined") SugarplumArt.readRest();
+  }
   s.scene = scene; s.drawn = drawn; s.steps = steps;
 });
 EM_JS(void, reportStore, (const char* json), { (Module.sugarplum || (Module.sugarplum = {})).prefs = JSON.parse(UTF8ToString(json)); });
