@@ -121,7 +121,10 @@ var SugarplumArt = (function () {
           return load(n, s.svg).then(function (img) { if (img) lazyFile(dir + '/' + n + '.png', img, s.w, s.h); });
         }));
       };
-      var wanted = new Set(bundle.scenes[first] || []), names = Object.keys(bundle.sprites);
+      // A start in a later scene (a link to it, a test) reads everything
+      // first: such a scene may show what an earlier choice would have made.
+      var names = Object.keys(bundle.sprites);
+      var wanted = new Set(String(first) === '0' ? bundle.scenes[0] : names);
       later = names.filter(function (n) { return !wanted.has(n); });
       return read(names.filter(function (n) { return wanted.has(n); }));
     }).catch(function (e) {

@@ -23,5 +23,5 @@ data=$(mktemp -d)
 run "${node[@]}" --data-dir "$data" tests/playthroughs/persistence/persistence-unlock.play \
   tests/playthroughs/persistence/persistence-restart.play
 rm -rf "$data" /tmp/sugarplum-web-play.$$
-echo "node playthroughs: $passed passed, $failed failed"
+echo "playthroughs-node: $passed passed, $failed failed"
 ((failed == 0))

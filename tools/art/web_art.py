@@ -10,12 +10,13 @@ sprite keeps the pixel size of its desktop PNG, so the catalogue and every
 level of detail match. Sprites with text name a font that a phone does not
 have; they ship as pictures, and TEXT_LIST gets their PNG paths, one a line.
 
-For each scene the bundle also lists the sprites its data may name (any
-string in the scene file, the shared pieces or the particle presets that
-is a sprite's name), so that the page can read those first.
+For each scene the bundle also lists the sprites it may show (any string in
+its scene file, the shared pieces, the particle presets or the frame's code
+that is a sprite's name), so that the page can read those first.
 """
 
 import json
+import re
 import struct
 import sys
 from pathlib import Path
@@ -42,10 +43,25 @@ def strings(value):
             yield from strings(v)
 
 
+# Sprites the frame (menus, house ads, unlocks) and the shared components
+# (hint hands) name in code can show in any scene.
+CODE_DIRS = ("src/frame", "src/components", "src/platform")
+LITERAL_RE = re.compile(r'"([A-Za-z0-9_.-]+)"')
+
+
+def code_sprites(repo, names):
+    found = set()
+    for d in CODE_DIRS:
+        for path in sorted((repo / d).glob("*.cpp")) + sorted((repo / d).glob("*.h")):
+            found.update(m for m in LITERAL_RE.findall(path.read_text(errors="replace")) if m in names)
+    return found
+
+
 def scene_sprites(assets, names):
     def named(path):
         return {t for t in strings(json.loads(path.read_text())) if t in names}
-    shared = named(assets / "scenes" / "library.json") | named(assets / "particles.json")
+    shared = (named(assets / "scenes" / "library.json") | named(assets / "particles.json")
+              | code_sprites(assets.parent, names))
     catalogue = json.loads((assets / "scenes" / "catalogue.json").read_text())
     return {str(e["index"]): sorted(named(assets / "scenes" / e["file"]) | shared)
             for e in catalogue["scenes"]}
