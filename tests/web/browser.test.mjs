@@ -27,6 +27,7 @@ const LONG = 60000;  // software WebGL on a loaded machine can be slow
 let server, browser, base;
 
 before(async () => {
+  mkdirSync(out, {recursive: true});
   server = await serveSite(site, 0);
   base = `http://127.0.0.1:${server.address().port}/`;
   browser = await puppeteer.launch({
@@ -194,6 +195,7 @@ test('the menu, the recipe choice and the syrup scene by touch, then Back', {tim
   await g.wait(2.1);
   const next = await g.at('ButtonN');
   assert.ok(next.active && next.scale > 0.5, `Next is up (${JSON.stringify(next)})`);
+  await g.page.screenshot({path: join(out, 'scene02-end.png')});
   await g.tap('ButtonN');
   await g.waitScene(3);
 
@@ -253,7 +255,6 @@ test('after one visit the game starts offline', {timeout: 3 * LONG}, async () =>
 // the browser from SVG and by the desktop's rasteriser, and WebGL's
 // filtering, differ a little at edges; the picture must not.
 test('a still frame matches the desktop renderer', {timeout: 3 * LONG}, async () => {
-  mkdirSync(out, {recursive: true});
   const desktopPng = join(out, 'desktop-menu.png');
   execFileSync(join(root, 'build/sugarplum'),
                ['--headless', '--screenshot', desktopPng, '--scene', '0', '--after', '2'], {cwd: root});

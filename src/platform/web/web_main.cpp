@@ -74,7 +74,12 @@ EM_JS(void, watchHistory, (), {
   });
 });
 
-EM_JS(void, leavePage, (), { history.go(-2); });
+// Leaving: back past our own history entry. Opened with nothing before it
+// (a home-screen start), the page stays: the game then starts afresh.
+EM_JS(void, leavePage, (), {
+  history.go(-2);
+  setTimeout(function() { location.reload(); }, 1000);
+});
 
 EM_JS(int, artReady, (), { return typeof SugarplumArt === "undefined" || SugarplumArt.complete() ? 1 : 0; });
 
