@@ -18,5 +18,5 @@ fi
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 status=0
 tests/web/node-playthroughs.sh || status=1
-node --test tests/web/browser.test.mjs || status=1
+node --test tests/web/art.test.mjs tests/web/browser.test.mjs || status=1
 exit $status

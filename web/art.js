@@ -5,16 +5,32 @@
 // PNG. Only the picture being read is held; the game keeps its own textures.
 'use strict';
 var SugarplumArt = (function () {
-  var CRC = new Int32Array(256);
+  // CRC-32 four bytes a step (slicing by four).
+  var CRC = new Int32Array(1024);
   for (var n = 0; n < 256; ++n) {
     var c = n;
     for (var k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
     CRC[n] = c;
   }
-  function crc32(bytes, from, to) {
-    var c = -1;
-    for (var i = from; i < to; ++i) c = CRC[(c ^ bytes[i]) & 255] ^ (c >>> 8);
+  for (n = 0; n < 256; ++n)
+    for (k = 1; k < 4; ++k) CRC[k * 256 + n] = CRC[(CRC[(k - 1) * 256 + n]) & 255] ^ (CRC[(k - 1) * 256 + n] >>> 8);
+  function crc32(b, from, to) {
+    var c = -1, i = from;
+    for (; i + 4 <= to; i += 4) {
+      c ^= b[i] | (b[i + 1] << 8) | (b[i + 2] << 16) | (b[i + 3] << 24);
+      c = CRC[768 + (c & 255)] ^ CRC[512 + ((c >>> 8) & 255)] ^ CRC[256 + ((c >>> 16) & 255)] ^ CRC[c >>> 24];
+    }
+    for (; i < to; ++i) c = CRC[(c ^ b[i]) & 255] ^ (c >>> 8);
     return (c ^ -1) >>> 0;
+  }
+  function adler32(b) {
+    var a = 1, s = 0;
+    for (var i = 0; i < b.length;) {
+      for (var end = Math.min(b.length, i + 5552); i < end; ++i) s += (a += b[i]);
+      a %= 65521;
+      s %= 65521;
+    }
+    return ((s << 16) | a) >>> 0;
   }
   function put32(b, at, v) {
     b[at] = v >>> 24; b[at + 1] = (v >>> 16) & 255; b[at + 2] = (v >>> 8) & 255; b[at + 3] = v & 255;
@@ -23,8 +39,9 @@ var SugarplumArt = (function () {
   // RGBA rows as a PNG with stored (uncompressed) deflate blocks: quick to
   // make and to read, and never kept for long.
   function encodePng(rgba, w, h) {
-    var row = w * 4 + 1, raw = row * h, blocks = Math.max(1, Math.ceil(raw / 65535));
-    var idat = 2 + raw + blocks * 5 + 4;
+    var row = w * 4, raw = new Uint8Array((row + 1) * h);
+    for (var y = 0; y < h; ++y) raw.set(rgba.subarray(y * row, (y + 1) * row), y * (row + 1) + 1);  // filter 0
+    var blocks = Math.max(1, Math.ceil(raw.length / 65535)), idat = 2 + raw.length + blocks * 5 + 4;
     var out = new Uint8Array(8 + 25 + 12 + idat + 12);
     out.set([137, 80, 78, 71, 13, 10, 26, 10]);
     var at = 8;
@@ -42,22 +59,14 @@ var SugarplumArt = (function () {
     chunkEnd(s);
     s = chunkStart(idat, 'IDAT');
     out[at++] = 0x78; out[at++] = 0x01;
-    var a = 1, b = 0, left = raw, src = 0, x = 0;
-    while (left > 0) {
-      var len = Math.min(65535, left);
-      left -= len;
-      out[at++] = left ? 0 : 1;
+    for (var from = 0; from < raw.length; from += 65535) {
+      var len = Math.min(65535, raw.length - from);
+      out[at++] = from + len === raw.length ? 1 : 0;
       out[at++] = len & 255; out[at++] = len >>> 8; out[at++] = ~len & 255; out[at++] = (~len >>> 8) & 255;
-      for (var end = at + len; at < end; ++at) {
-        var v;
-        if (x === 0) v = 0; else v = rgba[src++];  // each row starts with filter 0
-        x = x + 1 === row ? 0 : x + 1;
-        out[at] = v;
-        a += v; if (a >= 65521) a -= 65521;
-        b += a; if (b >= 65521) b -= 65521;
-      }
+      out.set(raw.subarray(from, from + len), at);
+      at += len;
     }
-    put32(out, at, ((b << 16) | a) >>> 0);
+    put32(out, at, adler32(raw));
     at += 4;
     chunkEnd(s);
     chunkEnd(chunkStart(0, 'IEND'));
