@@ -1,6 +1,7 @@
 #pragma once
 // Building a running game: the engine with its catalogues, the key-value
 // store, the configuration and the first scene.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,12 @@ struct Options {
   // When set, playthroughs write a screenshot after every step into
   // stepShots/<script name>/ (the demo does this).
   std::string stepShots;
+  // When set, checked after every frame of a playthrough: a text fails the
+  // script with it (the monkey's invariants).
+  std::function<std::string(platform::Engine&)> frameCheck;
+  // When set, a quit (Back in the menu) opens the game again at the script's
+  // first scene and the script plays on: the monkey's soak does not end there.
+  bool reopenOnQuit = false;
 };
 
 // Where the assets are: the source tree's assets/ and the build tree's

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/monkey.h"
 #include "app/playthrough.h"
 #include "platform/posix/disk_store.h"
 #if SUGARPLUM_HAS_WINDOW
@@ -27,6 +28,7 @@ Usage:
   sugarplum --headless --play FILE...            run playthrough scripts
   sugarplum --headless --screenshot FILE --scene N [--after SECONDS]
   sugarplum --headless --contact-sheet FILE [--after SECONDS]
+  sugarplum --headless --monkey SEED [--scene N] [--frames K]
   sugarplum --demo [DIR]                         play the shipped playthroughs headless,
                                                  writing screenshots into DIR
 
@@ -43,6 +45,12 @@ Options:
                       a fresh store in memory; window default: the user's
                       data directory)
   --seed N            seed of the random draws (default 1)
+  --monkey SEED       random taps, drags, rubs, swipes and Back presses on
+                      scene N (default: each scene in turn) for K frames
+                      (default 2000), checking the engine after every frame;
+                      a failure prints the script that replays it
+  --invariants        check the engine after every frame of --play scripts,
+                      as the monkey does (a quit opens the first scene again)
   --scene N           start in scene N (default 0)
   --after SECONDS     run the game that long before a screenshot (default 2)
   --online, --offline override the device's network reachability
@@ -59,6 +67,9 @@ struct Args {
   app::Options opts = app::defaultOptions();
   std::optional<bool> online;
   bool dataDirGiven = false;
+  std::optional<unsigned> monkey;
+  std::optional<int> monkeyScene;
+  int monkeyFrames = 2000;
 };
 
 // Whole-word numbers only: atoi and strtof would take "12abc", wrap
@@ -119,6 +130,20 @@ bool parse(int argc, char** argv, Args& a) {
       if (!value(v)) return false;
       if (!readInt(v, 0, 1000, n)) return refuse(s, v, "a scene number");
       a.scene = int(n);
+      a.monkeyScene = a.scene;
+    } else if (s == "--monkey") {
+      long long n;
+      if (!value(v)) return false;
+      if (!readInt(v, 0, UINT_MAX, n)) return refuse(s, v, "a whole number from 0 to 4294967295");
+      a.monkey = unsigned(n);
+    } else if (s == "--frames") {
+      long long n;
+      if (!value(v)) return false;
+      if (!readInt(v, 1, 10'000'000, n)) return refuse(s, v, "a frame count from 1 to 10000000");
+      a.monkeyFrames = int(n);
+    } else if (s == "--invariants") {
+      a.opts.frameCheck = app::checkInvariants;
+      a.opts.reopenOnQuit = true;
     } else if (s == "--after") {
       if (!value(v)) return false;
       if (!readSeconds(v, a.after)) return refuse(s, v, "seconds from 0 to 600");
@@ -210,6 +235,7 @@ int main(int argc, char** argv) {
   if (!parse(argc, argv, a)) return 2;
   if (a.help) return std::fputs(kHelp, stdout), 0;
   if (!a.play.empty()) return app::runPlaythroughs(a.play, a.opts, screenshotFn());
+  if (a.monkey) return app::runMonkey(*a.monkey, a.monkeyScene, a.monkeyFrames, a.opts);
   if (!a.screenshot.empty() || !a.contactSheet.empty()) return headlessShot(a);
   if (a.demo) return demo(a);
   if (a.headless) {

@@ -269,6 +269,7 @@ class Runner {
     err = engine_->loadScene(scene);
     if (!err.empty()) fail("expected scene " + std::to_string(scene) + " to load, got: " + err);
     logMark_ = 0;
+    firstScene_ = scene;
   }
 
   void applySettings() {
@@ -278,7 +279,16 @@ class Runner {
   }
 
   void frames(int n) {
-    for (int i = 0; i < n && !e().system.quitRequested(); ++i) e().frame();
+    for (int i = 0; i < n && !e().system.quitRequested(); ++i) {
+      e().frame();
+      if (opts_.reopenOnQuit && e().system.quitRequested()) {
+        e().system.reopen();
+        if (std::string err = e().loadScene(firstScene_); !err.empty())
+          fail("expected scene " + std::to_string(firstScene_) + " to load again, got: " + err);
+      }
+      if (opts_.frameCheck)
+        if (std::string broken = opts_.frameCheck(e()); !broken.empty()) fail("engine check failed: " + broken);
+    }
   }
   static int framesFor(float seconds) { return std::max(0, int(std::lround(seconds * 60.0))); }
 
@@ -470,6 +480,7 @@ class Runner {
   std::unique_ptr<Engine> engine_;
   Vec3 pos_{};
   size_t logMark_ = 0;
+  int firstScene_ = 0;
   int line_ = 0;
   bool malformed_ = false;
 };
@@ -500,7 +511,8 @@ std::vector<CommandDef> table() {
   std::vector<CommandDef> rows = {
       // setting up
       {"start [INDEX]", When::Start, [](Runner& r, A a) { r.start(a.integer("INDEX", 0)); }},
-      {"prefs KEY INT", When::BeforeStart, [](Runner& r, A a) { r.prefs.emplace_back(a.text("KEY"), a.integer("INT", 0)); }},
+      {"prefs KEY INT", When::BeforeStart, [](Runner& r, A a) { r.prefs.emplace_back(a.text("KEY"), a.integer("INT", 0)); },
+       [](A a) { return platform::KvStore::validKey(a.text("KEY")) ? std::string() : "KEY is not UTF-8 text"; }},
       {"online", When::Anytime, [](Runner& r, A) { r.online = true, r.applySettings(); }},
       {"offline", When::Anytime, [](Runner& r, A) { r.online = false, r.applySettings(); }},
       {"video ready|unready", When::Anytime,
@@ -526,6 +538,13 @@ std::vector<CommandDef> table() {
          r.press(r.target(a.at("TARGET")));
          r.move({a.number("X", 0), a.number("Y", 0), 0}, a.number("SECONDS", 0.5f));
          r.release();
+       }},
+      // A fast flick: the finger lifts in the same frame as its one move.
+      {"flick TARGET X Y", When::Action,
+       [](Runner& r, A a) {
+         r.press(r.target(a.at("TARGET")));
+         r.pointer(false, {a.number("X", 0), a.number("Y", 0), 0});
+         r.frames(1);
        }},
       {"rub TARGET DX DY SECONDS", When::Action,
        [](Runner& r, A a) {
@@ -608,6 +627,12 @@ std::vector<CommandDef> table() {
        [](Runner& r, A a) {
          bool on = r.component<platform::Button>(a.text("NAME"), "a button")->interactable;
          r.flag(a.text("NAME"), on, false, "enabled", "disabled");
+       }},
+      // The drawing of a pressed button is squashed (wider and lower).
+      {"expect squashed NAME", When::Check,
+       [](Runner& r, A a) {
+         platform::Vec2 k = r.component<platform::Button>(a.text("NAME"), "a button")->squash(r.e().time());
+         if (!(k.x > 1 && k.y < 1)) r.fail("expected \"" + a.text("NAME") + "\" squashed, got it at rest");
        }},
       {"expect log [info|warning|error] TEXT", When::Check,
        [](Runner& r, A a) { r.expectLog(a.text("TEXT"), logLevel(a)); }},

@@ -82,10 +82,45 @@ size_t DragEvent::subscribers() const {
 
 Vec3 Box::clamp(Vec3 p) const { return {std::clamp(p.x, minX, maxX), std::clamp(p.y, minY, maxY), p.z}; }
 
+std::optional<float> Box::entry(Vec3 from, Vec3 to) const {
+  // The open box's slab on each axis cuts the path to an open span of it.
+  float lo = 0, hi = 1;
+  auto slab = [&](float a, float b, float min, float max) {
+    float d = b - a;
+    if (d == 0) {
+      if (!(min < a && a < max)) hi = -1;
+      return;
+    }
+    float t0 = (min - a) / d, t1 = (max - a) / d;
+    if (t0 > t1) std::swap(t0, t1);
+    lo = std::max(lo, t0), hi = std::min(hi, t1);
+  };
+  slab(from.x, to.x, minX, maxX);
+  slab(from.y, to.y, minY, maxY);
+  if (!(lo < hi)) return std::nullopt;
+  return lo;
+}
+
+namespace {
+// The rendered box of an area's object, or none.
+std::optional<Box> boxOf(const Area& a, int number) {
+  if (!a.boundsOf) return a.box;
+  auto* r = game::sprite(numbered(a.boundsOf, number));
+  if (!r) return std::nullopt;
+  platform::Bounds b = r->bounds();
+  return Box{b.min.x, b.max.x, b.min.y, b.max.y};
+}
+}  // namespace
+
 bool Area::containsStrict(Vec3 p, int number) const {
   if (!boundsOf) return box.containsStrict(p);
   auto* r = game::sprite(numbered(boundsOf, number));
   return r && r->bounds().containsStrict(p.x, p.y);
+}
+
+std::optional<float> Area::entry(Vec3 from, Vec3 to, int number) const {
+  std::optional<Box> b = boxOf(*this, number);
+  return b ? b->entry(from, to) : std::nullopt;
 }
 
 bool matchesNumbered(const std::string& name, const char* pattern, int number) {

@@ -6,10 +6,12 @@
 //
 // The line scripts (Drag, Drag50, Drag60, Draggummy) and DragA each hold one
 // DragFrame and add only their own tables and branches on top of it.
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -49,6 +51,9 @@ struct Box {
   float minX, maxX, minY, maxY;
   bool containsStrict(Vec3 p) const { return minX < p.x && p.x < maxX && minY < p.y && p.y < maxY; }
   Vec3 clamp(Vec3 p) const;
+  // Where along the straight path from `from` to `to` (0 to 1) it first lies
+  // strictly inside; none when it never does (touching a bound is outside).
+  std::optional<float> entry(Vec3 from, Vec3 to) const;
 };
 
 // Where a position must lie for a row to run: a fixed box, or the rendered
@@ -60,6 +65,7 @@ struct Area {
   static constexpr Area fixed(Box b) { return {b, nullptr}; }
   static constexpr Area of(const char* object) { return {{}, object}; }
   bool containsStrict(Vec3 p, int number = 0) const;
+  std::optional<float> entry(Vec3 from, Vec3 to, int number = 0) const;
 };
 
 // Whether `name` is `pattern` with its '#' replaced by `number` (a pattern
@@ -86,10 +92,13 @@ struct DragRow {
   void (Script::*numberedStep)(int number) = nullptr;
 
   bool holds(const GameObject& o, int number = 0) const {
+    return applies(o, number) && area.containsStrict(o.position(), number);
+  }
+  // All but the area: the object's name or tag and the condition.
+  bool applies(const GameObject& o, int number = 0) const {
     if (name && !matchesNumbered(o.name(), name, number)) return false;
     if (tag && o.tag() != tag) return false;
-    if (when && !when(o, number)) return false;
-    return area.containsStrict(o.position(), number);
+    return !when || when(o, number);
   }
   // Calls `fn(number)` for each row this one stands for.
   template <class Fn>
@@ -159,12 +168,44 @@ class DragFrame {
 
   // Runs the rows that hold for `o`, in order. A row's step may remove the
   // drag component; the remaining rows of the frame still run.
+  //
+  // A quick flick carries the object over a narrow area between two frames.
+  // When no row holds where it is now, its path since `from` is tested: the
+  // object is put back where it first entered an area, as if the frame had
+  // caught it there (so what it does next starts from there, not from past
+  // the area), and the rows of that area (several when they share that
+  // point) run in table order. Only that first area, so a flick across a
+  // family of areas takes one number.
   template <class Script>
-  static void runRows(Script& s, const GameObject& o, std::span<const DragRow<Script>> rows) {
+  static void runRows(Script& s, GameObject& o, std::span<const DragRow<Script>> rows, Vec3 from) {
+    bool ran = false;
     for (auto& r : rows)
       r.each([&](int n) {
-        if (r.holds(o, n)) r.run(s, n);
+        if (r.holds(o, n)) r.run(s, n), ran = true;
       });
+    Vec3 to = o.position();
+    if (ran || (from.x == to.x && from.y == to.y)) return;
+    // Which rows apply is settled where the object is now, before it is
+    // put back: each row entered, with where along the path.
+    struct Entered {
+      const DragRow<Script>* row;
+      int number;
+      float at;
+    };
+    std::vector<Entered> entered;
+    float first = 2;
+    for (auto& r : rows)
+      r.each([&](int n) {
+        if (!r.applies(o, n)) return;
+        if (std::optional<float> t = r.area.entry(from, to, n)) {
+          entered.push_back({&r, n, *t});
+          first = std::min(first, *t);
+        }
+      });
+    if (entered.empty()) return;
+    o.setPosition(platform::lerp(from, to, first));
+    for (const Entered& e : entered)
+      if (e.at <= first + kSameEntry) e.row->run(s, e.number);
   }
 
   // Rub to progress: one drag frame of `tool` inside its zone.
@@ -173,6 +214,7 @@ class DragFrame {
   bool strokeMoved(const GameObject& tool) const;
 
  private:
+  static constexpr float kSameEntry = 1e-5f;
   struct Pose {
     Vec3 position, euler;
   };

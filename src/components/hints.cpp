@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "frame/game.h"
 
@@ -56,10 +57,23 @@ bool inView(const GameObject& o) {
 // The scenes' own hands; one in view already shows the way.
 constexpr const char* kSceneHands[] = {"hand", "hand1", "hand2", "hand11"};
 
-bool sceneHandInView() {
+bool sceneHandInView(const char* idleHand) {
   for (const char* name : kSceneHands)
-    if (GameObject* h = game::find(name); h && shown(*h)) return true;
+    if (GameObject* h = game::find(name); h && name != std::string_view(idleHand) && shown(*h)) return true;
   return false;
+}
+
+// Still moving, or riding on something that moves (a strip sliding in, a
+// button scaling up): the hand would point where it was, and a pulse would
+// take a passing scale for the object's own.
+bool atRest(const GameObject& o) {
+  for (const GameObject* p = &o; p; p = p->parent()) {
+    // A button's own breathing is not a move.
+    auto* g = p->get<HintGesture>();
+    size_t own = g && g->gesture.alive() ? 1 : 0;
+    if (game::tweens().countFor(p) > own) return false;
+  }
+  return true;
 }
 
 // Where the fingertip of the hand sprite points from its centre.
@@ -87,6 +101,12 @@ void showHintFor(const char* hand, const char* waitsFor, float scale, float dela
         GameObject* h = game::find(hand);
         if (o && h && (!waits || waits(*o))) h->setLocalScale({scale, scale, scale});
       });
+}
+
+bool takesTap(const GameObject& o) {
+  if (auto* b = o.get<platform::Button>()) return b->interactable;
+  auto* c = o.get<platform::BoxCollider>();
+  return c && c->enabled();
 }
 
 // --- gestures ---------------------------------------------------------------
@@ -146,7 +166,7 @@ NextStep firstWaiting(std::span<const HintStep> steps) {
   return [steps]() -> std::optional<HintStep> {
     for (auto& s : steps) {
       GameObject* o = game::find(s.object);
-      if (o && inView(*o) && (!s.waits || s.waits(*o))) return s;
+      if (o && inView(*o) && atRest(*o) && (!s.waits || s.waits(*o))) return s;
     }
     return std::nullopt;
   };
@@ -159,9 +179,27 @@ void IdleHint::update() {
     if (shown_) stop();
     return;
   }
-  idle_ += game::engine().deltaTime();
-  if (shown_ || idle_ < kIdleSeconds || !next) return;
-  if (std::optional<HintStep> s = next()) show(*s);
+  float dt = game::engine().deltaTime();
+  idle_ += dt;
+  std::optional<HintStep> s = next ? next() : std::nullopt;
+  std::string_view now = s ? s->object : "";
+  if (now == next_) {
+    nextFor_ += dt;
+  } else {
+    next_ = now;
+    nextFor_ = 0;
+  }
+  // An earlier step may have come back (its strip stopped moving): the hand
+  // always shows the first thing still to do.
+  if (shown_ && (now != shown_->object || !stillWaits(*shown_))) stop();
+  if (shown_ || !s || idle_ < options.seconds || nextFor_ < kSettleSeconds) return;
+  show(*s);
+}
+
+bool IdleHint::stillWaits(const HintStep& s) const {
+  GameObject* o = game::find(s.object);
+  if (!o || !inView(*o) || (s.waits && !s.waits(*o))) return false;
+  return s.gesture == Gesture::Pulse || !sceneHandInView(options.hand);
 }
 
 void IdleHint::show(const HintStep& s) {
@@ -171,16 +209,17 @@ void IdleHint::show(const HintStep& s) {
     return;
   }
   GameObject* o = game::find(s.object);
-  if (!o || sceneHandInView()) return;
+  if (!o || sceneHandInView(options.hand)) return;
+  const char* hand = options.hand;
   Vec3 at = o->position() + kTip;
   switch (s.gesture) {
     case Gesture::Glide: {
       GameObject* t = s.target ? game::find(s.target) : nullptr;
-      glide(kIdleHand, at, (t ? t->position() + kTip : s.to), kIdleHandScale);
+      glide(hand, at, (t ? t->position() + kTip : s.to), kIdleHandScale);
       break;
     }
-    case Gesture::Rub: rub(kIdleHand, at, s.to, kIdleHandScale); break;
-    default: tap(kIdleHand, at, kIdleHandScale); break;
+    case Gesture::Rub: rub(hand, at, s.to, kIdleHandScale); break;
+    default: tap(hand, at, kIdleHandScale); break;
   }
   shown_ = s;
 }
@@ -189,18 +228,20 @@ void IdleHint::stop() {
   if (shown_->gesture == Gesture::Pulse) {
     stopPulse(shown_->object);
   } else {
-    stopGesture(kIdleHand);
-    hideHand(kIdleHand);
+    stopGesture(options.hand);
+    hideHand(options.hand);
   }
   shown_.reset();
 }
 
-void idleHints(NextStep next) {
+void idleHints(NextStep next, IdleOptions options) {
   auto& e = game::engine();
   GameObject* root = e.create("IdleHint");
-  root->addComponent<IdleHint>()->next = std::move(next);
-  if (game::find(IdleHint::kIdleHand)) return;
-  GameObject* hand = e.create(IdleHint::kIdleHand, root);
+  auto* idle = root->addComponent<IdleHint>();
+  idle->next = std::move(next);
+  idle->options = options;
+  if (game::find(options.hand)) return;
+  GameObject* hand = e.create(options.hand, root);
   hand->setLocalScale({0, 0, 0});
   auto* r = hand->addComponent<platform::SpriteRenderer>();
   r->setSprite("hand");

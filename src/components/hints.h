@@ -16,6 +16,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "platform/engine.h"
 
@@ -45,6 +46,18 @@ bool carries(const GameObject& o) {
     if (c->get<T>()) return true;
   return false;
 }
+
+// Whether `o` can be picked up now: it still carries its drag script T and
+// its collider takes touches (scenes wake an object by enabling it).
+template <class T>
+bool takesDrag(const GameObject& o) {
+  auto* c = o.get<platform::BoxCollider>();
+  return c && c->enabled() && carries<T>(o);
+}
+
+// Whether a tap on `o` does something now: its button is interactable, or
+// without a button its collider is enabled.
+bool takesTap(const GameObject& o);
 
 // --- gestures ---------------------------------------------------------------
 
@@ -81,8 +94,16 @@ struct HintStep {
   const char* target = nullptr;
   Vec3 to{0.6f, 0, 0};
   // Whether the step is still to do, asked only while the object is in view
-  // (active, scale not 0, on screen); null: whenever it is.
+  // (active, scale not 0, on screen) and at rest (no value animation on
+  // it); null: whenever it is.
   bool (*waits)(const GameObject&) = nullptr;
+};
+
+// How long a scene lets a child think before it shows the way, and with
+// which hand.
+struct IdleOptions {
+  float seconds = 3;
+  const char* hand = "HintHand";
 };
 
 // The step a scene waits for now, or nothing.
@@ -92,30 +113,40 @@ using NextStep = std::function<std::optional<HintStep>()>;
 NextStep firstWaiting(std::span<const HintStep> steps);
 
 // The idle timer of the running scene. Any pointer or Back key input starts
-// it over and stops the idle hint at once; after kIdleSeconds without input
-// the next step is shown by kIdleHand (while none of the scene's own hands
-// is in view, which then already shows the way) or by a pulse.
+// it over and stops the idle hint at once; after `options.seconds` without
+// input the next step is shown by `options.hand` (while none of the scene's
+// own hands is in view, which then already shows the way) or by a pulse.
+// A step that stops waiting meanwhile (its object leaves, or a scene hand
+// comes in) is taken back, and the next one shown.
 class IdleHint : public platform::Component {
  public:
   SUGARPLUM_TYPE(IdleHint)
-  static constexpr float kIdleSeconds = 3;
-  static constexpr const char* kIdleHand = "HintHand";
-
+  static constexpr float kSettleSeconds = 0.6f;
   NextStep next;
+  IdleOptions options;
 
   void update() override;
   bool showing() const { return shown_.has_value(); }
 
  private:
   void show(const HintStep& s);
+  bool stillWaits(const HintStep& s) const;
   void stop();
   float idle_ = 0;
   std::optional<HintStep> shown_;
+  // The step that is next, and for how long it has been: a step is shown
+  // only once it has held still a moment, so that a hand the scene itself
+  // brings in just after (with a short delay) is not doubled.
+  std::string next_;
+  float nextFor_ = 0;
 };
 
-// Gives the running scene its idle hint, with the hand it needs. Called
-// once from a scene's start-up.
-void idleHints(NextStep next);
-inline void idleHints(std::span<const HintStep> steps) { idleHints(firstWaiting(steps)); }
+// Gives the running scene its idle hint, with the hand it needs (made here
+// unless the scene has one of that name). Called once from a scene's
+// start-up.
+void idleHints(NextStep next, IdleOptions options = {});
+inline void idleHints(std::span<const HintStep> steps, IdleOptions options = {}) {
+  idleHints(firstWaiting(steps), options);
+}
 
 }  // namespace components

@@ -13,10 +13,12 @@
 // Finger down: the grip and home position, the pick-up hint (and sound) of
 // the object's name, ActionDownEvent. Each drag frame: the object follows
 // the finger (a tool clamped to its box), then every row that holds runs in
-// table order, then ActionMoveEvent. Finger up: the hint hidden again, a
-// tool stops its stroke, the object goes home unless it is a tool that
+// table order, then ActionMoveEvent. Finger up: a last move the finger
+// made in that frame as a drag frame, the hint hidden again, a tool stops
+// its stroke, the object goes home unless it is a tool that
 // stays, then ActionUpEvent. A drop step removes the component, so none of
 // this runs for a consumed object.
+#include <cmath>
 #include <span>
 #include <vector>
 
@@ -45,6 +47,7 @@ template <class Script>
 class LineDrag : public platform::Component {
  public:
   DragFrame drag;
+  static constexpr float kStill = 1e-3f;  // world units: below it the finger did not move
 
   void onPointerDown() override {
     GameObject& o = *gameObject();
@@ -58,14 +61,23 @@ class LineDrag : public platform::Component {
 
   void onPointerDrag() override {
     GameObject& o = *gameObject();
-    drag.follow(o, toolOf(o.name()));
-    DragFrame::runRows(self(), o, table().rows);
+    const StirTool* tool = toolOf(o.name());
+    // A tool rubs where it is: its path is not tested.
+    Vec3 from = tool ? Vec3{} : o.position();
+    drag.follow(o, tool);
+    DragFrame::runRows(self(), o, table().rows, tool ? o.position() : from);
     drag.ActionMoveEvent.fire();
   }
 
   void onPointerUp() override {
     GameObject& o = *gameObject();
     game::setCursorVisible(true);
+    // A flick whose finger lifts in the frame of its last move: the object
+    // still travels that last stretch, and may be dropped on the way.
+    if (!toolOf(o.name()) && moved(drag.target(), o.position())) {
+      onPointerDrag();
+      if (removed()) return;
+    }
     if (const PickUp* p = pickUpOf(o.name()); p && p->hidesOnRelease) hideHand(table().hand);
     drag.release(o, toolOf(o.name()));
     drag.ActionUpEvent.fire();
@@ -98,6 +110,7 @@ class LineDrag : public platform::Component {
   }
 
  private:
+  static bool moved(Vec3 a, Vec3 b) { return std::fabs(a.x - b.x) > kStill || std::fabs(a.y - b.y) > kStill; }
   static const LineTable<Script>& table() { return Script::table(); }
   Script& self() { return static_cast<Script&>(*this); }
   const PickUp* pickUpOf(const std::string& name) const {

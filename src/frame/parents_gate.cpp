@@ -17,7 +17,6 @@ constexpr const char* kClose = "GateClose";
 constexpr int kOrder = platform::house::kCardOrder - 50;
 // Presses a little outside a button still count: grown-up thumbs.
 constexpr float kSlack = 0.15f;
-constexpr float kHeldSquash = 0.9f;
 
 using platform::Vec3;
 
@@ -32,6 +31,7 @@ class ParentsGate : public platform::Component {
  private:
   game::GameObject* part(const char* name) const;
   bool pointerOver(const char* name) const;
+  platform::Button* button(const char* name) const;
   void showHeld();
   void close();
 
@@ -52,10 +52,15 @@ bool ParentsGate::pointerOver(const char* name) const {
   return b.min.x - kSlack <= w.x && w.x <= b.max.x + kSlack && b.min.y - kSlack <= w.y && w.y <= b.max.y + kSlack;
 }
 
+platform::Button* ParentsGate::button(const char* name) const {
+  game::GameObject* o = part(name);
+  return o ? o->get<platform::Button>() : nullptr;
+}
+
 void ParentsGate::showHeld() {
   if (game::GameObject* bar = part(kBar)) bar->setLocalScale({std::min(1.f, held_ / kGateHoldSeconds), 1, 1});
-  float s = holding_ ? kHeldSquash : 1;
-  if (game::GameObject* hold = part(kHold)) hold->setLocalScale({s, s, 1});
+  // The hold button stays squashed for as long as the hold lasts.
+  if (auto* hold = button(kHold); hold && !holding_) hold->letGo();
 }
 
 void ParentsGate::close() {
@@ -72,6 +77,9 @@ void ParentsGate::update() {
     holding_ = pointerOver(kHold);
     pressOnClose_ = pointerOver(kClose);
     held_ = 0;
+    // Both answer a press as every button does.
+    for (auto [pressed, name] : {std::pair{holding_, kHold}, std::pair{pressOnClose_, kClose}})
+      if (auto* b = pressed ? button(name) : nullptr) b->answerPress();
   }
   // Only an unbroken hold on the button counts.
   if (holding_ && in.pointerHeld() && pointerOver(kHold))
@@ -87,6 +95,7 @@ void ParentsGate::update() {
     return;
   }
   if (in.pointerUp()) {
+    if (auto* b = button(kClose)) b->letGo();
     if (pressOnClose_ && pointerOver(kClose)) close();
     pressOnClose_ = false;
   }
@@ -115,9 +124,10 @@ void askParents(std::function<void()> pass) {
   gate->addComponent<ParentsGate>(std::move(pass));
   addPart(gate, "GateShade", "ad-shade", kOrder, {}, {e.camera.worldWidth() + 0.5f, e.camera.worldHeight + 0.5f, 1});
   addPart(gate, "GateCard", "gate-card", kOrder + 1, {});
-  addPart(gate, kHold, "gate-hold", kOrder + 2, {0, -0.45f, 0});
+  // Buttons only for the answer every press gets: the gate takes the input.
+  addPart(gate, kHold, "gate-hold", kOrder + 2, {0, -0.45f, 0})->addComponent<platform::Button>()->interactable = false;
   addPart(gate, kBar, "gate-bar", kOrder + 2, {-1.7f, -1.78f, 0}, {0, 1, 1});
-  addPart(gate, kClose, "ad-close", kOrder + 3, {2.05f, 2.6f, 0});
+  addPart(gate, kClose, "ad-close", kOrder + 3, {2.05f, 2.6f, 0})->addComponent<platform::Button>()->interactable = false;
   e.input.setCaptured(true);
 }
 

@@ -84,7 +84,10 @@ void popLock(const platform::GameObject& icon) {
 
 void storeUnlock(const Unlock& u) {
   if (u.logsKey) game::logInfo(u.key);
-  game::storeInt(u.key, kUnlocked);
+  // The unlock holds for this session either way; the store writes it again
+  // at the next change and when the game pauses or closes.
+  if (!game::engine().store().setInt(u.key, kUnlocked))
+    game::logWarning(std::string("unlock ") + u.key + " is not saved yet; saving it again later");
 }
 
 }  // namespace

@@ -217,7 +217,8 @@ GameObject* HouseAds::card(const CardLayout& c) {
   addSprite(e, root, n + "Shade", art_.shadeSprite, order, {}, cover);
   addSprite(e, root, n + "Card", c.sprite, order + 1, {});
   addSprite(e, root, n + "Picture", art_.pictures[0], order + 2, {0, 0.1f, 0}, {1.25f, 1.25f, 1});
-  addSprite(e, root, c.close, art_.closeSprite, order + 3, {2.05f, 3.3f, 0});
+  // A button only for the answer every press gets; the card takes the taps.
+  addSprite(e, root, c.close, art_.closeSprite, order + 3, {2.05f, 3.3f, 0})->addComponent<Button>()->interactable = false;
   if (c.video) {
     addSprite(e, root, art_.videoCount, countSprite(seconds()), order + 3, {-2.05f, 3.3f, 0});
     addSprite(e, root, n + "Bar", art_.barSprite, order + 3, {-1.8f, -3.15f, 0}, {0, 1, 1});
@@ -282,8 +283,11 @@ void HouseAds::update() {
   }
   // The release that opened the card is not a tap on it.
   if (e.frameCount() == openedFrame_) return;
-  if (e.input.pointerDown()) pressOnClose_ = overClose();
+  GameObject* closeButton = part(open_->close);
+  auto* answer = closeButton ? closeButton->get<Button>() : nullptr;
+  if (e.input.pointerDown() && (pressOnClose_ = overClose()) && answer) answer->answerPress();
   if (e.input.pointerUp()) {
+    if (answer) answer->letGo();
     bool tapped = pressOnClose_ && overClose();
     pressOnClose_ = false;
     if (tapped) close(open_->video ? ShowResult::Skipped : ShowResult::Finished);

@@ -551,9 +551,40 @@ void Engine::startComponents() {
 void Engine::setFocused(bool focused) {
   if (focused == focused_) return;
   focused_ = focused;
+  // The game may be closed while away: save what a failed write left.
+  if (!focused) store_->flush();
   inputFeed.setPaused(!focused);
   // Both ways: what was set while away is dropped too.
   input.letGo();
+  // The release a held button gets on return is no tap: the child did not
+  // lift the finger on it, the window went away.
+  if (Button* b = pressed_ && !focused ? pressed_->get<Button>() : nullptr) b->cancel();
+  showPaused(!focused);
+}
+
+// While away the view says so, whatever backend draws it: an object kept
+// across loads, above everything, made the first time (a build without its
+// art shows nothing).
+void Engine::showPaused(bool on) {
+  GameObject* o = findAny(kPausedObject);
+  if (!o) {
+    if (!on || !sprites.has(kPausedVeil) || !sprites.has(kPausedBadge)) return;
+    o = create(kPausedObject);
+    keepAcrossLoads(o);
+    GameObject* veil = create(std::string(kPausedObject) + "Veil", o);
+    const SpriteInfo* v = sprites.find(kPausedVeil);
+    veil->setLocalScale({(camera.worldWidth() + 0.5f) / v->size.x, (camera.worldHeight + 0.5f) / v->size.y, 1});
+    GameObject* badge = create(std::string(kPausedObject) + "Badge", o);
+    badge->setLocalPosition({0, 0.3f, 0});
+    int order = kPausedOrder;
+    for (auto [part, sprite] : {std::pair{veil, kPausedVeil}, std::pair{badge, kPausedBadge}}) {
+      auto* r = part->addComponent<SpriteRenderer>();
+      r->setSprite(sprite);
+      r->setOrder(order++);
+    }
+  }
+  o->setPosition({camera.center.x, camera.center.y, 0});
+  o->setActive(on);
 }
 
 void Engine::frame(float dt) {
@@ -677,6 +708,21 @@ void Engine::endOfFrame() {
   }
 }
 
+// A pressed button squashes what it draws, its children too, about its own
+// position; only the drawing, so hit tests and scripts see the real object.
+void Engine::squashPressed(const GameObject& o, Vec3 corners[4]) const {
+  for (const GameObject* p = &o; p; p = p->parent()) {
+    const Button* b = p->get<Button>();
+    if (!b) continue;
+    Vec2 k = b->squash(time_);
+    if (k.x == 1 && k.y == 1) return;
+    Vec3 c = p->position();
+    for (int i = 0; i < 4; ++i)
+      corners[i] = {c.x + (corners[i].x - c.x) * k.x, c.y + (corners[i].y - c.y) * k.y, corners[i].z};
+    return;
+  }
+}
+
 void Engine::drawList(std::vector<Drawable>& out, std::vector<ParticleDraw>* particles) const {
   out.clear();
   each<SpriteRenderer>([&](const SpriteRenderer& r) {
@@ -684,6 +730,7 @@ void Engine::drawList(std::vector<Drawable>& out, std::vector<ParticleDraw>* par
     const GameObject& o = *r.gameObject();
     Drawable d{&o, &r, {}, r.color(), r.order(), o.position().z};
     r.corners(d.corners);
+    squashPressed(o, d.corners);
     Bounds b{d.corners[0], d.corners[0]};
     for (auto& p : d.corners) b.min = {std::min(b.min.x, p.x), std::min(b.min.y, p.y), 0},
                               b.max = {std::max(b.max.x, p.x), std::max(b.max.y, p.y), 0};

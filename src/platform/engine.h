@@ -236,8 +236,13 @@ class Engine {
   // Unfocused (the window or app is away): frames do nothing, pointer and
   // keys are dropped, and a press held when focus went gets its release in
   // the first frame back, so a dragged object goes home.
+  // While unfocused the view shows the paused sign, the object kPausedObject.
   void setFocused(bool focused);
   bool focused() const { return focused_; }
+  static constexpr const char* kPausedObject = "Paused";
+  static constexpr const char* kPausedVeil = "pause-veil";
+  static constexpr const char* kPausedBadge = "pause-badge";
+  static constexpr int kPausedOrder = 3000;  // above the ad cards
   double time() const { return time_; }
   float deltaTime() const { return dt_; }
   // The topmost object with a collider or button under a screen point.
@@ -272,6 +277,8 @@ class Engine {
     }
   }
   void refreshTyped() const;
+  void showPaused(bool on);
+  void squashPressed(const GameObject& o, Vec3 corners[4]) const;
   void advanceEngineComponents(float dt, long loads);
   void runPointer();
   void startComponents();

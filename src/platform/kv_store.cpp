@@ -35,13 +35,23 @@ std::string parseStore(const std::string& text, std::map<std::string, int>& out)
 KvStore::KvStore(std::unique_ptr<StoreFile> file, Log* log) : file_(std::move(file)), log_(log) {
   if (!file_) return;
   name_ = file_->path();
+  if (int n = file_->removeLeftovers(); n > 0 && log_)
+    log_->info("store " + name_ + ": removed " + std::to_string(n) + " unfinished save(s)");
   std::string text, problem;
   switch (file_->read(text, problem)) {
     case StoreFile::Read::Missing: return;
-    case StoreFile::Read::Failed: problem = "cannot be read (" + problem + ")"; break;
+    case StoreFile::Read::Failed:
+      // The unlocks may all be in there: never replace it, try again next start.
+      writable_ = false;
+      if (log_)
+        log_->error("store " + name_ + " cannot be read (" + problem +
+                    "); left it there and keeping changes in memory only");
+      return;
+    case StoreFile::Read::Unusable: break;
     case StoreFile::Read::Ok: {
       std::map<std::string, int> loaded;
-      problem = parseStore(text, loaded);
+      problem = text.size() > kMaxStoreBytes ? "is larger than " + std::to_string(kMaxStoreBytes) + " bytes"
+                                             : parseStore(text, loaded);
       if (problem.empty()) {
         values_ = std::move(loaded);
         return;
@@ -61,6 +71,32 @@ KvStore::KvStore(std::unique_ptr<StoreFile> file, Log* log) : file_(std::move(fi
                 "); keeping changes in memory only");
 }
 
+KvStore::~KvStore() { flush(); }
+
+// Strict UTF-8, as the JSON writer wants it: no overlong forms, no
+// surrogates, nothing above U+10FFFF.
+bool KvStore::validKey(const std::string& key) {
+  const auto* p = reinterpret_cast<const unsigned char*>(key.data());
+  const auto* end = p + key.size();
+  while (p < end) {
+    unsigned c = *p++;
+    if (c < 0x80) continue;
+    int more;
+    unsigned cp, min;
+    if ((c & 0xE0) == 0xC0) more = 1, cp = c & 0x1F, min = 0x80;
+    else if ((c & 0xF0) == 0xE0) more = 2, cp = c & 0x0F, min = 0x800;
+    else if ((c & 0xF8) == 0xF0) more = 3, cp = c & 0x07, min = 0x10000;
+    else return false;
+    if (end - p < more) return false;
+    for (int i = 0; i < more; ++i, ++p) {
+      if ((*p & 0xC0) != 0x80) return false;
+      cp = cp << 6 | (*p & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+  }
+  return true;
+}
+
 int KvStore::getInt(const std::string& key, int fallback) const {
   auto it = values_.find(key);
   return it == values_.end() ? fallback : it->second;
@@ -69,12 +105,22 @@ int KvStore::getInt(const std::string& key, int fallback) const {
 bool KvStore::hasKey(const std::string& key) const { return values_.count(key) != 0; }
 
 bool KvStore::setInt(const std::string& key, int value) {
+  if (!validKey(key)) {
+    if (log_) log_->error("store " + name_ + ": refused a key that is not UTF-8 text");
+    return false;
+  }
   values_[key] = value;
+  unsaved_ = true;
   return writeThrough();
 }
 
+bool KvStore::flush() { return !unsaved_ || writeThrough(); }
+
 bool KvStore::writeThrough() {
-  if (!file_) return true;
+  if (!file_) {
+    unsaved_ = false;  // memory is all there is
+    return true;
+  }
   auto fail = [&](const std::string& why) {
     if (log_) log_->error("cannot save store " + name_ + ": " + why);
     return false;
@@ -87,7 +133,9 @@ bool KvStore::writeThrough() {
   } catch (const nlohmann::json::exception& e) {
     return fail(e.what());
   }
-  return file_->write(data, error) || fail(error);
+  if (!file_->write(data, error)) return fail(error);
+  unsaved_ = false;
+  return true;
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/sprite.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -191,15 +192,71 @@ void SpriteAnimator::advance(float dt) {
 
 // --- button -------------------------------------------------------------------
 
+namespace {
+// A squash a child sees at once: wider and lower while held, then a short
+// damped wobble back to rest.
+constexpr float kSquashX = 0.08f, kSquashY = -0.12f;
+constexpr double kSpringTime = 0.3, kSpringPeriod = 0.22, kSpringDecay = 0.07;
+}  // namespace
+
+void Button::answerPress() {
+  held_ = true;
+  Engine* e = Engine::currentOrNull();
+  if (!e) return;
+  GameObject* pop = e->findAny(kPopObject);
+  if (!pop) {
+    pop = e->create(kPopObject);
+    e->keepAcrossLoads(pop);
+    pop->addComponent<AudioSource>()->sound = kPopSound;
+  }
+  if (auto* a = pop->get<AudioSource>()) a->play();
+}
+
+void Button::letGo() {
+  if (!held_) return;
+  held_ = false;
+  if (Engine* e = Engine::currentOrNull()) releasedAt_ = e->time();
+}
+
+Vec2 Button::squash(double now) const {
+  float a = 1;
+  if (!held_) {
+    double t = now - releasedAt_;
+    if (t < 0 || t >= kSpringTime) return {1, 1};
+    a = float(std::exp(-t / kSpringDecay) * std::cos(2 * 3.14159265358979 * t / kSpringPeriod));
+  }
+  return {1 + kSquashX * a, 1 + kSquashY * a};
+}
+
+bool Button::swiped() const {
+  Engine* e = Engine::currentOrNull();
+  if (!e) return false;
+  Vec2 p = e->input.pointerPosition();
+  float dx = p.x - pressedAt_.x, dy = p.y - pressedAt_.y;
+  float slop = kTapSlop * e->camera.pixelsPerUnit();
+  return dx * dx + dy * dy > slop * slop;
+}
+
 void Button::onPointerDown() {
   armed_ = interactable;
-  if (!interactable || pressDown.op.empty()) return;
-  if (Engine* e = Engine::currentOrNull()) e->invoke(pressDown, gameObject());
+  if (!interactable) return;
+  Engine* e = Engine::currentOrNull();
+  if (e) pressedAt_ = e->input.pointerPosition();
+  answerPress();
+  if (!e || pressDown.op.empty()) return;
+  e->invoke(pressDown, gameObject());
+}
+
+void Button::onPointerDrag() {
+  if (!armed_ || !swiped()) return;
+  armed_ = false;
+  letGo();
 }
 
 void Button::onPointerUp() {
-  bool wasArmed = armed_;
+  bool wasArmed = armed_ && !swiped();
   armed_ = false;
+  letGo();
   if (!wasArmed || !interactable || onClick.op.empty()) return;
   Engine* e = Engine::currentOrNull();
   if (!e) return;

@@ -146,18 +146,45 @@ struct OpCall {
 class Button final : public Component {
  public:
   static constexpr ComponentKind kKind = ComponentKind::Button;
+  // A finger that travels farther than this (world units) between down and
+  // up is swiping, not tapping: a strip of cards is swiped across its cards.
+  static constexpr float kTapSlop = 0.25f;
+  // The sound every press makes, on an object the engine keeps.
+  static constexpr const char* kPopSound = "pop";
+  static constexpr const char* kPopObject = "ButtonPop";
+
   Button() : Component(kKind) {}
   const char* typeName() const override { return "Button"; }
   bool interactable = true;
-  OpCall onClick;    // down and up on the object
+  OpCall onClick;    // down and up on the object, without a swipe between
   OpCall pressDown;  // on finger down; the op name can be swapped by code
   void setPressDownOp(std::string op) { pressDown.op = std::move(op); }
 
+  // Every button answers a press alike, in the frame of the press: what it
+  // draws squashes (and springs back once let go) and a pop plays. Also for
+  // things that take their presses themselves (an ad card's close).
+  void answerPress();
+  void letGo();
+  // The press goes on without counting: it springs back, and its release
+  // is no tap.
+  void cancel() {
+    armed_ = false;
+    letGo();
+  }
+  // The squash of the drawing at engine time `now`: x and y factors about
+  // the object's position, {1, 1} at rest.
+  Vec2 squash(double now) const;
+
   void onPointerDown() override;
+  void onPointerDrag() override;
   void onPointerUp() override;
 
  private:
+  bool swiped() const;
   bool armed_ = false;
+  bool held_ = false;
+  double releasedAt_ = -1e9;
+  Vec2 pressedAt_{};  // screen pixels
 };
 
 }  // namespace platform

@@ -54,6 +54,8 @@ class System {
 
   void quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
+  // The app opened again after a quit (the monkey plays on past the menu's Back).
+  void reopen() { quitRequested_ = false; }
 
  private:
   std::unique_ptr<DeviceBackend> device_;

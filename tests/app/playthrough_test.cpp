@@ -160,6 +160,8 @@ TEST(PlaythroughParse, OrderOfSetupAndActions) {
       {"prefs Key 2\noffline\nvideo unready\nstart\nonline\ntap Milk\n", ""},
       {"tap Milk\n", "t.play:1: tap before start"},
       {"expect scene 0\n", "t.play:1: expect before start"},
+      // One key the store cannot write would stop every later save.
+      {"prefs \xff 2\nstart\n", "t.play:1: KEY is not UTF-8 text"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.script);

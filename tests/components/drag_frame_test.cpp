@@ -20,6 +20,7 @@ using platform::GameObject;
 using platform::Vec3;
 
 std::vector<std::string> g_trace;
+Vec3 g_dropAt;
 
 constexpr StirTool kTestTools[] = {
     {.name = "Spoon",
@@ -67,6 +68,7 @@ class DragProbe : public LineDrag<DragProbe> {
 
   void drop() {
     g_trace.push_back("drop");
+    g_dropAt = gameObject()->position();
     acceptDrop(*this, true, true, "hand");
     game::tweens().move(gameObject(), {0, -3, 0}, 0.2f).onComplete(bind(&DragProbe::poured));
   }
@@ -175,19 +177,56 @@ TEST_F(DragFrameTest, DragAStaysInsideItsSquareAndWhereItIsLetGo) {
 // --- drops -------------------------------------------------------------------------
 
 TEST_F(DragFrameTest, ADropNeedsThePositionStrictlyInside) {
+  // Each bound is reached along a path that stays outside the area, so only
+  // the last position decides.
   struct Case {
-    float x, y;
+    std::vector<Vec3> path;
     bool drops;
   } cases[] = {
-      {1, 0, false}, {-1, 0, false}, {0, 1, false}, {0, -1, false},
-      {0.999f, 0.999f, true}, {-0.999f, -0.999f, true},
+      {{{2, 0, 0}, {1, 0, 0}}, false},
+      {{{-2, 2.5f, 0}, {-2, 0, 0}, {-1, 0, 0}}, false},
+      {{{0, 2, 0}, {0, 1, 0}}, false},
+      {{{2, -2, 0}, {0, -2, 0}, {0, -1, 0}}, false},
+      {{{0.999f, 0.999f, 0}}, true},
+      {{{2, -2, 0}, {-2, -2, 0}, {-0.999f, -0.999f, 0}}, true},
   };
   for (auto& c : cases) {
     engine_->loadScene(0);  // a fresh cup each time
     // Grip at the cup's centre, so the position is the finger's.
-    dragAlong({2.5f, 2.5f, 0}, {{c.x, c.y, 0}});
-    EXPECT_EQ(obj("Cup")->get<DragProbe>() == nullptr, c.drops) << c.x << ", " << c.y;
-    pointer(false, {c.x, c.y, 0});
+    pointer(true, {2.5f, 2.5f, 0});
+    for (Vec3 p : c.path) pointer(true, p);
+    Vec3 last = c.path.back();
+    EXPECT_EQ(obj("Cup")->get<DragProbe>() == nullptr, c.drops) << last.x << ", " << last.y;
+    pointer(false, last);
+    if (!c.drops) expectNear(obj("Cup")->position(), {2.5f, 2.5f, 0.5f});
+  }
+}
+
+TEST_F(DragFrameTest, AFlickIsCaughtWhereItsPathFirstEntersTheArea) {
+  // From `from` one frame carries the cup to `to`, the finger still down or
+  // lifting in that same frame. A caught cup is put where it came in, and
+  // both rows of the area run.
+  struct Case {
+    Vec3 from, to;
+    bool lifts, drops;
+    Vec3 caughtAt;
+  } cases[] = {
+      {{2.5f, 2.5f, 0}, {-2.5f, -2.5f, 0}, false, true, {1, 1, 0.5f}},  // straight across
+      {{2.5f, 2.5f, 0}, {-2.5f, -2.5f, 0}, true, true, {1, 1, 0.5f}},   // lifted in the move's frame
+      {{2.5f, 2.5f, 0}, {0, -2.5f, 0}, false, true, {1, -0.5f, 0.5f}},  // in through the side
+      {{2.5f, 2.5f, 0}, {0.5f, -2.5f, 0}, false, false, {}},            // past the corner
+      {{2.5f, 1, 0}, {-2.5f, 1, 0}, false, false, {}},                  // along the top bound
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.to.x << ", " << c.to.y << (c.lifts ? " lifted" : ""));
+    engine_->loadScene(0);
+    g_trace.clear();
+    dragAlong({2.5f, 2.5f, 0}, {c.from});
+    pointer(!c.lifts, c.to);
+    using Trace = std::vector<std::string>;
+    EXPECT_EQ(g_trace, (c.drops ? Trace{"drop", "after, removed"} : Trace{}));
+    if (c.drops) expectNear(g_dropAt, c.caughtAt);
+    if (!c.lifts) pointer(false, c.to);
     if (!c.drops) expectNear(obj("Cup")->position(), {2.5f, 2.5f, 0.5f});
   }
 }

@@ -158,7 +158,8 @@ TEST_F(LineKitTest, APourTiltsPoursAndLeavesWakingTheNextStep) {
 
 TEST_F(LineKitTest, TheFreezerShutsRunsItsBarForFourSecondsAndOpens) {
   pointer(true, {0, -3, 0});
-  pointer(true, {0, 0.5f, 0});  // above the band: not taken
+  // Round the band to above it: not taken.
+  for (Vec3 p : {Vec3{3.5f, -3, 0}, Vec3{3.5f, 0.5f, 0}, Vec3{0, 0.5f, 0}}) pointer(true, p);
   EXPECT_NE(obj("Mold")->get<KitProbe>(), nullptr);
   pointer(true, {0, 0.3f, 0});
   pointer(false, {0, 0.3f, 0});

@@ -173,6 +173,36 @@ TEST_F(UnlocksTest, InterstitialRouteStoresAtOnceWithoutWaitingForTheAd) {
   }
 }
 
+// A store whose saves fail until `full` is cleared (a full or read-only disk).
+struct FlakyStoreFile : platform::StoreFile {
+  std::string name = "flaky";
+  bool* full;
+  std::string* saved;
+  FlakyStoreFile(bool* f, std::string* s) : full(f), saved(s) {}
+  const std::string& path() const override { return name; }
+  Read read(std::string&, std::string&) override { return Read::Missing; }
+  bool keepAside(std::string&, std::string&) override { return false; }
+  bool write(const std::string& text, std::string& error) override {
+    if (*full) return error = "disk full", false;
+    return *saved = text, true;
+  }
+};
+
+TEST_F(UnlocksTest, AnUnlockThatFailedToSaveIsSavedWhenTheGamePauses) {
+  bool full = true;
+  std::string saved;
+  engine.setStore(std::make_unique<platform::KvStore>(std::make_unique<FlakyStoreFile>(&full, &saved), &engine.log));
+  unlockByInterstitial(Chooser::Icing, 4, nullptr);
+  EXPECT_TRUE(isUnlocked("IcingIcon2"));
+  EXPECT_TRUE(logged(LogLevel::Warning, "unlock IcingIcon2 is not saved yet; saving it again later"));
+  EXPECT_TRUE(saved.empty());
+
+  full = false;
+  engine.setFocused(false);
+  EXPECT_NE(saved.find("\"IcingIcon2\": 2"), std::string::npos) << saved;
+  EXPECT_FALSE(engine.store().unsaved());
+}
+
 TEST_F(UnlocksTest, RefreshHidesTheIconsOfUnlockedKeysOnly) {
   std::vector<std::shared_ptr<platform::GameObject>> made;
   std::vector<platform::ObjectRef> icons;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -156,6 +157,45 @@ TEST_F(HouseAdsTest, ClosingTheVideoEarlyIsASkip) {
   ASSERT_EQ(results, std::vector<ShowResult>{ShowResult::Skipped});
   EXPECT_FALSE(shown(kArt.video));
   EXPECT_FALSE(e.input.captured());
+}
+
+TEST_F(HouseAdsTest, EachCardsCloseAnswersItsPressInThatFrame) {
+  // Like every button: squashed while held, springing back once let go,
+  // and a pop with the press.
+  struct Case {
+    std::string card, close;
+    std::function<void(AdServices&)> open;
+  } cases[] = {
+      {kArt.video, kArt.videoClose, [this](AdServices& a) { a.video().show("", record()); }},
+      {kArt.interstitial, kArt.interstitialClose,
+       [](AdServices& a) {
+         a.interstitials().start("app", "sign");
+         a.interstitials().cacheInterstitial(InterstitialNetwork::kDefaultLocation);
+         a.interstitials().showInterstitial(InterstitialNetwork::kDefaultLocation);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.card);
+    Engine& e = startWindowed();
+    c.open(adServices(e));
+    frames(1);
+    ASSERT_TRUE(shown(c.card));
+    auto* close = engine_->find(c.close)->get<Button>();
+    ASSERT_NE(close, nullptr);
+    pointer(true, kClose);
+    Vec2 held = close->squash(e.time());
+    EXPECT_GT(held.x, 1);
+    EXPECT_LT(held.y, 1);
+    GameObject* pop = e.findAny(Button::kPopObject);
+    ASSERT_NE(pop, nullptr);
+    EXPECT_EQ(pop->get<AudioSource>()->playCount(), 1);
+    pointer(false, kClose);
+    EXPECT_FALSE(shown(c.card));
+    frames(30);
+    Vec2 rest = close->squash(e.time());
+    EXPECT_EQ(rest.x, 1);
+    EXPECT_EQ(rest.y, 1);
+  }
 }
 
 TEST_F(HouseAdsTest, VideoThatCannotBeShownFailsAtOnce) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,7 +10,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "platform/log.h"
@@ -179,6 +182,112 @@ TEST_F(KvStoreTest, UnreadablePathIsMovedAside) {
   EXPECT_TRUE(fs::is_regular_file(file_));
 }
 
+// Whatever sits at the path, opening the store neither blocks nor reads
+// without end: what is not a plain file of a sensible size is set aside.
+TEST_F(KvStoreTest, WhatIsNotAPlainFileOfSensibleSizeIsSetAsideWithoutBlocking) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    fs::file_type type;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"fifo", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, fs::file_type::fifo,
+       "is not a regular file"},
+      {"device", [](const fs::path& p) { fs::create_symlink("/dev/null", p); }, fs::file_type::symlink,
+       "is not a regular file"},
+      {"valid but too large",
+       [](const fs::path& p) { writeRaw(p, "{\"stars\": 3}" + std::string(platform::kMaxStoreBytes, ' ')); },
+       fs::file_type::regular, "is larger than 1048576 bytes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    c.make(file_);
+    // In a child, so that a read that blocks fails the test instead of hanging it.
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      alarm(30);
+      Log log;
+      KvStore s(file_.string(), &log);
+      auto errs = errors(log);
+      bool ok = s.all().empty() && errs.size() == 1 && errs[0].find(c.logged) != std::string::npos &&
+                s.setInt("stars", 4);
+      _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(fs::symlink_status(file_.string() + ".corrupt-1").type(), c.type);
+    EXPECT_EQ(KvStore(file_.string(), nullptr).getInt("stars"), 4);
+  }
+}
+
+TEST_F(KvStoreTest, AStoreThatCannotBeReadStaysAndIsNotWrittenOver) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+  };
+  std::vector<Case> cases = {
+      {"symlink loop", [](const fs::path& p) { fs::create_symlink(p.filename(), p); }},
+  };
+  // Permissions do not stop root.
+  if (geteuid() != 0)
+    cases.push_back({"no permission", [](const fs::path& p) {
+                       writeRaw(p, R"({"Icon1": 2})");
+                       fs::permissions(p, fs::perms::none);
+                     }});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    c.make(file_);
+    auto before = fs::symlink_status(file_);
+    Log log;
+    {
+      KvStore s(file_.string(), &log);
+      EXPECT_TRUE(s.all().empty());
+      ASSERT_EQ(errors(log).size(), 1u);
+      EXPECT_NE(errors(log)[0].find("cannot be read"), std::string::npos) << errors(log)[0];
+      EXPECT_FALSE(s.setInt("stars", 2));
+      EXPECT_EQ(s.getInt("stars"), 2);  // the session keeps it
+      EXPECT_FALSE(s.flush());
+    }
+    EXPECT_FALSE(fs::exists(file_.string() + ".corrupt-1"));
+    EXPECT_EQ(fs::symlink_status(file_).type(), before.type());
+    EXPECT_EQ(fs::symlink_status(file_).permissions(), before.permissions());
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+  }
+}
+
+TEST_F(KvStoreTest, AFailedWriteIsSavedWhenTheStoreCloses) {
+  fs::path blocker = dir_ / "blocker";
+  writeRaw(blocker, "");
+  {
+    KvStore s((blocker / "prefs.json").string(), &log_);
+    EXPECT_FALSE(s.setInt("Icon1", 2));
+    fs::remove(blocker);
+  }
+  EXPECT_EQ(KvStore((blocker / "prefs.json").string(), nullptr).getInt("Icon1"), 2);
+}
+
+TEST_F(KvStoreTest, OpeningRemovesTheTemporaryFilesOfCutShortWrites) {
+  for (const char* name : {"prefs.json.tmp-a1B2c3", "prefs.json.tmp-XXXXXX", "prefs.json.tmp-longer-name",
+                           "other.json.tmp-a1B2c3", "prefs.json.corrupt-1"})
+    writeRaw(dir_ / name, "{");
+  writeRaw(file_, R"({"Icon1": 2})");
+  KvStore s(file_.string(), &log_);
+  EXPECT_EQ(s.getInt("Icon1"), 2);
+  std::set<std::string> left;
+  for (auto& e : fs::directory_iterator(dir_)) left.insert(e.path().filename().string());
+  EXPECT_EQ(left, (std::set<std::string>{"prefs.json", "prefs.json.tmp-longer-name", "other.json.tmp-a1B2c3",
+                                         "prefs.json.corrupt-1"}));
+  EXPECT_TRUE(errors(log_).empty());
+}
+
 TEST_F(KvStoreTest, FailedWriteIsReportedAndKeptInMemory) {
   writeRaw(dir_ / "blocker", "");
   KvStore s((dir_ / "blocker" / "prefs.json").string(), &log_);
@@ -197,6 +306,7 @@ struct MemoryStoreFile : platform::StoreFile {
   const std::string& path() const override { return name; }
   Read read(std::string& out, std::string& error) override {
     if (state == Read::Failed) error = "no access";
+    if (state == Read::Unusable) error = "is not a regular file";
     out = text;
     return state;
   }
@@ -227,7 +337,10 @@ TEST(KvStoreOnABackend, LoadsWritesThroughAndKeepsBadTextAside) {
       {"nothing yet", R::Missing, "", true, 0, "", true},
       {"a good store", R::Ok, R"({"stars": 3})", true, 3, "", true},
       {"bad text", R::Ok, "{oops", true, 0, "store memory not valid JSON; moved it to memory-aside", true},
-      {"unreadable", R::Failed, "", true, 0, "store memory cannot be read (no access)", true},
+      // It may hold every unlock: left where it is, never written over.
+      {"unreadable", R::Failed, R"({"stars": 3})", true, 0,
+       "store memory cannot be read (no access); left it there", false},
+      {"unusable", R::Unusable, "", true, 0, "store memory is not a regular file; moved it to memory-aside", true},
       {"bad text that cannot be moved", R::Ok, "[1]", false, 0,
        "store memory not a JSON object and could not be moved aside (read-only)", false},
   };
@@ -243,7 +356,7 @@ TEST(KvStoreOnABackend, LoadsWritesThroughAndKeepsBadTextAside) {
     if (*c.logged) {
       ASSERT_EQ(errs.size(), 1u);
       EXPECT_NE(errs[0].find(c.logged), std::string::npos) << errs[0];
-      if (c.canKeepAside) EXPECT_EQ(f.asideText, c.text);
+      if (c.canKeepAside && c.state != R::Failed) EXPECT_EQ(f.asideText, c.text);
     } else {
       EXPECT_TRUE(errs.empty());
     }
@@ -260,6 +373,44 @@ TEST(KvStoreOnABackend, LoadsWritesThroughAndKeepsBadTextAside) {
   EXPECT_EQ(s.getInt("moon"), 2);
   ASSERT_EQ(errors(log).size(), 1u);
   EXPECT_EQ(errors(log)[0], "cannot save store memory: full");
+}
+
+TEST(KvStoreOnABackend, AFailedWriteIsRetriedByTheNextChangeAndByFlush) {
+  auto file = std::make_unique<MemoryStoreFile>();
+  MemoryStoreFile& f = *file;
+  KvStore s(std::move(file), nullptr);
+  f.canWrite = false;
+  EXPECT_FALSE(s.setInt("a", 1));
+  EXPECT_TRUE(s.unsaved());
+  f.canWrite = true;
+  EXPECT_TRUE(s.flush());
+  EXPECT_EQ(nlohmann::json::parse(f.text), nlohmann::json({{"a", 1}}));
+  EXPECT_TRUE(s.flush());
+  EXPECT_EQ(f.writes, 1);  // nothing left to save, nothing written
+
+  f.canWrite = false;
+  EXPECT_FALSE(s.setInt("b", 2));
+  f.canWrite = true;
+  EXPECT_TRUE(s.setInt("c", 3));
+  EXPECT_EQ(nlohmann::json::parse(f.text), nlohmann::json({{"a", 1}, {"b", 2}, {"c", 3}}));
+  EXPECT_FALSE(s.unsaved());
+}
+
+TEST(KvStoreOnABackend, AKeyThatIsNotUtf8IsRefusedAndLaterSavesWork) {
+  auto file = std::make_unique<MemoryStoreFile>();
+  MemoryStoreFile& f = *file;
+  Log log;
+  KvStore s(std::move(file), &log);
+  for (const char* bad : {"\xff", "a\xc3", "\xc0\x80", "\xed\xa0\x80", "\xf4\x90\x80\x80"}) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(bad)));
+    EXPECT_FALSE(KvStore::validKey(bad));
+    EXPECT_FALSE(s.setInt(bad, 1));
+    EXPECT_FALSE(s.hasKey(bad));
+  }
+  EXPECT_EQ(errors(log).size(), 5u);
+  EXPECT_TRUE(KvStore::validKey("Icon1 \xc3\xa9\xe2\x82\xac\xf0\x9f\x8d\xac"));
+  EXPECT_TRUE(s.setInt("Icon1", 2));
+  EXPECT_EQ(nlohmann::json::parse(f.text), nlohmann::json({{"Icon1", 2}}));
 }
 
 TEST(KvStoreDefaultDirectory, FollowsXdgDataHomeThenHome) {

@@ -95,6 +95,8 @@ void Drag50::onPointerDown() {
 
 void Drag50::onPointerUp() {
   LineDrag::onPointerUp();
+  // A flick can pour in its last frame: then nothing was let go.
+  if (removed()) return;
   if (isBasic(gameObject()->name())) components::glide(table().hand, drag.DefaulPosition, kPotHint);
 }
 

@@ -33,7 +33,8 @@ void Drag60::onPointerDown() {
 
 void Drag60::onPointerUp() {
   LineDrag::onPointerUp();
-  gameObject()->setLocalPosition(slot_);
+  // A flick can be taken in its last frame: then it has left its slot.
+  if (!removed()) gameObject()->setLocalPosition(slot_);
 }
 
 void Drag60::describe(platform::TypeBuilder<Drag60>& t) {

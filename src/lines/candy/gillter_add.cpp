@@ -1,16 +1,36 @@
 // Scene 4, candy: glitter. The filled mold drops in, the strip of nine
 // glitter bottles runs through and comes back, and then the bottles can be
 // swiped through and dragged (the drag is Drag60's, drag60_scene04.cpp).
+#include "components/hints.h"
 #include "components/swipe_pager.h"
 #include "frame/game.h"
 #include "frame/game_manager.h"
 #include "frame/scene_controller.h"
 #include "lines/candy/candy_look.h"
+#include "lines/candy/drag60.h"
 
 namespace lines::candy {
 
 using game::find;
 using game::tweens;
+
+namespace {
+
+using components::Gesture;
+using components::HintStep;
+
+constexpr HintStep sprinkle(const char* bottle) {
+  return {.gesture = Gesture::Glide, .object = bottle, .target = "Mold50", .waits = components::takesDrag<Drag60>};
+}
+
+// Whichever bottle is in view, over the mold; then Next.
+constexpr HintStep kIdleSteps[] = {
+    sprinkle("B1"), sprinkle("B2"), sprinkle("B3"), sprinkle("B4"), sprinkle("B5"),
+    sprinkle("B6"), sprinkle("B7"), sprinkle("B8"), sprinkle("B9"),
+    {.gesture = Gesture::Pulse, .object = "Btn"},
+};
+
+}  // namespace
 
 class GillterADD : public frame::SceneController<GillterADD> {
  public:
@@ -30,6 +50,7 @@ class GillterADD : public frame::SceneController<GillterADD> {
     platform::GameObject* strip = find("A");
     tweens().moveX(strip, 6.3f, 2);
     tweens().moveX(strip, 0, 2).delay(2).onComplete(bind(&GillterADD::indien));
+    components::idleHints(kIdleSteps);
   }
 
   // The strip is back: the hint shows, then the bottles wake up.

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "components/hints.h"
 #include "frame/game.h"
 #include "frame/unlocks.h"
 #include "lines/candy/drag50.h"
@@ -18,6 +19,29 @@ namespace {
 constexpr int kApple = 1;  // Flavorsss of the apple
 constexpr Vec3 kKnobHint{1.6f, -2.25f, 0};
 constexpr Vec3 kWaterHint{-1.1f, 2.1f, 0};
+
+using components::Gesture;
+using components::HintStep;
+
+bool takes(const platform::GameObject& o) { return components::takesDrag<Drag50>(o); }
+// The apple is offered only once it is open: a locked bottle asks for a video.
+bool takesApple(const platform::GameObject& o) { return frame::isOpen(Chooser::AppleFlavour, kApple) && takes(o); }
+
+HintStep pourIn(const char* bottle, bool (*waits)(const platform::GameObject&) = takes) {
+  return {.gesture = Gesture::Glide, .object = bottle, .target = "Bowl", .waits = waits};
+}
+
+// The knob, the three ingredients, the first stirring, a flavour in view on
+// the strip, the second stirring, Next.
+const HintStep kIdleSteps[] = {
+    {.gesture = Gesture::Tap, .object = "Btn", .waits = components::takesTap},
+    pourIn("BottleWater"), pourIn("Sugar"), pourIn("Syrup"),
+    {.gesture = Gesture::Rub, .object = "Spoon", .to = {-0.8f, 0.2f, 0}, .waits = takes},
+    pourIn("Strawberry"), pourIn("Blueberry"), pourIn("bubblegum"), pourIn("lemon"), pourIn("Rainbow"),
+    pourIn("Apple", takesApple),
+    {.gesture = Gesture::Rub, .object = "SpoonA", .to = {-0.8f, 0.2f, 0}, .waits = takes},
+    {.gesture = Gesture::Pulse, .object = "ButtonN"},
+};
 }  // namespace
 
 void Scenemixingcandy::describe(platform::TypeBuilder<Scenemixingcandy>& t) {
@@ -39,6 +63,7 @@ void Scenemixingcandy::begin() {
       .delay(0.5f)
       .onComplete(bind(&Scenemixingcandy::Indi));
   removeIcon();
+  components::idleHints(kIdleSteps);
 }
 
 void Scenemixingcandy::Indi() {

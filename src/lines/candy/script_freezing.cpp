@@ -1,14 +1,28 @@
 // Scene 6, candy: freezing. The candy as it was made waits on the table, the
 // freezer drops in and grows, and the hint points the mold into it (the
 // drag and the freezing are Drag60's, drag60_scene06.cpp).
+#include "components/hints.h"
 #include "frame/game.h"
 #include "frame/scene_controller.h"
 #include "lines/candy/candy_look.h"
+#include "lines/candy/drag60.h"
 
 namespace lines::candy {
 
 using game::find;
 using game::tweens;
+
+namespace {
+
+using components::Gesture;
+
+// The mold into the freezer, then Next.
+constexpr components::HintStep kIdleSteps[] = {
+    {.gesture = Gesture::Glide, .object = "Mold", .target = "Freezer", .waits = components::takesDrag<Drag60>},
+    {.gesture = Gesture::Pulse, .object = "Btn"},
+};
+
+}  // namespace
 
 class ScriptFreezing : public frame::SceneController<ScriptFreezing> {
  public:
@@ -31,6 +45,7 @@ class ScriptFreezing : public frame::SceneController<ScriptFreezing> {
         .delay(1)
         .ease(game::Ease::InElastic)
         .onComplete(bind(&ScriptFreezing::hndenable));
+    components::idleHints(kIdleSteps);
   }
 
   void hndenable() { game::scaleNow(find("hand1"), {1, 1, 1}); }

@@ -7,6 +7,7 @@
 #include "frame/game_manager.h"
 #include "frame/unlocks.h"
 #include "components/hints.h"
+#include "lines/candy/drag50.h"
 #include "platform/ads.h"
 
 namespace lines::candy {
@@ -18,8 +19,20 @@ using game::tweens;
 
 namespace {
 // The hand drags the pot down into the pouring area.
-constexpr platform::Vec3 kPotHint{1.2f, 1.7f, 0};
+constexpr platform::Vec3 kPotAtRest{1.2f, 1.7f, 0};
 constexpr platform::Vec3 kPourHint{1.2f, 0.5f, 0};
+
+using components::Gesture;
+using frame::tapWhenOpen;
+
+// An open mold, the pot down over it, Next.
+const components::HintStep kIdleSteps[] = {
+    tapWhenOpen<Chooser::CandyMold, 1>("Mold1"),
+    tapWhenOpen<Chooser::CandyMold, 2>("Mold2"),
+    tapWhenOpen<Chooser::CandyMold, 3>("Mold3"),
+    {.gesture = Gesture::Glide, .object = "Bowl", .to = kPourHint, .waits = components::takesDrag<Drag50>},
+    {.gesture = Gesture::Pulse, .object = "Button"},
+};
 }  // namespace
 
 void ScriptSlection::describe(platform::TypeBuilder<ScriptSlection>& t) {
@@ -35,6 +48,7 @@ void ScriptSlection::describe(platform::TypeBuilder<ScriptSlection>& t) {
 void ScriptSlection::begin() {
   game::setSprite("Liquid", "Flavor" + std::to_string(GameManager::Instance().Flavorsss));
   removeIcon();
+  components::idleHints(kIdleSteps);
 }
 
 void ScriptSlection::removeIcon() { frame::refreshIcons(Chooser::CandyMold, Icons); }
@@ -56,7 +70,7 @@ void ScriptSlection::confirm(int mold) {
   if (!m) return;
   game::setButtonEnabled(name, false);
   game::destroy("hand1");
-  components::glide("hand", kPotHint, kPourHint, 1, 2);
+  components::glide("hand", kPotAtRest, kPourHint, 1, 2);
   m->setParent(find("Tabletop"));
   game::destroy("A");
   game::playAudio("Pick");

@@ -4,13 +4,15 @@
 //
 //   start     the candy from the game state; the first hint
 //   panels    candy() / sprinkle() switch the two trays
-//   hints     every frame: the hand shows the next thing to touch
+//   hints     the hand shows the next thing to touch, a moment after the
+//             child's last touch
 //   serving   next(): controls go, decorations freeze, "Bg" becomes edible
 #include <set>
 #include <string>
 #include <vector>
 
 #include "components/drag_a.h"
+#include "components/hints.h"
 #include "components/topping_script_a.h"
 #include "frame/game.h"
 #include "frame/scene_controller.h"
@@ -26,7 +28,46 @@ using game::Vec3;
 
 namespace {
 
-bool active(const char* name) { return find(name) != nullptr; }
+using components::Gesture;
+using components::HintStep;
+using P = components::ToppingScriptA;
+
+const P* placer() {
+  GameObject* p = find("Placer");
+  return p ? p->get<P>() : nullptr;
+}
+
+// What the placer still lacks: a toffee, a sprinkle, eyes, ears.
+template <bool P::*Done>
+bool lacks(const GameObject&) {
+  const P* s = placer();
+  return s && !(s->*Done);
+}
+
+// Served (the controls are gone) and not bitten yet.
+bool waitsForABite(const GameObject&) {
+  GameObject* bites = find("Container");
+  return !find("Canvas") && bites && bites->childCount() == 0;
+}
+
+// In the order a child meets them: a toffee (from its tray, which opens
+// first), a sprinkle (the serve button then peeks in), eyes, ears, serve;
+// once served, the candy itself until the first bite. A tray's items are in
+// view only while the tray is open.
+constexpr HintStep kSteps[] = {
+    {.gesture = Gesture::Tap, .object = "Toffee2", .waits = lacks<&P::A>},
+    {.gesture = Gesture::Tap, .object = "CandyBtn", .waits = lacks<&P::A>},
+    {.gesture = Gesture::Tap, .object = "Sprinkle2", .waits = lacks<&P::B>},
+    {.gesture = Gesture::Tap, .object = "SprinkleBtn", .waits = lacks<&P::B>},
+    {.gesture = Gesture::Tap, .object = "EyeIcon1", .waits = lacks<&P::C>},
+    {.gesture = Gesture::Tap, .object = "EarIcon1", .waits = lacks<&P::D>},
+    {.gesture = Gesture::Tap, .object = "Button"},
+    {.gesture = Gesture::Tap, .object = "Ice", .waits = waitsForABite},
+};
+
+// The hand waits only a moment, so it follows the child rather than
+// leading every tap; the scene's own hand shows it.
+constexpr components::IdleOptions kHinting{.seconds = 1, .hand = "hand"};
 
 }  // namespace
 
@@ -48,17 +89,15 @@ class ScriptTopping : public frame::SceneController<ScriptTopping> {
     game::setSprite("Gli", glitterSprite());
     game::setSprite("Stick", stickSprite());
     game::setSprite("Ice", "ice-shape-" + std::to_string(moldChoice()));
+    components::idleHints(kSteps, kHinting);
   }
 
   void candy() { showPanel(1, 0); }
   void sprinkle() { showPanel(0, 1); }
 
   // The player leaves this scene only through its end-screen buttons, so
-  // there is no Back check; the frame only keeps the hints going.
-  void update() override {
-    sparkleOnLanding();
-    hint();
-  }
+  // there is no Back check.
+  void update() override { sparkleOnLanding(); }
 
   // Serving: the controls go, the decorations freeze where they are, the
   // candy becomes edible and the end screen comes in.
@@ -86,14 +125,10 @@ class ScriptTopping : public frame::SceneController<ScriptTopping> {
   }
 
  private:
-  static constexpr double kHintDelay = 1.0;
   static constexpr float kHop = 1;  // the placer's hop, seconds
 
   bool served_ = false;
-  bool bitten_ = false;  // once a bite is taken the eating hint is done
   std::set<long> seen_;               // serials of the copies already seen
-  std::string hintAt_;                // what the hand points at now
-  double hintSince_ = 0;
 
   void showPanel(size_t on, size_t off) {
     game::playAudio("Click");
@@ -120,37 +155,6 @@ class ScriptTopping : public frame::SceneController<ScriptTopping> {
         game::playEffect("Landed");
       });
     }
-  }
-
-  // The next thing to touch, in the order a child meets them: a toffee, a
-  // sprinkle (the serve button then peeks in), eyes, ears, serve; once
-  // served, the candy itself until the first bite.
-  std::string nextTarget() const {
-    if (served_) return bitten_ ? "" : "Ice";
-    GameObject* placer = find("Placer");
-    auto* s = placer ? placer->get<components::ToppingScriptA>() : nullptr;
-    if (!s) return "";
-    if (!s->A) return active("CandyPanel") ? "Toffee2" : "CandyBtn";
-    if (!s->B) return active("SprinklePanel") ? "Sprinkle2" : "SprinkleBtn";
-    if (!s->C) return "EyeIcon1";
-    if (!s->D) return "EarIcon1";
-    return "Button";
-  }
-
-  // The hand waits a moment on each new target, so it follows the child
-  // rather than leading every tap, and steps aside while a finger is down.
-  void hint() {
-    GameObject* bites = find("Container");
-    if (served_ && bites && bites->childCount() > 0) bitten_ = true;
-    std::string target = nextTarget();
-    double now = game::engine().time();
-    if (target != hintAt_) hintAt_ = target, hintSince_ = now;
-    GameObject* hand = find("hand");
-    GameObject* at = target.empty() ? nullptr : find(target);
-    bool show = at && now - hintSince_ >= kHintDelay && !game::engine().input.pointerHeld();
-    if (!hand) return;
-    if (show) hand->setPosition(at->position() + Vec3{0.12f, -0.12f, 0});
-    if (show != (hand->localScale().x > 0)) game::scaleNow(hand, show ? Vec3{0.8f, 0.8f, 0.8f} : Vec3{});
   }
 };
 

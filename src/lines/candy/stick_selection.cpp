@@ -3,16 +3,34 @@
 // mold (the decoration placer's stick mode, components/topping_script.h;
 // sticks 2, 5 and 8 are unlocked once by an interstitial).
 #include "components/drag_frame.h"
+#include "components/hints.h"
 #include "components/topping_script.h"
 #include "frame/game.h"
 #include "frame/game_manager.h"
 #include "frame/scene_controller.h"
+#include "frame/unlocks.h"
 #include "lines/candy/candy_look.h"
 
 namespace lines::candy {
 
 using game::find;
 using game::tweens;
+
+namespace {
+
+using components::Gesture;
+
+bool noStickYet(const platform::GameObject& icon) {
+  return frame::GameManager::Instance().selctstick == 0 && frame::offers<frame::Chooser::Stick, 1>(icon);
+}
+
+// The first stick, which is always open, until one is thrown; then Next.
+constexpr components::HintStep kIdleSteps[] = {
+    {.gesture = Gesture::Tap, .object = "StickIcon1", .waits = noStickYet},
+    {.gesture = Gesture::Pulse, .object = "Btn"},
+};
+
+}  // namespace
 
 class StickSelection : public frame::SceneController<StickSelection> {
  public:
@@ -28,6 +46,7 @@ class StickSelection : public frame::SceneController<StickSelection> {
     game::playAudio("Whoosh");
     components::showHand("hand", 0.8f, 2);
     hinting_ = true;
+    components::idleHints(kIdleSteps);
   }
 
   void update() override {

@@ -16,14 +16,24 @@ using platform::Vec3;
 
 namespace {
 
+// The salt shakes between these heights, under the shelf.
+constexpr float kSaltHigh = 0.35f, kSaltLow = 0.16f;
+
+// The first batch pours from three places, so that two cartons dropped in
+// quick succession never overlap: flour left, baking powder above the
+// middle (low enough to clear the sill), milk right. The cartons tilt in
+// the picture's plane only: a turn about y would thin them to a sliver and
+// leave them mirrored. The second batch pours below the shelf's plank
+// (y 1.0 and up), so no grain falls through it, and the butter dish far
+// enough left that its butter clears the salt shaker.
 using Step = components::PourStep<Drag>;
 const Step kPours[] = {
-    {"Milk", true, {1.1f, 0.15f, 0}, 1, Vec3{0, 180, -60}, &Drag::Dhoodh, Vec3{1.51f, 0.61f, 0}},
-    {"Baking", true, {0.8f, 0.15f, 0}, 1, Vec3{0, 0, 70}, &Drag::bake, Vec3{1.12f, 0.61f, 0}},
-    {"Floor", true, {-1.28f, 0.15f, 0}, 1, Vec3{0, 180, 70}, &Drag::ATA, Vec3{-1.129f, 0.56f, 0}},
-    {"Chene", true, {1.1f, 0.15f, 0}, 1, Vec3{0, 0, 60}, &Drag::sugarchen, Vec3{1.51f, 0.61f, 0}},
-    {"Salt", true, {-0.49f, 1.19f, 0}, 0.5f, Vec3{0, 0, 180}, &Drag::Namak, std::nullopt},
-    {"ButterP", true, {-1.28f, 0.5f, 0}, 1, Vec3{0, 0, -70}, &Drag::butteer, std::nullopt},
+    {"Milk", true, {1.1f, 0.15f, 0}, 1, Vec3{0, 0, 60}, &Drag::Dhoodh, Vec3{1.51f, 0.61f, 0}},
+    {"Baking", true, {-0.1f, 0.95f, 0}, 1, Vec3{0, 0, 70}, &Drag::bake, Vec3{0.05f, 1.15f, 0}},
+    {"Floor", true, {-1.28f, 0.15f, 0}, 1, Vec3{0, 0, -70}, &Drag::ATA, Vec3{-1.129f, 0.56f, 0}},
+    {"Chene", true, {1.1f, 0.15f, 0}, 1, Vec3{0, 0, 60}, &Drag::sugarchen, std::nullopt},
+    {"Salt", true, {-0.49f, kSaltHigh, 0}, 0.5f, Vec3{0, 0, 180}, &Drag::Namak, std::nullopt},
+    {"ButterP", true, {-1.5f, 0.3f, 0}, 1, Vec3{0, 0, -70}, &Drag::butteer, std::nullopt},
     {"Egg", false, {-0.16f, 0.17f, 0}, 0.5f, std::nullopt, &Drag::eggie, std::nullopt},
     {"Egg1", false, {0.6f, 0.17f, 0}, 0.5f, std::nullopt, &Drag::eggie1, std::nullopt},
 };
@@ -47,7 +57,15 @@ constexpr const char* kBowlContents[] = {"milk", "BPowder", "Powder", "Anda", "B
 
 // --- the three batches ---------------------------------------------------------------
 
-void Drag::pour() { components::pourDrop<Drag>(*this, kPours); }
+void Drag::pour() {
+  components::pourDrop<Drag>(*this, kPours);
+  // The last of the second batch taken off the shelf: the empty shelf goes
+  // back the way it came (and with it any call still bringing it in).
+  platform::GameObject* shelf = find("A");
+  if (!shelf || !shelf->children().empty() || shelf->position().x > 3) return;
+  tweens().moveX(shelf, 6.5f, 1).delay(1);
+  game::engine().destroy(shelf, 2.1f);
+}
 
 void Drag::Dhoodh() { components::poured(*this, kMilk, &Drag::Taskparticles); }
 void Drag::bake() { components::poured(*this, kBaking, &Drag::Taskparticles); }
@@ -58,9 +76,9 @@ void Drag::Namak() {
   components::poured(*this, kSalt, &Drag::Taskparticles);
   // The shaker shakes three times over the bowl.
   platform::GameObject* salt = find("Salt");
-  tweens().jump(salt, {-0.49f, 1, 0}, 1, 1, 0.5f, false);
-  tweens().jump(salt, {-0.49f, 1.19f, 0}, 1, 1, 0.5f, false).delay(1);
-  tweens().jump(salt, {-0.49f, 1, 0}, 1, 1, 0.5f, false).delay(2);
+  tweens().jump(salt, {-0.49f, kSaltLow, 0}, 1, 1, 0.5f, false);
+  tweens().jump(salt, {-0.49f, kSaltHigh, 0}, 1, 1, 0.5f, false).delay(1);
+  tweens().jump(salt, {-0.49f, kSaltLow, 0}, 1, 1, 0.5f, false).delay(2);
 }
 
 void Drag::butteer() {

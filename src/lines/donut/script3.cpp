@@ -4,9 +4,11 @@
 #include <array>
 
 #include "components/drag_frame.h"
+#include "components/hints.h"
 #include "frame/game.h"
 #include "frame/scene_controller.h"
 #include "lines/donut/cutter.h"
+#include "lines/donut/drag.h"
 
 namespace lines::donut {
 
@@ -30,6 +32,18 @@ constexpr std::array<Cut, 4> kCuts{{
     {"Gli3", "Cutt3", true, -1.17f, "Cutting3"},
     {"Gli4", "Cutt4", true, -8, nullptr},
 }};
+
+using components::Gesture;
+
+bool takes(const platform::GameObject& o) { return components::takesDrag<Drag>(o); }
+
+// Roll the dough out, lay the cutter on it, press the cutter, Next.
+constexpr components::HintStep kIdleSteps[] = {
+    {.gesture = Gesture::Rub, .object = "Bailna", .to = {0, -1.5f, 0}, .waits = takes},
+    {.gesture = Gesture::Glide, .object = "Cutter", .target = "Dough", .waits = takes},
+    {.gesture = Gesture::Tap, .object = "Cutter", .waits = components::takesTap},
+    {.gesture = Gesture::Pulse, .object = "Button"},
+};
 
 }  // namespace
 
@@ -55,7 +69,10 @@ class Script3 : public frame::SceneController<Script3> {
     t.op("A", &Script3::A);
   }
 
-  void begin() { components::showHand("hand1", 0.8f, 1); }
+  void begin() {
+    components::showHand("hand1", 0.8f, 1);
+    components::idleHints(kIdleSteps);
+  }
 
   void cutenable() { enableCutter(); }
   void Cutting() { cutting(0); }

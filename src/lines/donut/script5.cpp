@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "components/drag_a.h"
+#include "components/hints.h"
 #include "frame/game.h"
 #include "frame/game_manager.h"
 #include "frame/scene_controller.h"
 #include "frame/unlocks.h"
+#include "lines/donut/drag.h"
 
 namespace lines::donut {
 
@@ -16,6 +18,46 @@ using frame::Chooser;
 using frame::GameManager;
 using game::find;
 using game::tweens;
+
+namespace {
+
+using components::Gesture;
+using components::HintStep;
+
+// A part of the decoration not done yet, whose button takes taps.
+template <bool GameManager::*Done>
+bool lacks(const platform::GameObject& o) {
+  return !(GameManager::Instance().*Done) && components::takesTap(o);
+}
+
+// An open item of a part not done yet.
+template <bool GameManager::*Done, Chooser C, int N>
+bool offersFor(const platform::GameObject& o) {
+  return lacks<Done>(o) && frame::offers<C, N>(o);
+}
+
+// Served (the panels are gone) and not bitten yet.
+bool waitsForABite(const platform::GameObject&) {
+  platform::GameObject* bites = find("Container");
+  return !find("Canvas") && bites && bites->childCount() == 0;
+}
+
+// Candies, icing, glitter, each from its panel (an item is in view only
+// while its panel is open, else the panel's button), the glitter bottle
+// over the donut, serve; then a first bite.
+constexpr HintStep kIdleSteps[] = {
+    {.gesture = Gesture::Tap, .object = "CandyItem2", .waits = offersFor<&GameManager::A, Chooser::DonutCandy, 2>},
+    {.gesture = Gesture::Tap, .object = "Candy", .waits = lacks<&GameManager::A>},
+    {.gesture = Gesture::Tap, .object = "IcingItem2", .waits = offersFor<&GameManager::B, Chooser::Icing, 2>},
+    {.gesture = Gesture::Tap, .object = "Ice", .waits = lacks<&GameManager::B>},
+    {.gesture = Gesture::Tap, .object = "GlitterItem2", .waits = offersFor<&GameManager::C, Chooser::DonutGlitter, 2>},
+    {.gesture = Gesture::Tap, .object = "Gliterry", .waits = lacks<&GameManager::C>},
+    {.gesture = Gesture::Glide, .object = "Bottle", .target = "Donut50", .waits = components::takesDrag<Drag>},
+    {.gesture = Gesture::Pulse, .object = "Button"},
+    {.gesture = Gesture::Tap, .object = "Donut50", .waits = waitsForABite},
+};
+
+}  // namespace
 
 class Script5 : public frame::SceneController<Script5> {
  public:
@@ -38,6 +80,7 @@ class Script5 : public frame::SceneController<Script5> {
   void begin() {
     removeicons();
     components::showHand("hand2", 0.8f, 1);
+    components::idleHints(kIdleSteps);
   }
 
   // The hint at the candies goes once anything is on the donut, the hint

@@ -57,5 +57,7 @@ class Draggummy : public components::LineDrag<Draggummy> {
 // An object still waits to be taken while it or a child carries the drag
 // script, which a drop takes off.
 inline bool waitsToBeTaken(const platform::GameObject& o) { return components::carries<Draggummy>(o); }
+// An idle hint's test: the object can be picked up now.
+inline bool takesNow(const platform::GameObject& o) { return components::takesDrag<Draggummy>(o); }
 
 }  // namespace lines::gummy

@@ -13,6 +13,21 @@ using game::tweens;
 namespace {
 // The water bottle, once it has come in.
 constexpr platform::Vec3 kBottleHint{1.59f, 1.0f, 0};
+
+using components::Gesture;
+using components::HintStep;
+
+constexpr HintStep pourIn(const char* name) {
+  return {.gesture = Gesture::Glide, .object = name, .target = "Bowl", .waits = takesNow};
+}
+
+// The knob, the water, a flavour from the strip, the stirring, Next.
+constexpr HintStep kIdleSteps[] = {
+    {.gesture = Gesture::Tap, .object = "Btn", .waits = components::takesTap},
+    pourIn("BottleWater"), pourIn("Flavor1"), pourIn("Flavor2"), pourIn("Flavor3"), pourIn("Flavor4"),
+    {.gesture = Gesture::Rub, .object = "Spoon", .to = {-0.8f, 0.2f, 0}, .waits = takesNow},
+    {.gesture = Gesture::Pulse, .object = "Next"},
+};
 }  // namespace
 
 class GummyMixing : public frame::SceneController<GummyMixing> {
@@ -28,6 +43,7 @@ class GummyMixing : public frame::SceneController<GummyMixing> {
   void begin() {
     tweens().jump(find("Stove"), {0, -1.97f, 0}, 1, 1, 1, false).delay(0.5f);
     game::scaleNow(find("hand"), {0.7f, 0.7f, 1}, 3).onComplete(bind(&GummyMixing::btnenable));
+    components::idleHints(kIdleSteps);
   }
 
   void btnenable() { game::setButtonEnabled("Btn", true); }

@@ -15,6 +15,18 @@ namespace lines::gummy {
 using game::find;
 using game::tweens;
 
+namespace {
+
+using components::Gesture;
+
+// The bowl over the mold, pour after pour, then Next.
+constexpr components::HintStep kIdleSteps[] = {
+    {.gesture = Gesture::Glide, .object = "BowlAA", .to = {1.1f, 0.3f, 0}, .waits = takesNow},
+    {.gesture = Gesture::Pulse, .object = "Button"},
+};
+
+}  // namespace
+
 class ScriptAddGummy : public frame::SceneController<ScriptAddGummy> {
  public:
   SUGARPLUM_TYPE(ScriptAddGummy)
@@ -26,6 +38,7 @@ class ScriptAddGummy : public frame::SceneController<ScriptAddGummy> {
     tweens().jump(find("BowlAA"), {1.1312f, 2.005f, 0}, 1, 1, 1, false).delay(1.5f);
     components::aimClip("hand1", {1.1312f, 2, 0}, "Pour");
     components::showHintFor("hand1", "BowlAA", 0.7f, 2.5f, waitsToBeTaken);
+    components::idleHints(kIdleSteps);
     game::setSprite("Liquid", liquidSprite());
     for (int m = 1; m <= 4; ++m) {
       const std::string name = "Mold" + std::to_string(m);

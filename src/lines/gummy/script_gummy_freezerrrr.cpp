@@ -3,13 +3,32 @@
 #include <string>
 
 #include "components/drag_frame.h"
+#include "components/hints.h"
 #include "frame/game.h"
+#include "lines/gummy/draggummy.h"
 #include "lines/gummy/gummy_names.h"
 
 namespace lines::gummy {
 
 using game::find;
 using game::tweens;
+
+namespace {
+
+using components::Gesture;
+using components::HintStep;
+
+constexpr HintStep freeze(const char* mold) {
+  return {.gesture = Gesture::Glide, .object = mold, .target = "Freezer", .waits = takesNow};
+}
+
+// The chosen mold (the others are gone) into the freezer, then Next.
+constexpr HintStep kIdleSteps[] = {
+    freeze("Mold500"), freeze("Mold500B"), freeze("Mold500C"), freeze("Mold500D"),
+    {.gesture = Gesture::Pulse, .object = "Next"},
+};
+
+}  // namespace
 
 void ScriptGummyFreezerrrr::describe(platform::TypeBuilder<ScriptGummyFreezerrrr>& t) {
   describeController(t);
@@ -24,6 +43,7 @@ void ScriptGummyFreezerrrr::begin() {
   tweens().jump(freezer, {0, 1.16f, 1}, 1, 1, 1, false).delay(0.5f);
   tweens().scale(freezer, {1, 1, 1}, 1).delay(1).ease(game::Ease::InElastic);
   components::showHand("hand1", 0.7f, 2);
+  components::idleHints(kIdleSteps);
   for (int m = 1; m <= 4; ++m) {
     const char* name = freezerMold(m);
     if (m != moldNumber()) {

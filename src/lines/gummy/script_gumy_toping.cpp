@@ -30,6 +30,34 @@ constexpr float kWaitingX = 2.23f;
 // The row the sugared gummies rise to.
 constexpr Vec3 kRow[] = {{-2.12f, 3.5f, 1}, {-0.6f, 3.5f, 1}, {0.91f, 3.5f, 1}, {2.39f, 3.5f, 1}};
 
+using components::Gesture;
+using components::HintStep;
+
+// A gummy on the tray, no longer dragged, waiting for its dips.
+bool waitsToDip(const platform::GameObject& o) { return !waitsToBeTaken(o) && components::takesTap(o); }
+
+// Served (Next is gone) and not bitten yet.
+bool waitsForABite(const platform::GameObject&) {
+  platform::GameObject* bites = find("Container");
+  return !find("Next") && bites && bites->childCount() == 0;
+}
+
+constexpr HintStep onTray(const char* gummy) {
+  return {.gesture = Gesture::Glide, .object = gummy, .target = "Tray", .waits = takesNow};
+}
+constexpr HintStep dip(const char* gummy) { return {.gesture = Gesture::Tap, .object = gummy, .waits = waitsToDip}; }
+
+// The sugar into the bowl, the spoon, then each gummy as it slides in: onto
+// the tray and dipped; Next; a first bite.
+constexpr HintStep kIdleSteps[] = {
+    {.gesture = Gesture::Glide, .object = "SugarPack", .target = "SugarBowl", .waits = takesNow},
+    {.gesture = Gesture::Tap, .object = "SugarSpoon", .waits = components::takesTap},
+    onTray("Liq1"), dip("Liq1"), onTray("Liq2"), dip("Liq2"),
+    onTray("Liq3"), dip("Liq3"), onTray("Liq4"), dip("Liq4"),
+    {.gesture = Gesture::Pulse, .object = "Next"},
+    {.gesture = Gesture::Tap, .object = "LiqFinal", .waits = waitsForABite},
+};
+
 }  // namespace
 
 class ScriptGumyToping : public frame::SceneController<ScriptGumyToping> {
@@ -66,6 +94,7 @@ class ScriptGumyToping : public frame::SceneController<ScriptGumyToping> {
     }
     game::setSprite("LiqFinal", gummy);
     game::setSprite("LiqFinal1", gummy);
+    components::idleHints(kIdleSteps);
   }
 
   // --- the sugar spoon spreads the sugar over the tray ------------------------------

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "components/drag_frame.h"
+#include "components/hints.h"
 #include "components/swipe_pager.h"
 #include "frame/game.h"
 #include "frame/game_manager.h"
@@ -15,6 +16,19 @@ namespace lines::gummy {
 using frame::Chooser;
 using game::find;
 using game::tweens;
+
+namespace {
+
+using frame::tapWhenOpen;
+
+// An open mold in view, then Next.
+constexpr components::HintStep kIdleSteps[] = {
+    tapWhenOpen<Chooser::GummyMold, 1>("Mold1"), tapWhenOpen<Chooser::GummyMold, 2>("Mold2"),
+    tapWhenOpen<Chooser::GummyMold, 3>("Mold3"), tapWhenOpen<Chooser::GummyMold, 4>("Mold4"),
+    {.gesture = components::Gesture::Pulse, .object = "Btn"},
+};
+
+}  // namespace
 
 void ScriptSeleGumy::describe(platform::TypeBuilder<ScriptSeleGumy>& t) {
   describeController(t);
@@ -33,6 +47,7 @@ void ScriptSeleGumy::begin() {
   tweens().moveX(strip, -3.3f, 1).delay(0.2f);
   tweens().moveX(strip, 0, 1).delay(1.5f).onComplete(bind(&ScriptSeleGumy::Aeneable));
   RemoveIcons();
+  components::idleHints(kIdleSteps);
 }
 
 void ScriptSeleGumy::Aeneable() {

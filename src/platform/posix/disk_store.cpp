@@ -25,27 +25,35 @@ namespace {
 
 std::string errnoText(int err) { return std::strerror(err); }
 
-// Reads the whole file. Returns 0 on success, else the errno that stopped it.
-int readAll(const std::string& path, std::string& out) {
+// Reads the store if it is a plain file of at most kMaxStoreBytes. Never
+// blocks: O_NONBLOCK lets a FIFO open at once, and only a regular file is read.
+StoreFile::Read readStore(const std::string& path, std::string& out, std::string& error) {
   int fd;
-  do fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  do fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   while (fd < 0 && errno == EINTR);
-  if (fd < 0) return errno;
+  // ENOTDIR: a parent is not a directory, so there is no file either.
+  if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) return StoreFile::Read::Missing;
+  if (fd < 0) return error = errnoText(errno), StoreFile::Read::Failed;
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return error = errnoText(errno), StoreFile::Read::Failed;
+  if (!S_ISREG(st.st_mode)) return error = "is not a regular file", StoreFile::Read::Unusable;
+  std::string tooLarge = "is larger than " + std::to_string(kMaxStoreBytes) + " bytes";
+  if (size_t(st.st_size) > kMaxStoreBytes) return error = tooLarge, StoreFile::Read::Unusable;
   out.clear();
   char buf[8192];
   for (;;) {
     ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int err = errno;
-      ::close(fd);
-      return err;
-    }
-    if (n == 0) break;
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return error = errnoText(errno), StoreFile::Read::Failed;
+    if (n == 0) return StoreFile::Read::Ok;
+    // It may grow while being read.
+    if (out.size() + size_t(n) > kMaxStoreBytes) return error = tooLarge, StoreFile::Read::Unusable;
     out.append(buf, size_t(n));
   }
-  ::close(fd);
-  return 0;
 }
 
 bool writeAll(int fd, const std::string& data) {
@@ -74,11 +82,24 @@ bool fsyncDirectory(const std::string& dir) {
 }  // namespace
 
 StoreFile::Read DiskStoreFile::read(std::string& text, std::string& error) {
-  int err = readAll(path_, text);
-  // ENOTDIR: a parent is not a directory, so there is no file either.
-  if (err == ENOENT || err == ENOTDIR) return Read::Missing;
-  if (err != 0) return error = errnoText(err), Read::Failed;
-  return Read::Ok;
+  return readStore(path_, text, error);
+}
+
+// write() names its temporary files path.tmp-XXXXXX.
+int DiskStoreFile::removeLeftovers() {
+  namespace fs = std::filesystem;
+  fs::path p(path_);
+  std::string prefix = p.filename().string() + ".tmp-";
+  std::error_code ec;
+  int removed = 0;
+  for (auto it = fs::directory_iterator(p.parent_path().empty() ? fs::path(".") : p.parent_path(), ec);
+       !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    std::error_code kind;
+    if (it->symlink_status(kind).type() == fs::file_type::regular && ::unlink(it->path().c_str()) == 0) ++removed;
+  }
+  return removed;
 }
 
 // RENAME_NOREPLACE makes the "free" check and the move one step, so an

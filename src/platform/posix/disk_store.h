@@ -1,7 +1,8 @@
 #pragma once
-// The key-value store's file on a desktop: read whole, replaced atomically
-// (temporary file, fsync, rename, fsync of the folder), and a bad one moved
-// to the first free `path.corrupt-N`.
+// The key-value store's file on a desktop: read whole (only a regular file,
+// without blocking, up to kMaxStoreBytes), replaced atomically (temporary
+// file, fsync, rename, fsync of the folder), and a bad one moved to the first
+// free `path.corrupt-N`.
 #include <string>
 
 #include "platform/kv_store.h"
@@ -15,6 +16,7 @@ class DiskStoreFile final : public StoreFile {
   Read read(std::string& text, std::string& error) override;
   bool keepAside(std::string& aside, std::string& error) override;
   bool write(const std::string& text, std::string& error) override;
+  int removeLeftovers() override;
 
  private:
   std::string path_;
