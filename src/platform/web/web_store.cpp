@@ -28,8 +28,12 @@ class WebStoreFile : public StoreFile {
   const std::string& path() const override { return path_; }
 
   Read read(std::string& text, std::string& error) override {
+    namespace fs = std::filesystem;
     std::error_code ec;
-    if (!std::filesystem::exists(path_, ec)) return Read::Missing;
+    fs::file_status st = fs::status(path_, ec);
+    if (!fs::exists(st)) return Read::Missing;
+    if (!fs::is_regular_file(st)) return error = "not a plain file", Read::Unusable;
+    if (fs::file_size(path_, ec) > kMaxStoreBytes) return error = "too large to be a store", Read::Unusable;
     std::ifstream in(path_, std::ios::binary);
     if (!in) return error = "cannot open", Read::Failed;
     std::stringstream s;
@@ -51,6 +55,14 @@ class WebStoreFile : public StoreFile {
       return true;
     }
     return error = "no free name", false;
+  }
+
+  // A write cut short (the tab closed mid-way) leaves only the temporary.
+  int removeLeftovers() override {
+    std::error_code ec;
+    if (!std::filesystem::remove(path_ + ".tmp", ec)) return 0;
+    pushToBrowserStorage();
+    return 1;
   }
 
   bool write(const std::string& text, std::string& error) override {
