@@ -15,6 +15,11 @@ const browser = await puppeteer.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true,
   args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox', '--mute-audio'],
 });
+// Frames the game drew over five seconds.
+const framesPerSecond = (page) => page.evaluate(() => new Promise((done) => {
+  const from = Module.sugarplum.drawn, t0 = performance.now();
+  setTimeout(() => done((Module.sugarplum.drawn - from) / ((performance.now() - t0) / 1000)), 5000);
+}));
 const firsts = [], bytes = [];
 for (let run = 0; run < 3; ++run) {
   const context = await browser.createBrowserContext();  // nothing cached
@@ -30,16 +35,24 @@ for (let run = 0; run < 3; ++run) {
   firsts.push(await page.evaluate(() => Module.sugarplum.firstFrameAt));
   bytes.push(total);
   if (run === 2) {
-    // Frames drawn over five seconds once the sounds are made and the art read.
+    // Once the sounds are made and the art read.
     await page.waitForFunction(() => SugarplumArt.complete() && Module.sugarplum.drawn > 10, {timeout: 60000});
     await new Promise((r) => setTimeout(r, 1000));
-    const fps = await page.evaluate(() => new Promise((done) => {
-      const from = Module.sugarplum.drawn, t0 = performance.now();
-      setTimeout(() => done((Module.sugarplum.drawn - from) / ((performance.now() - t0) / 1000)), 5000);
-    }));
+    const fps = await framesPerSecond(page);
     console.log(`frame rate on the menu, 780 x 1688 canvas: ${fps.toFixed(1)} frames per second`);
   }
   await context.close();
+}
+// And in a scene at work: the syrup's stove, flame and particles.
+{
+  const page = await browser.newPage();
+  await page.setViewport({width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true});
+  await page.goto(url + '?scene=2&nosw');
+  await page.waitForFunction(() => Module.sugarplum?.drawn > 10, {timeout: 60000});
+  await new Promise((r) => setTimeout(r, 2000));
+  const fps = await framesPerSecond(page);
+  console.log(`frame rate in the syrup scene: ${fps.toFixed(1)} frames per second`);
+  await page.close();
 }
 const median = (v) => [...v].sort((a, b) => a - b)[1];
 console.log(`first download: ${(median(bytes) / 1024).toFixed(0)} KiB as sent (brotli)`);
