@@ -50,7 +50,8 @@ struct Error : std::runtime_error {
 // default and be very hard to hear.
 void checkKeys(const json& j, std::initializer_list<const char*> allowed, const std::string& where) {
   if (!j.is_object()) throw Error(where + ": expected an object");
-  for (const auto& [key, _] : j.items()) {
+  for (const auto& item : j.items()) {
+    const std::string& key = item.key();
     if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }))
       throw Error(where + ": unknown key \"" + key + "\"");
   }

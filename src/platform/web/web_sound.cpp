@@ -1,0 +1,158 @@
+#include "platform/web/web_sound.h"
+
+#include <emscripten.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace platform::web {
+
+namespace {
+
+// The JavaScript side keeps sounds by number and one record per channel:
+// the playing source, when it started and where it was paused.
+EM_JS(int, jsAudioInit, (int channels), {
+  var AC = window.AudioContext || window.webkitAudioContext;
+  if (!AC) return 0;
+  var ctx = new AC();
+  var a = {ctx: ctx, sounds: [null], ch: []};
+  for (var i = 0; i < channels; ++i) {
+    var g = ctx.createGain();
+    g.connect(ctx.destination);
+    a.ch.push({gain: g, src: null, buf: null, loop: false, t0: 0, at: 0, paused: false, busy: false});
+  }
+  Module.sugarplumAudio = a;
+  var wake = function() { if (ctx.state === 'suspended' && !a.silenced) ctx.resume(); };
+  ['touchstart', 'touchend', 'mousedown', 'keydown'].forEach(function(e) {
+    document.addEventListener(e, wake, {capture: true, passive: true});
+  });
+  return 1;
+});
+
+EM_JS(int, jsAudioOpen, (const int16_t* samples, int frames, int channels, int rate), {
+  var a = Module.sugarplumAudio;
+  var buf = a.ctx.createBuffer(channels, frames, rate);
+  var base = samples >> 1;
+  for (var c = 0; c < channels; ++c) {
+    var out = buf.getChannelData(c);
+    for (var i = 0; i < frames; ++i) out[i] = HEAP16[base + i * channels + c] / 32768;
+  }
+  a.sounds.push(buf);
+  return a.sounds.length - 1;
+});
+
+EM_JS(void, jsAudioClose, (int sound), { Module.sugarplumAudio.sounds[sound] = null; });
+
+EM_JS(void, jsAudioStart, (int channel, int sound, int loop, double offset), {
+  var a = Module.sugarplumAudio, c = a.ch[channel];
+  if (sound > 0) { c.buf = a.sounds[sound]; c.loop = !!loop; }
+  if (c.src) { c.src.onended = null; try { c.src.stop(); } catch (e) {} }
+  var src = a.ctx.createBufferSource();
+  src.buffer = c.buf;
+  src.loop = c.loop;
+  src.connect(c.gain);
+  src.onended = function() { if (c.src === src) { c.src = null; c.busy = false; } };
+  src.start(0, offset % c.buf.duration);
+  c.src = src;
+  c.t0 = a.ctx.currentTime - offset;
+  c.busy = true;
+  c.paused = false;
+});
+
+EM_JS(void, jsAudioStop, (int channel, int keep), {
+  var a = Module.sugarplumAudio, c = a.ch[channel];
+  if (keep) { c.at = a.ctx.currentTime - c.t0; c.paused = true; }
+  else { c.busy = false; c.paused = false; }
+  if (c.src) { c.src.onended = null; try { c.src.stop(); } catch (e) {} c.src = null; }
+});
+
+EM_JS(double, jsAudioPausedAt, (int channel), { return Module.sugarplumAudio.ch[channel].at; });
+EM_JS(int, jsAudioBusy, (int channel), {
+  var c = Module.sugarplumAudio.ch[channel];
+  return c.busy ? 1 : 0;
+});
+EM_JS(void, jsAudioVolume, (int channel, float v), { Module.sugarplumAudio.ch[channel].gain.gain.value = v; });
+EM_JS(void, jsAudioSilence, (int on), {
+  var a = Module.sugarplumAudio;
+  a.silenced = !!on;
+  if (on) a.ctx.suspend(); else a.ctx.resume();
+});
+
+struct Wav {
+  int channels = 0, rate = 0;
+  std::vector<int16_t> samples;
+};
+
+uint32_t le32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
+uint16_t le16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
+
+// Plain 16-bit PCM, as the game's synthesiser writes it.
+bool readWav(const std::string& file, Wav& w, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return error = "cannot open " + file, false;
+  std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), {});
+  if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) || std::memcmp(b.data() + 8, "WAVE", 4))
+    return error = file + ": not a WAV file", false;
+  bool format = false;
+  for (size_t at = 12; at + 8 <= b.size();) {
+    uint32_t size = le32(&b[at + 4]);
+    const unsigned char* body = &b[at + 8];
+    if (at + 8 + size > b.size()) return error = file + ": cut short", false;
+    if (!std::memcmp(&b[at], "fmt ", 4) && size >= 16) {
+      if (le16(body) != 1 || le16(body + 14) != 16) return error = file + ": not 16-bit PCM", false;
+      w.channels = le16(body + 2);
+      w.rate = int(le32(body + 4));
+      format = w.channels > 0;
+    } else if (!std::memcmp(&b[at], "data", 4) && format) {
+      w.samples.resize(size / 2);
+      std::memcpy(w.samples.data(), body, w.samples.size() * 2);
+      return true;
+    }
+    at += 8 + size + (size & 1);
+  }
+  return error = file + ": no sound data", false;
+}
+
+int number(BackendSound* s) { return int(reinterpret_cast<intptr_t>(s)); }
+
+}  // namespace
+
+WebSound::WebSound() { available_ = jsAudioInit(kChannels) != 0; }
+
+BackendSound* WebSound::openSound(const std::string& file, std::string& error) {
+  Wav w;
+  if (!readWav(file, w, error)) return nullptr;
+  int frames = int(w.samples.size()) / w.channels;
+  if (frames == 0) return error = file + ": empty", nullptr;
+  return reinterpret_cast<BackendSound*>(intptr_t(jsAudioOpen(w.samples.data(), frames, w.channels, w.rate)));
+}
+
+void WebSound::closeSound(BackendSound* s) { jsAudioClose(number(s)); }
+
+int WebSound::play(BackendSound* s, bool loop) {
+  for (int c = 0; c < kChannels; ++c)
+    if (!jsAudioBusy(c)) {
+      jsAudioVolume(c, 1);
+      jsAudioStart(c, number(s), loop, 0);
+      return c;
+    }
+  return -1;
+}
+
+void WebSound::stop(int channel) { jsAudioStop(channel, 0); }
+void WebSound::pause(int channel) {
+  if (jsAudioBusy(channel)) jsAudioStop(channel, 1);
+}
+void WebSound::resume(int channel) {
+  if (jsAudioBusy(channel)) jsAudioStart(channel, 0, 0, jsAudioPausedAt(channel));
+}
+void WebSound::setVolume(int channel, float volume) { jsAudioVolume(channel, volume); }
+bool WebSound::playing(int channel) const { return jsAudioBusy(channel) != 0; }
+void WebSound::silence(bool on) {
+  if (available_) jsAudioSilence(on);
+}
+
+}  // namespace platform::web
