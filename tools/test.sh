@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Installs the dependencies, builds, and runs every test: unit tests,
-# playthroughs and asset checks; then the unit tests once more under the
-# address and undefined-behaviour sanitizers; then the robustness tools,
-# briefly: the fuzz targets, a monkey soak and the store's kill test.
+# playthroughs and asset checks; the browser version's tests; the unit tests
+# once more under the address and undefined-behaviour sanitizers; then the
+# robustness tools, briefly: the fuzz targets, a monkey soak and the store's
+# kill test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
 jobs=$(nproc)
 tools/build.sh build
 ctest --test-dir build -j"$jobs" --output-on-failure
+# The browser version: the playthroughs under Node and the touch test in Chromium.
+tools/test-web.sh
 # The sanitizer build reuses the art and sounds generated above.
 tools/build.sh build-sanitize -DSUGARPLUM_SANITIZE=ON -DSUGARPLUM_BENCH=OFF \
   -DSUGARPLUM_GENERATE_ASSETS=OFF -DSUGARPLUM_ASSET_DIR="$PWD/build/assets"
