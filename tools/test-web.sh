@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The web build's tests: installs what they need (Chromium from Debian, the
 # browser driver from npm), builds the site and the desktop game, then runs
-# every playthrough under Node on the web build's core and the browser test
-# in headless Chromium by touch.
+# every playthrough under Node on the web build's core and the browser tests
+# in headless Chromium by touch, the three recipes from the menu to the last
+# bite among them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/build-web.sh
@@ -18,5 +19,5 @@ fi
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 status=0
 tests/web/node-playthroughs.sh || status=1
-node --test tests/web/art.test.mjs tests/web/browser.test.mjs || status=1
+node --test tests/web/art.test.mjs tests/web/browser.test.mjs tests/web/recipes.test.mjs || status=1
 exit $status
