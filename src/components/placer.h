@@ -30,7 +30,7 @@ struct PlacerMode {
   std::vector<platform::TemplateRef> Script::*templates;  // indexed by item number
   int Script::*pending;
   bool Script::*armed;
-  std::optional<frame::Chooser> locks;  // the unlock table's chooser; none: all free
+  std::optional<frame::Chooser> locks{};  // the unlock table's chooser; none: all free
   void (Script::*unlock)() = nullptr;   // the interstitial route's handler
   const char* sound = nullptr;          // played when armed
   const char* target = nullptr;         // the hop's end: this object's position,

@@ -356,13 +356,17 @@ TEST(KvStoreOnABackend, LoadsWritesThroughAndKeepsBadTextAside) {
     if (*c.logged) {
       ASSERT_EQ(errs.size(), 1u);
       EXPECT_NE(errs[0].find(c.logged), std::string::npos) << errs[0];
-      if (c.canKeepAside && c.state != R::Failed) EXPECT_EQ(f.asideText, c.text);
+      if (c.canKeepAside && c.state != R::Failed) {
+        EXPECT_EQ(f.asideText, c.text);
+      }
     } else {
       EXPECT_TRUE(errs.empty());
     }
     EXPECT_EQ(s.setInt("moon", 2), c.saved);
     EXPECT_EQ(f.writes, c.saved ? 1 : 0);
-    if (c.saved) EXPECT_EQ(nlohmann::json::parse(f.text)["moon"], 2);
+    if (c.saved) {
+      EXPECT_EQ(nlohmann::json::parse(f.text)["moon"], 2);
+    }
   }
   // A failed write is reported and the value kept.
   auto file = std::make_unique<MemoryStoreFile>();
