@@ -6,7 +6,7 @@
 // Prints the address on its first line. Also imported by the browser test.
 import { createServer } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
-import { extname, join, normalize, resolve } from 'node:path';
+import { extname, join, normalize, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const TYPES = {
@@ -24,8 +24,16 @@ export function serveSite(dir, port = 0) {
   const root = resolve(dir);
   const server = createServer(async (req, res) => {
     const url = new URL(req.url, 'http://localhost');
-    let path = normalize(join(root, decodeURIComponent(url.pathname)));
-    if (!path.startsWith(root)) return res.writeHead(403).end();
+    let name;
+    try {
+      name = decodeURIComponent(url.pathname);
+    } catch {
+      return res.writeHead(400).end();  // a malformed %-escape
+    }
+    // Only what lies inside the site: not a sibling folder whose name starts
+    // with the site's.
+    let path = normalize(join(root, name));
+    if (path !== root && !path.startsWith(root + sep)) return res.writeHead(403).end();
     if (url.pathname.endsWith('/')) path = join(path, 'index.html');
     if (!(await isFile(path))) return res.writeHead(404).end('not found');
     const accepts = String(req.headers['accept-encoding'] || '');

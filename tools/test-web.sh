@@ -19,5 +19,5 @@ fi
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 status=0
 tests/web/node-playthroughs.sh || status=1
-node --test tests/web/art.test.mjs tests/web/browser.test.mjs tests/web/recipes.test.mjs || status=1
+node --test tests/web/art.test.mjs tests/web/serve.test.mjs tests/web/browser.test.mjs tests/web/recipes.test.mjs || status=1
 exit $status
