@@ -272,8 +272,17 @@ int main(int argc, char** argv) {
   int scene = 0;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string k = argv[i];
-    if (k == "--scene") scene = std::atoi(argv[i + 1]);
-    if (k == "--after") page.holdAfter = long(std::strtod(argv[i + 1], nullptr) * 60 + 0.5);
+    // From the page's address, so anything may come: out-of-range numbers
+    // are ignored rather than wrapped.
+    char* end = nullptr;
+    if (k == "--scene") {
+      long n = std::strtol(argv[i + 1], &end, 10);
+      if (*end == 0 && n >= 0 && n <= 1000) scene = int(n);
+    }
+    if (k == "--after") {
+      double t = std::strtod(argv[i + 1], &end);
+      if (*end == 0 && t >= 0 && t <= 600) page.holdAfter = long(t * 60 + 0.5);
+    }
   }
   app::Options o = app::defaultOptions();
   o.dataDir = "/assets";
