@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <random>
 #include <sstream>
@@ -25,12 +24,6 @@ struct Broken {
   std::string what;
 };
 
-bool carries(const GameObject& o, const char* type) {
-  for (auto& c : o.components())
-    if (!c->removed() && std::strcmp(c->typeName(), type) == 0) return true;
-  return false;
-}
-
 }  // namespace
 
 std::string checkInvariants(platform::Engine& e) {
@@ -47,7 +40,7 @@ std::string checkInvariants(platform::Engine& e) {
           for (const GameObject* p = o.parent(); p; p = p->parent())
             if (p == &o || ++depth > kMaxObjects) throw Broken{"object \"" + o.name() + "\" is its own ancestor"};
           if (++objects > kMaxObjects) throw Broken{"more than " + std::to_string(kMaxObjects) + " objects"};
-          if (!hasController && carries(o, controller)) hasController = true;
+          if (!hasController && o.getNamed(controller)) hasController = true;
           tweened += e.tweens.countFor(&o);
         },
         true);

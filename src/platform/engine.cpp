@@ -434,9 +434,7 @@ bool Engine::invoke(const OpCall& call, GameObject* self) {
 bool Engine::invokeOnType(const std::string& type, const std::string& op, std::optional<int> arg) {
   GameObject* target = nullptr;
   forEachObject([&](GameObject& o) {
-    if (target) return;
-    for (auto& c : o.components())
-      if (!c->removed() && type == c->typeName()) target = &o;
+    if (!target && o.getNamed(type)) target = &o;
   }, true);
   if (!target) {
     log.error("No component \"" + type + "\" to call \"" + op + "\" on");

@@ -195,6 +195,12 @@ void Component::setEnabled(bool on) {
 
 bool GameObject::componentRemoved(const Component& c) { return c.removed_; }
 
+Component* GameObject::getNamed(std::string_view type) const {
+  for (auto& c : components_)
+    if (!c->removed_ && type == c->typeName()) return c.get();
+  return nullptr;
+}
+
 void GameObject::removeComponent(Component* c) {
   if (!c || c->removed_ || c->gameObject() != this) return;
   c->removed_ = true;

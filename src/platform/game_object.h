@@ -136,6 +136,9 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
         if (auto* t = as<T>(c.get())) out.push_back(t);
     return out;
   }
+  // First live component whose registered type name is `type`, or null: for
+  // what names a component as text (scene rows, script calls).
+  Component* getNamed(std::string_view type) const;
   const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
 
   // Removal takes effect at the end of the frame; the component stops getting
