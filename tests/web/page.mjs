@@ -109,9 +109,11 @@ export class Game {
     const touchPoints = type === 'touchEnd' ? [] : [{x, y, id: 1, radiusX: 4, radiusY: 4, force: 1}];
     return this.cdp().then((c) => c.send('Input.dispatchTouchEvent', {type, touchPoints}));
   }
-  async press(name) {
-    this.finger = await this.at(name);
-    await this.touch('touchStart', this.finger);
+  async press(name) { await this.pressAt(await this.at(name)); }
+  // The finger down at a page point, held for a frame.
+  async pressAt(p) {
+    this.finger = p;
+    await this.touch('touchStart', p);
     await this.wait(1 / 60);
   }
   async move(to, seconds) {

@@ -28,11 +28,6 @@ class Replay {
   num(w, k, fallback) { return w[k] === undefined ? fallback : Number(w[k]); }
   // A TARGET is an object's name or a world point.
   target(w, k) { return isNumber(w[k]) ? this.g.point(this.num(w, k), this.num(w, k + 1)) : this.g.at(w[k]); }
-  async pressAt(p) {
-    this.g.finger = p;
-    await this.g.touch('touchStart', p);
-    await this.g.wait(1 / 60);
-  }
   // The page's house ads are always ready, the scripts' ad network is not:
   // a card that comes up where the script expects none is closed, as a child
   // who does not want to watch would.
@@ -40,7 +35,7 @@ class Replay {
     for (const close of ['HouseVideoClose', 'HouseInterstitialClose']) {
       const w = await this.g.where(close);
       if (!w?.active || !(w.scale > 0)) continue;
-      await this.pressAt(w);
+      await this.g.pressAt(w);
       await this.g.release();
       await this.g.wait(0.5);
     }
@@ -65,11 +60,11 @@ class Replay {
         await g.wait(num(1) / 60);
         break;
       case 'tap':
-        await this.pressAt(await this.target(w, 1));
+        await this.g.pressAt(await this.target(w, 1));
         await g.release();
         break;
       case 'press':
-        await this.pressAt(await this.target(w, 1));
+        await this.g.pressAt(await this.target(w, 1));
         break;
       case 'move':
         await g.move(await g.point(num(1), num(2)), num(3, 0));
@@ -79,7 +74,7 @@ class Replay {
         break;
       case 'drag': {
         const to = isNumber(w[1]) ? 3 : 2;
-        await this.pressAt(await this.target(w, 1));
+        await this.g.pressAt(await this.target(w, 1));
         await g.move(await g.point(num(to), num(to + 1)), num(to + 2, 0.5));
         await g.release();
         break;
