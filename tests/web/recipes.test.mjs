@@ -21,8 +21,9 @@ after(async () => { await site?.close(); });
 const isNumber = (w) => w !== undefined && /^-?[0-9.]+$/.test(w);
 
 class Replay {
-  constructor(name) {
+  constructor(name, {endsInMenu = false} = {}) {
     this.name = name;
+    this.endsInMenu = endsInMenu;
     this.shots = 0;
   }
   num(w, k, fallback) { return w[k] === undefined ? fallback : Number(w[k]); }
@@ -128,15 +129,18 @@ class Replay {
       }
     }
     this.g.noErrors();
-    assert.equal(await this.g.scene(), 0, `${this.name} ends in the menu`);
+    if (this.endsInMenu) assert.equal(await this.g.scene(), 0, `${this.name} ends in the menu`);
     await this.g.page.close();
   }
 }
 
-// SUGARPLUM_REPLAY=a.play,b.play replays those scripts instead.
-const scripts = process.env.SUGARPLUM_REPLAY?.split(',') ||
-                ['recipe-candy', 'recipe-donut', 'recipe-gummy'].map((r) => join(root, 'tests/playthroughs', `${r}.play`));
+// SUGARPLUM_REPLAY=a.play,b.play replays those scripts instead; a recipe
+// also has to end in the menu.
+const given = process.env.SUGARPLUM_REPLAY?.split(',');
+const scripts = given || ['recipe-candy', 'recipe-donut', 'recipe-gummy'].map((r) => join(root, 'tests/playthroughs', `${r}.play`));
 for (const file of scripts) {
   const name = basename(file, '.play');
-  test(`${name} by touch`, {timeout: 20 * LONG}, async () => { await new Replay(name).run(file); });
+  test(`${name} by touch`, {timeout: 20 * LONG}, async () => {
+    await new Replay(name, {endsInMenu: !given}).run(file);
+  });
 }
