@@ -96,7 +96,16 @@ class Camera {
   // Screen pixels (origin bottom-left) to world; z passes through.
   Vec3 screenToWorld(Vec3 screen) const;
   Vec2 worldToScreen(Vec3 world) const;
+  // The world rectangle the view shows; the window's letterbox only adds
+  // bars around it, whatever the window's shape.
+  Bounds visible() const;
 };
+
+// The world box of what an object draws: its sprite's, else just its position.
+Bounds drawnBounds(const GameObject& o);
+// Where a finger meets an object: the centre of the part of its drawing on
+// the visible view. None when none of it is there: no finger reaches it.
+std::optional<Vec3> fingerPoint(const Camera& cam, const GameObject& o);
 
 // What the renderer needs of one sprite, in draw order.
 struct Drawable {

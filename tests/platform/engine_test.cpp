@@ -471,6 +471,40 @@ TEST_F(EngineTest, CameraMapsThePortraitViewOntoTenUnits) {
   EXPECT_NEAR(again.y, -2, 1e-4);
 }
 
+// The view is 5.625 x 10 units about the origin; a finger meets a sprite at
+// the centre of the part of it on the view, and misses what is all outside.
+TEST_F(EngineTest, AFingerMeetsOnlyWhatShowsOnTheView) {
+  scene(0, R"({"objects": [{"name": "In", "sprite": "box", "position": [1, 2, 0]},
+                          {"name": "Half", "sprite": "box", "position": [2.8125, -4.5, 0]},
+                          {"name": "Out", "sprite": "box", "position": [4, 0, 0]},
+                          {"name": "Grazes", "sprite": "box", "position": [0, 5.5, 0]},
+                          {"name": "Bare", "position": [-2.8125, 0, 0]},
+                          {"name": "BareOut", "position": [-3, 0, 0]}]})");
+  Engine& e = start();
+  Bounds v = e.camera.visible();
+  EXPECT_NEAR(v.min.x, -2.8125f, 1e-5);
+  EXPECT_NEAR(v.max.y, 5, 1e-5);
+  struct Case {
+    const char* name;
+    std::optional<Vec3> at;
+  } cases[] = {
+      {"In", Vec3{1, 2, 0}},
+      {"Half", Vec3{2.5625f, -4.5f, 0}},  // the left half shows
+      {"Out", std::nullopt},
+      {"Grazes", std::nullopt},  // its edge on the view's edge shows nothing
+      {"Bare", Vec3{-2.8125f, 0, 0}},
+      {"BareOut", std::nullopt},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<Vec3> at = fingerPoint(e.camera, *e.find(c.name));
+    ASSERT_EQ(at.has_value(), c.at.has_value());
+    if (!at) continue;
+    EXPECT_NEAR(at->x, c.at->x, 1e-5);
+    EXPECT_NEAR(at->y, c.at->y, 1e-5);
+  }
+}
+
 TEST_F(EngineTest, UnknownSpriteIsLoggedAndTheOldOneKept) {
   scene(0, R"({"objects": [{"name": "S", "sprite": "box"}]})");
   Engine& e = start();
