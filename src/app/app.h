@@ -18,8 +18,13 @@ struct Options {
   bool headless = true;
   bool echoLog = false;
   // When set, playthroughs write a screenshot after every step into
-  // stepShots/<script name>/ (the demo does this).
+  // stepShots/<script name>/, and their `screenshot` pictures into stepShots
+  // itself (the demo does this).
   std::string stepShots;
+  // A core without pixels (the web build under Node): a script's screenshot
+  // steps pass and write nothing; the desktop runs of the same scripts keep
+  // the pictures.
+  bool noPixels = false;
   // When set, checked after every frame of a playthrough: a text fails the
   // script with it (the monkey's invariants).
   std::function<std::string(platform::Engine&)> frameCheck;

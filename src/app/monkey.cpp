@@ -78,10 +78,16 @@ std::string monkeyScript(unsigned seed, int scene, int frames, const Options& ba
   auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
   auto chance = [&](int percent) { return int(rng() % 100) < percent; };
   std::vector<platform::Vec3> spots = hotSpots(scene, base);
+  // A finger stays on the glass: what waits beside the screen is pressed at
+  // the edge nearest to it.
+  const platform::Bounds view = platform::Camera().visible();
+  auto onGlass = [&](float x, float y) {
+    return platform::Vec3{std::clamp(x, view.min.x, view.max.x), std::clamp(y, view.min.y, view.max.y), 0};
+  };
   auto point = [&] {
     if (!spots.empty() && chance(60)) {
       platform::Vec3 s = spots[rng() % spots.size()];
-      return platform::Vec3{s.x + uniform(-0.3f, 0.3f), s.y + uniform(-0.3f, 0.3f), 0};
+      return onGlass(s.x + uniform(-0.3f, 0.3f), s.y + uniform(-0.3f, 0.3f));
     }
     return platform::Vec3{uniform(-2.8f, 2.8f), uniform(-5, 5), 0};
   };

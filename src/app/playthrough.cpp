@@ -24,6 +24,7 @@
 
 namespace app {
 
+using platform::Bounds;
 using platform::Engine;
 using platform::GameObject;
 using platform::Vec3;
@@ -90,7 +91,6 @@ constexpr Placeholder kPlaceholders[] = {
     {"OP", Kind::Word},
     {"KEY", Kind::Word},
     {"TEXT", Kind::Word},
-    {"FILE", Kind::Word},
     {"SPRITE", Kind::Word},
     {"VALUE", Kind::Word},
     {"X", Kind::Number},
@@ -223,6 +223,35 @@ bool match(const std::vector<Token>& tokens, size_t t, const std::vector<std::st
 
 }  // namespace
 
+// --- [pictures] ------------------------------------------------------------------
+
+namespace {
+
+// Where `screenshot NAME` writes: the demo's folder, else
+// SUGARPLUM_SCREENSHOT_DIR, else a temporary folder made on first use and
+// named on stderr once. Never the working folder: a run from the
+// repository's root would write into the sources.
+std::string screenshotFolder(const Options& o, std::string& error) {
+  namespace fs = std::filesystem;
+  static std::string temporary;
+  std::string dir = o.stepShots;
+  if (const char* v = std::getenv("SUGARPLUM_SCREENSHOT_DIR"); dir.empty() && v) dir = v;
+  std::error_code ec;
+  if (dir.empty() && temporary.empty()) {
+    std::string pattern = (fs::temp_directory_path(ec) / "sugarplum-shots-XXXXXX").string();
+    if (ec) return error = "no temporary folder: " + ec.message(), "";
+    if (!mkdtemp(pattern.data())) return error = "no temporary folder: " + std::string(std::strerror(errno)), "";
+    temporary = pattern;
+    std::cerr << "screenshots go to " << temporary << " (SUGARPLUM_SCREENSHOT_DIR chooses the folder)\n";
+  }
+  if (dir.empty()) return temporary;
+  fs::create_directories(dir, ec);
+  if (ec) return error = dir + ": " + ec.message(), "";
+  return dir;
+}
+
+}  // namespace
+
 // --- [runner] --------------------------------------------------------------------
 
 struct Failure {
@@ -302,16 +331,50 @@ class Runner {
     frames(1);
   }
 
-  // A TARGET: the point given, or the centre of the named object's sprite.
+  // A TARGET: the point given, or where a finger meets the named object (the
+  // centre of the part of its sprite on the screen). A finger cannot reach
+  // past the glass's edge, so neither can a script.
   Vec3 target(const Arg& a) {
-    if (a.point) return *a.point;
-    GameObject* o = object(a.text);
-    if (auto* r = o->get<platform::SpriteRenderer>(); r && !r->sprite().empty()) {
-      Vec3 c = r->bounds().center();
-      return {c.x, c.y, 0};
+    if (a.point) {
+      if (!e().camera.visible().contains(a.point->x, a.point->y))
+        fail(fmt(a.point->x) + " " + fmt(a.point->y) + " is off screen");
+      return *a.point;
     }
-    Vec3 p = o->position();
-    return {p.x, p.y, 0};
+    std::optional<Vec3> at = platform::fingerPoint(e().camera, *object(a.text));
+    if (!at) fail(a.text + " is off screen");
+    return *at;
+  }
+
+  // Resting wholly on the view: all that the object draws shows, none of it
+  // cut off at an edge.
+  void expectOnScreen(const std::string& name) {
+    GameObject* o = object(name);
+    std::optional<Bounds> drawn = drawing(*o);
+    Bounds b = drawn ? *drawn : platform::drawnBounds(*o), v = e().camera.visible();
+    constexpr float kSlack = 0.001f;  // float error, not a visible sliver
+    float cut[] = {v.min.x - b.min.x, b.max.x - v.max.x, b.max.y - v.max.y, v.min.y - b.min.y};
+    const char* edge[] = {"left", "right", "top", "bottom"};
+    for (int i = 0; i < 4; ++i)
+      if (cut[i] > kSlack)
+        fail("expected \"" + name + "\" wholly on screen, got it " + fmt(cut[i]) + " past the " + edge[i] + " edge");
+  }
+  // The box of the sprites an object and its children show: a bottle is its
+  // label, body and top. None when nothing shows.
+  static std::optional<Bounds> drawing(const GameObject& o) {
+    std::optional<Bounds> box;
+    if (auto* r = o.get<platform::SpriteRenderer>(); r && r->enabled() && !r->sprite().empty() && r->color().a > 0) {
+      Bounds b = r->bounds();
+      if (b.size().x > 0 && b.size().y > 0) box = b;
+    }
+    for (auto& c : o.children()) {
+      if (!c->activeSelf()) continue;
+      if (std::optional<Bounds> b = drawing(*c)) {
+        if (!box) box = *b;
+        box->min = {std::min(box->min.x, b->min.x), std::min(box->min.y, b->min.y), 0};
+        box->max = {std::max(box->max.x, b->max.x), std::max(box->max.y, b->max.y), 0};
+      }
+    }
+    return box;
   }
 
   void press(Vec3 at) {
@@ -371,19 +434,12 @@ class Runner {
     if (!ok) fail("expected \"" + name + "\" to offer " + op + ", got none");
   }
 
-  void screenshot(const std::string& file) {
-    // The demo keeps every picture in its own folder, wherever it runs from.
-    // A test run sends pictures to its own folder rather than over the ones
-    // kept in docs/.
-    std::string path = file;
-    const char* redirect = std::getenv("SUGARPLUM_SCREENSHOT_DIR");
-    std::string dir = !opts_.stepShots.empty() ? opts_.stepShots : redirect ? redirect : "";
-    if (!dir.empty()) {
-      std::filesystem::create_directories(dir);
-      path = (std::filesystem::path(dir) / std::filesystem::path(file).filename()).string();
-    }
-    std::string err;
+  void screenshot(const std::string& name) {
+    if (opts_.noPixels) return;
     if (!shot_) fail("expected a renderer for screenshots, got a build without one");
+    std::string err, dir = screenshotFolder(opts_, err);
+    if (dir.empty()) fail("expected a folder for screenshots, got: " + err);
+    std::string path = (std::filesystem::path(dir) / name).string();
     if (!shot_(e(), path, err)) fail("expected a screenshot in " + path + ", got: " + err);
   }
 
@@ -497,6 +553,16 @@ std::optional<platform::LogLevel> logLevel(A a) {
   return l == "info" ? platform::LogLevel::Info : l == "warning" ? platform::LogLevel::Warning : platform::LogLevel::Error;
 }
 
+// A picture is named, not placed: a plain file name, so that no script
+// writes outside the screenshot folder or over a file of another kind.
+std::string plainPngName(A a) {
+  const std::string& n = a.text("NAME");
+  bool plain = n.size() > 4 && n.size() <= 100 && std::isalnum(static_cast<unsigned char>(n[0])) &&
+               n.compare(n.size() - 4, 4, ".png") == 0 && n.find("..") == std::string::npos;
+  for (char c : n) plain = plain && (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.');
+  return plain ? std::string() : "expected a plain file name of letters, digits, - _ and . ending in .png, got \"" + n + "\"";
+}
+
 // A state value must be of its field's type.
 std::string stateValueFits(A a) {
   auto* f = frame::GameManager::field(a.text("FIELD"));
@@ -556,7 +622,7 @@ std::vector<CommandDef> table() {
        [](Runner& r, A a) {
          r.call(a.text("NAME"), a.text("OP"), a.has("INT") ? std::optional<int>(a.integer("INT", 0)) : std::nullopt);
        }},
-      {"screenshot FILE", When::Action, [](Runner& r, A a) { r.screenshot(a.text("FILE")); }},
+      {"screenshot NAME", When::Action, [](Runner& r, A a) { r.screenshot(a.text("NAME")); }, plainPngName},
       // The window or app going away and coming back: the game pauses.
       {"focus lost|back", When::Action, [](Runner& r, A a) { r.e().setFocused(a.text("lost|back") == "back"); }},
       // checking
@@ -613,6 +679,7 @@ std::vector<CommandDef> table() {
          auto* s = r.component<platform::AudioSource>(a.text("NAME"), "an audio source");
          r.near(a.text("NAME") + " volume", s->heardVolume(), a.at("VOLUME"), a.number("TOL", 0.01f));
        }},
+      {"expect onscreen NAME", When::Check, [](Runner& r, A a) { r.expectOnScreen(a.text("NAME")); }},
       {"expect playing NAME", When::Check,
        [](Runner& r, A a) {
          auto* s = r.component<platform::AudioSource>(a.text("NAME"), "an audio source");
@@ -736,6 +803,14 @@ std::string describeExit(int status) {
   return "killed by signal " + std::to_string(sig) + (name ? std::string(" (") + name + ")" : "");
 }
 
+namespace {
+bool hasScreenshot(const Script& s) {
+  for (auto& c : s.commands)
+    if (c.def->name[0] == "screenshot") return true;
+  return false;
+}
+}  // namespace
+
 int runPlaythroughs(const std::vector<std::string>& files, const Options& base, const ScreenshotFn& screenshot) {
   int worst = 0;
   for (auto& f : files) {
@@ -760,6 +835,8 @@ int runPlaythroughs(const std::vector<std::string>& files, const Options& base, 
       worst = 2;
       continue;
     }
+    // Made here, once for all the scripts, not in each script's own process.
+    if (screenshot && !base.noPixels && hasScreenshot(s)) screenshotFolder(base, err);
     std::fflush(nullptr);
     pid_t pid = fork();
     if (pid == 0) _exit(int(runScript(s, base, screenshot)));

@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace app {
 namespace {
@@ -150,6 +152,116 @@ TEST(PlaythroughRun, FoldersAndEmptyFilesAreRefused) {
     EXPECT_NE(err.find(f.string() + ":0: "), std::string::npos) << err;
   }
   fs::remove_all(dir);
+}
+
+// A picture is named by a plain file name; anything that could reach
+// outside the screenshot folder, or write another kind of file, is refused
+// before the script runs.
+TEST(PlaythroughParse, ScreenshotsTakePlainPngNames) {
+  for (const char* name : {"end.png", "scene10-tray_2.png"}) {
+    SCOPED_TRACE(name);
+    Script s;
+    std::string err;
+    EXPECT_TRUE(parseScript("t.play", std::string("start 8\nscreenshot ") + name + "\n", s, err)) << err;
+  }
+  const std::string tooLong = std::string(97, 'a') + ".png";
+  for (const std::string& name : {std::string("docs/screenshots/menu.png"), std::string("../menu.png"),
+                                  std::string("/tmp/menu.png"), std::string("\"a b.png\""), std::string("a\\b.png"),
+                                  std::string(".png"), std::string(".hidden.png"), std::string("a..png"),
+                                  std::string("notes.txt"), std::string("menu.PNG"), std::string("menu"), tooLong}) {
+    SCOPED_TRACE(name);
+    Script s;
+    std::string err;
+    EXPECT_FALSE(parseScript("t.play", "start 8\nscreenshot " + name + "\n", s, err));
+    EXPECT_NE(err.find("t.play:2: expected a plain file name"), std::string::npos) << err;
+  }
+}
+
+// Runs a script on the shipped game; returns what it printed to stderr.
+std::string runAndTell(const std::string& text, RunResult want, const ScreenshotFn& shot = nullptr,
+                       const Options& o = defaultOptions()) {
+  Script s;
+  std::string err;
+  EXPECT_TRUE(parseScript("t.play", text, s, err)) << err;
+  testing::internal::CaptureStderr();
+  RunResult got = runScript(s, o, shot);
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(int(got), int(want)) << said;
+  return said;
+}
+
+// A finger reaches only what shows: an object waiting beside the screen
+// (the gummy spoon before the flavour is in) or a point past its edge
+// cannot be touched, and an object cut off at an edge is not on screen.
+TEST(PlaythroughRun, WhatIsOffScreenCannotBeTouched) {
+  struct Case {
+    const char* line;
+    const char* says;
+  } cases[] = {
+      {"tap Spoon", "t.play:3: Spoon is off screen"},
+      {"press Spoon", "t.play:3: Spoon is off screen"},
+      {"rub Spoon -0.8 0.2 1", "t.play:3: Spoon is off screen"},
+      {"flick Spoon 0 0", "t.play:3: Spoon is off screen"},
+      {"drag Spoon 0 0", "t.play:3: Spoon is off screen"},
+      {"drag 3.5 0 0 0", "t.play:3: 3.5 0 is off screen"},
+      {"tap 0 -5.5", "t.play:3: 0 -5.5 is off screen"},
+      {"expect onscreen Spoon", "t.play:3: expected \"Spoon\" wholly on screen, got it"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::string said = runAndTell(std::string("start 12\nwait 0.5\n") + c.line + "\n", RunResult::Failed);
+    EXPECT_NE(said.find(c.says), std::string::npos) << said;
+  }
+}
+
+// A stand-in renderer: an empty file where the picture would be.
+bool emptyPicture(platform::Engine&, const std::string& path, std::string&) {
+  return bool(std::ofstream(path));
+}
+
+// Pictures go into the folder the variable names, or the demo's; without
+// either, into one temporary folder for the whole run, said once: never
+// into the working folder, which may be the sources.
+TEST(PlaythroughRun, ScreenshotsGoOnlyIntoTheScreenshotFolder) {
+  namespace fs = std::filesystem;
+  fs::path work = fs::temp_directory_path() / ("sugarplum-shots-test-" + std::to_string(getpid()));
+  fs::create_directories(work);
+  const char* was = std::getenv("SUGARPLUM_SCREENSHOT_DIR");
+  std::string saved = was ? was : "";
+
+  setenv("SUGARPLUM_SCREENSHOT_DIR", (work / "chosen").c_str(), 1);
+  runAndTell("start 0\nscreenshot menu.png\n", RunResult::Passed, emptyPicture);
+  EXPECT_TRUE(fs::exists(work / "chosen" / "menu.png"));
+  Options demo = defaultOptions();
+  demo.stepShots = (work / "demo").string();
+  runAndTell("start 0\nscreenshot menu.png\n", RunResult::Passed, emptyPicture, demo);
+  EXPECT_TRUE(fs::exists(work / "demo" / "menu.png"));
+
+  unsetenv("SUGARPLUM_SCREENSHOT_DIR");
+  std::ofstream(work / "a.play") << "start 0\nscreenshot a.png\n";
+  std::ofstream(work / "b.play") << "start 0\nscreenshot b.png\n";
+  fs::path cwd = fs::current_path();
+  fs::current_path(work);
+  testing::internal::CaptureStderr();
+  int code = runPlaythroughs({"a.play", "b.play"}, defaultOptions(), emptyPicture);
+  std::string said = testing::internal::GetCapturedStderr();
+  fs::current_path(cwd);
+  EXPECT_EQ(code, 0) << said;
+  EXPECT_FALSE(fs::exists(work / "a.png"));
+  const std::string intro = "screenshots go to ";
+  size_t at = said.find(intro);
+  ASSERT_NE(at, std::string::npos) << said;
+  EXPECT_EQ(said.find(intro, at + 1), std::string::npos) << "said more than once: " << said;
+  std::istringstream rest(said.substr(at + intro.size()));
+  std::string folder;
+  rest >> folder;
+  EXPECT_EQ(fs::path(folder).parent_path(), fs::temp_directory_path());
+  EXPECT_TRUE(fs::exists(fs::path(folder) / "a.png"));
+  EXPECT_TRUE(fs::exists(fs::path(folder) / "b.png"));
+
+  if (was) setenv("SUGARPLUM_SCREENSHOT_DIR", saved.c_str(), 1);
+  fs::remove_all(work);
+  if (!folder.empty()) fs::remove_all(folder);
 }
 
 TEST(PlaythroughParse, OrderOfSetupAndActions) {

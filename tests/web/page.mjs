@@ -87,6 +87,13 @@ export class Game {
     assert.ok(w, `no object ${name} in scene ${await this.scene()}`);
     return w;
   }
+  // Where a finger touches `name`: the centre of its part on the screen.
+  // What is wholly off the screen cannot be touched.
+  async aim(name) {
+    const w = await this.at(name);
+    assert.ok(w.onscreen, `${name} is off screen`);
+    return w;
+  }
   point(x, y) {
     return this.page.evaluate((x, y) => {
       Module.ccall('sugarplum_point', null, ['number', 'number'], [x, y]);
@@ -101,15 +108,15 @@ export class Game {
   }
 
   // --- touches, as CDP sends a phone's ---------------------------------------------
-  // A finger stays on the glass: what stands half off the screen's edge is
-  // touched at the edge, where its visible part is.
+  // A finger stays on the glass: the game aims at the part of an object on
+  // the screen, and a point is kept a pixel inside the page's edge.
   touch(type, p) {
     const vp = this.page.viewport(), clamp = (v, hi) => Math.min(Math.max(v, 1), hi - 1);
     const x = clamp(p.x, vp.width), y = clamp(p.y, vp.height);
     const touchPoints = type === 'touchEnd' ? [] : [{x, y, id: 1, radiusX: 4, radiusY: 4, force: 1}];
     return this.cdp().then((c) => c.send('Input.dispatchTouchEvent', {type, touchPoints}));
   }
-  async press(name) { await this.pressAt(await this.at(name)); }
+  async press(name) { await this.pressAt(await this.aim(name)); }
   // The finger down at a page point, held for a frame.
   async pressAt(p) {
     this.finger = p;

@@ -27,8 +27,14 @@ class Replay {
     this.shots = 0;
   }
   num(w, k, fallback) { return w[k] === undefined ? fallback : Number(w[k]); }
-  // A TARGET is an object's name or a world point.
-  target(w, k) { return isNumber(w[k]) ? this.g.point(this.num(w, k), this.num(w, k + 1)) : this.g.at(w[k]); }
+  // A TARGET is an object's name or a world point; either must be on the
+  // screen, as for the desktop's runner.
+  async target(w, k) {
+    if (!isNumber(w[k])) return this.g.aim(w[k]);
+    const p = await this.g.point(this.num(w, k), this.num(w, k + 1));
+    assert.ok(p.onscreen, `${w[k]} ${w[k + 1]} is off screen`);
+    return p;
+  }
   // The page's house ads are always ready, the scripts' ad network is not:
   // a card that comes up where the script expects none is closed, as a child
   // who does not want to watch would.

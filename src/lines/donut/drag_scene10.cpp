@@ -19,6 +19,10 @@ namespace {
 constexpr std::array<Vec3, 4> kInOil{{
     {-1.256f, -0.6655f, 0}, {0.8218f, -0.6655f, 0}, {-0.614f, -2.064f, 0}, {1.237f, -1.975f, 0}}};
 
+// The skimmer comes to rest wholly on the screen, its handle reaching to
+// the left edge and its head above the pan's rim, where a finger finds it.
+constexpr float kSkimmerRestX = -0.75f;
+
 std::string donut(int n) { return "Donut" + std::to_string(n); }
 
 // Tray donut n: the object tagged "Tag" n.
@@ -56,7 +60,7 @@ void Drag::DonutanimComp(int n, platform::SpriteAnimator&, const platform::AnimC
   // Each golden donut twinkles as it is done.
   game::playEffect("Gold" + std::to_string(n));
   if (!all(frame::kDonutFried)) return;
-  tweens().moveX(find("Chamach"), -2.63f, 1).onComplete([] { components::showHand("hand2", 0.8f); });
+  tweens().moveX(find("Chamach"), kSkimmerRestX, 1).onComplete([] { components::showHand("hand2", 0.8f); });
   game::setSprite("Tray1", "tray-1");
 }
 

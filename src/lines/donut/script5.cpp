@@ -57,6 +57,9 @@ constexpr HintStep kIdleSteps[] = {
     {.gesture = Gesture::Tap, .object = "Donut50", .waits = waitsForABite},
 };
 
+// Where the glitter bottle comes to rest: its body wholly on the screen.
+constexpr float kBottleRestX = 2.3f;
+
 }  // namespace
 
 class Script5 : public frame::SceneController<Script5> {
@@ -144,7 +147,7 @@ class Script5 : public frame::SceneController<Script5> {
     game::destroy("Gliterry");
     game::playAudio("11");
     components::showHand("hand1", 0.7f, 2);
-    tweens().moveX(find("Bottle"), 2.43f, 1).delay(1).ease(game::Ease::Linear);
+    tweens().moveX(find("Bottle"), kBottleRestX, 1).delay(1).ease(game::Ease::Linear);
     const std::string s = std::to_string(n);
     // The bottle's second child is its body, the third its top.
     if (platform::GameObject* bottle = find("Bottle"); bottle && bottle->children().size() > 2) {

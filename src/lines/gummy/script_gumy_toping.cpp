@@ -27,8 +27,9 @@ namespace {
 constexpr int kDips = 5;
 // Where the next gummy waits to be taken, once it has slid in.
 constexpr float kWaitingX = 2.23f;
-// The row the sugared gummies rise to.
-constexpr Vec3 kRow[] = {{-2.12f, 3.5f, 1}, {-0.6f, 3.5f, 1}, {0.91f, 3.5f, 1}, {2.39f, 3.5f, 1}};
+// The row the sugared gummies rise to, evenly across the screen and all of
+// each one on it.
+constexpr Vec3 kRow[] = {{-2.25f, 3.5f, 1}, {-0.75f, 3.5f, 1}, {0.75f, 3.5f, 1}, {2.25f, 3.5f, 1}};
 
 using components::Gesture;
 using components::HintStep;

@@ -12,12 +12,9 @@
 #include "app/app.h"
 #include "app/playthrough.h"
 
-// The core has no pixels here: a script's screenshot steps pass and write
-// nothing (the desktop runs of the same scripts keep the pictures).
-bool noPixels(platform::Engine&, const std::string&, std::string&) { return true; }
-
 int main(int argc, char** argv) {
   app::Options opts = app::defaultOptions();
+  opts.noPixels = true;
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {
     std::string s = argv[i];
@@ -40,7 +37,7 @@ int main(int argc, char** argv) {
       worst = 2;
       continue;
     }
-    int code = int(app::runScript(s, opts, noPixels));
+    int code = int(app::runScript(s, opts, nullptr));
     std::cout << (code == 0 ? "ok   " : "FAIL ") << f << std::endl;
     if (code == 2 || (code == 1 && worst == 0)) worst = code;
   }

@@ -61,8 +61,8 @@ EM_JS(void, reportFrame, (int scene, int drawn, int steps), {
   s.scene = scene; s.drawn = drawn; s.steps = steps;
 });
 EM_JS(void, reportStore, (const char* json), { (Module.sugarplum || (Module.sugarplum = {})).prefs = JSON.parse(UTF8ToString(json)); });
-EM_JS(void, reportWhere, (int found, double x, double y, int active, double scale), {
-  Module.sugarplum.where = found ? {x: x, y: y, active: !!active, scale: scale} : null;
+EM_JS(void, reportWhere, (int found, double x, double y, int active, double scale, int onscreen), {
+  Module.sugarplum.where = found ? {x: x, y: y, active: !!active, scale: scale, onscreen: !!onscreen} : null;
 });
 
 // Back: one history entry of our own; leaving it is the Back key.
@@ -102,12 +102,12 @@ Vec2 toLogical(double cssX, double cssY) {
 }
 
 // A world point in CSS pixels of the page.
-void reportPoint(bool found, platform::Vec3 world, bool active, float scale) {
+void reportPoint(bool found, platform::Vec3 world, bool active, float scale, bool onscreen) {
   Engine& e = *page.engine;
   platform::ViewRect v = platform::fitView(page.w, page.h, e.camera.screenSize);
   Vec2 px = platform::viewToRect(v, e.camera.screenSize, e.camera.worldToScreen(world));
   double toCss = page.cssW / std::max(1, page.w);
-  reportWhere(found, (px.x + v.x) * toCss, (px.y + v.y) * toCss, active, scale);
+  reportWhere(found, (px.x + v.x) * toCss, (px.y + v.y) * toCss, active, scale, onscreen);
 }
 
 EM_BOOL onTouch(int type, const EmscriptenTouchEvent* ev, void*) {
@@ -249,17 +249,18 @@ EMSCRIPTEN_KEEPALIVE void sugarplum_back() {
   page.engine->inputFeed.key(platform::kKeyBack, true);
   page.backHeld = true;
 }
-// For the browser test, into Module.sugarplum.where: the object's sprite
-// centre (else its position) on the page, as a playthrough's tap aims.
+// For the browser test, into Module.sugarplum.where: where a finger meets
+// the object on the page (the centre of its sprite's part on the screen, as
+// a playthrough's tap aims), else its position with onscreen false.
 EMSCRIPTEN_KEEPALIVE void sugarplum_where(const char* name) {
   platform::GameObject* o = page.engine ? page.engine->findAny(name) : nullptr;
-  if (!o) return reportWhere(0, 0, 0, 0, 0);
-  platform::Vec3 at = o->position();
-  if (auto* r = o->get<platform::SpriteRenderer>(); r && !r->sprite().empty()) at = r->bounds().center();
-  reportPoint(true, {at.x, at.y, 0}, o->activeInHierarchy(), o->localScale().x);
+  if (!o) return reportWhere(0, 0, 0, 0, 0, 0);
+  std::optional<platform::Vec3> at = platform::fingerPoint(page.engine->camera, *o);
+  platform::Vec3 p = at ? *at : o->position();
+  reportPoint(true, {p.x, p.y, 0}, o->activeInHierarchy(), o->localScale().x, at.has_value());
 }
 EMSCRIPTEN_KEEPALIVE void sugarplum_point(float x, float y) {
-  if (page.engine) reportPoint(true, {x, y, 0}, true, 1);
+  if (page.engine) reportPoint(true, {x, y, 0}, true, 1, page.engine->camera.visible().contains(x, y));
 }
 EMSCRIPTEN_KEEPALIVE void sugarplum_visible(int on) { setVisible(on != 0); }
 // The saved unlocks as JSON, into Module.sugarplum.prefs.
