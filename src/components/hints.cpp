@@ -243,13 +243,16 @@ void IdleHint::update() {
   // An earlier step may have come back (its strip stopped moving): the hand
   // always shows the first thing still to do.
   if (shown_ && (now != shown_->object || !stillWaits(*shown_))) stop();
-  if (shown_ || !s || idle_ < options.seconds || nextFor_ < kSettleSeconds) return;
+  if (shown_ || !s || idle_ < options.seconds || nextFor_ < kSettleSeconds || !stillWaits(*s)) return;
   show(*s);
 }
 
+// Whatever the scene's steps say, a step shows only on an object at rest:
+// a pulse on a button still growing would take the passing size for its
+// own, and one that starts growing again is let be until it stands still.
 bool IdleHint::stillWaits(const HintStep& s) const {
   GameObject* o = game::find(s.object);
-  if (!o || !inView(*o) || (s.waits && !s.waits(*o))) return false;
+  if (!o || !inView(*o) || !atRest(*o) || (s.waits && !s.waits(*o))) return false;
   return s.gesture == Gesture::Pulse || !sceneHandInView(options.hand);
 }
 

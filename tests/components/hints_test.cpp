@@ -97,6 +97,33 @@ TEST_F(IdleHintTest, APulseBreathesAndGivesTheButtonItsOwnScaleBackOnATouch) {
   EXPECT_FLOAT_EQ(find("Next")->localScale().x, 0.8f);
 }
 
+// A scene may give its steps by hand, without waiting for them to rest.
+std::optional<HintStep> pulseNextOnceShown() {
+  GameObject* next = platform::Engine::current().find("Next");
+  if (next && next->localScale().x > 0) return HintStep{.gesture = Gesture::Pulse, .object = "Next"};
+  return std::nullopt;
+}
+
+TEST_F(IdleHintTest, APulseWaitsUntilTheButtonStandsStillAndBreathesAroundTheSizeItGrewTo) {
+  GameObject* next = find("Next");
+  next->setLocalScale({0, 0, 0});
+  find("IdleHint")->get<IdleHint>()->next = pulseNextOnceShown;
+  seconds(3.5f);
+  // Chosen without a touch: Next grows while the child has long been idle.
+  game::tweens().scale(next, {0.8f, 0.8f, 0.8f}, 1).delay(1);
+  seconds(1.9f);
+  EXPECT_LT(next->localScale().x, 0.8f) << "still growing";
+  seconds(0.2f);
+  EXPECT_GT(next->localScale().x, 0.8f) << "breathing once grown";
+  // Growing again while it breathes: it breathes around the new size.
+  game::tweens().scale(next, {1, 1, 1}, 1);
+  seconds(1.2f);
+  EXPECT_GT(next->localScale().x, 1.f);
+  touch();
+  EXPECT_FLOAT_EQ(next->localScale().x, 1);
+  EXPECT_FLOAT_EQ(next->localScale().y, 1);
+}
+
 TEST_F(IdleHintTest, WhatTakesATouchNow) {
   GameObject* apple = find("Apple");
   EXPECT_TRUE(takesTap(*apple));
