@@ -73,8 +73,8 @@ void tap(const char* hand, Vec3 at, float scale = 1, float delay = 0);
 void stopGesture(const char* hand);
 
 // On a tool that can be left anywhere (a spoon let go on the pot's edge):
-// the rub starts at `offset` from the tool, and whenever the hand is shown
-// with the tool somewhere else, it starts over from where the tool is now.
+// the rub starts at `offset` from the tool and starts over wherever the tool
+// goes, also while the hand is hidden, so it comes back on the tool.
 void rubOn(const char* hand, const char* tool, Vec3 offset, Vec3 by, float scale = 1, float delay = 0);
 
 // The object's scale breathes a little above its own, until stopPulse puts
