@@ -581,14 +581,21 @@ std::vector<CommandDef> table() {
        [](A a) { return platform::KvStore::validKey(a.text("KEY")) ? std::string() : "KEY is not UTF-8 text"; }},
       {"online", When::Anytime, [](Runner& r, A) { r.online = true, r.applySettings(); }},
       {"offline", When::Anytime, [](Runner& r, A) { r.online = false, r.applySettings(); }},
+      // The last of these says how the ads answer: a ready video shows its
+      // card (and interstitials theirs) as in a window; none is ready; or a
+      // video answers at once with a result, showing nothing.
       {"video ready|unready", When::Anytime,
-       [](Runner& r, A a) { r.ads.videoReady = a.text("ready|unready") == "ready", r.applySettings(); }},
+       [](Runner& r, A a) {
+         r.ads.videoReady = r.ads.cards = a.text("ready|unready") == "ready";
+         r.applySettings();
+       }},
       {"reward finished|skipped|failed", When::Anytime,
        [](Runner& r, A a) {
          const std::string& w = a.text("finished|skipped|failed");
          r.ads.reward = w == "finished"  ? platform::ShowResult::Finished
                         : w == "skipped" ? platform::ShowResult::Skipped
                                          : platform::ShowResult::Failed;
+         r.ads.cards = false;
          r.applySettings();
        }},
       // playing

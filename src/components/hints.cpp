@@ -10,6 +10,20 @@ namespace components {
 
 namespace {
 
+bool shown(const GameObject& o) { return o.activeInHierarchy() && o.localScale().x != 0; }
+
+// Where a hand's gesture stands and what it does there.
+struct Aim {
+  std::string tool{};  // empty: `at` is a point; else `at` is from this tool
+  Vec3 at{};
+  Vec3 by{};        // where the gesture goes, from where it starts
+  float time = 0;   // of one stroke; 0: the hand stands still
+  platform::LoopType loop = platform::LoopType::None;
+  const char* clip = nullptr;  // a clip hand: its anchor goes there instead
+};
+
+void begin(GameObject& hand, const Aim& aim);
+
 // The gesture a hand (or the pulse a button) is showing, kept on the object
 // itself so that it goes with the object's scene.
 class HintGesture : public platform::Component {
@@ -17,6 +31,22 @@ class HintGesture : public platform::Component {
   SUGARPLUM_TYPE(HintGesture)
   platform::Tween gesture;
   Vec3 restScale{};  // a pulsing object's own scale
+  Aim aim;
+  Vec3 from{};  // where the gesture started
+
+  // A gesture on a tool starts over wherever the tool goes, also while the
+  // hand is hidden: a hand shown again when the tool is let go would
+  // otherwise come back where the tool used to be.
+  void update() override {
+    if (aim.tool.empty()) return;
+    GameObject* tool = game::find(aim.tool);
+    if (!tool) return;
+    Vec3 d = tool->position() + aim.at - from;
+    if (std::abs(d.x) > kMoved || std::abs(d.y) > kMoved) begin(*gameObject(), Aim(aim));
+  }
+
+ private:
+  static constexpr float kMoved = 0.01f;
 };
 
 HintGesture& gestureOf(GameObject& o) {
@@ -25,26 +55,44 @@ HintGesture& gestureOf(GameObject& o) {
 }
 
 void stopOn(GameObject& o) {
-  if (auto* g = o.get<HintGesture>()) g->gesture.kill();
+  if (auto* g = o.get<HintGesture>()) {
+    g->gesture.kill();
+    g->aim.tool.clear();
+  }
 }
 
-void show(const char* hand, Vec3 at, float scale, float delay, float gestureTime, Vec3 to,
-          platform::LoopType loop) {
+void begin(GameObject& hand, const Aim& aim) {
+  HintGesture& g = gestureOf(hand);
+  g.gesture.kill();
+  g.aim = aim;
+  Vec3 at = aim.at;
+  if (!aim.tool.empty()) {
+    GameObject* tool = game::find(aim.tool);
+    if (!tool) return;
+    at = tool->position() + aim.at;
+  }
+  g.from = at;
+  if (aim.clip) {
+    if (GameObject* anchor = hand.parent()) anchor->setPosition(at);
+    if (auto* k = hand.get<platform::KeyframeAnimation>()) {
+      k->clip = aim.clip;
+      k->restart();
+    }
+    return;
+  }
+  hand.setPosition(at);
+  if (aim.time > 0) g.gesture = game::tweens().move(&hand, at + aim.by, aim.time).loops(-1, aim.loop);
+}
+
+void show(const char* hand, const Aim& aim, float scale, float delay) {
   std::string name = hand;
   GameObject* h = game::find(name);
   if (!h) return;
   stopOn(*h);
-  game::scaleNow(h, {scale, scale, scale}, delay).onStart([name, at, to, gestureTime, loop] {
-    GameObject* h = game::find(name);
-    if (!h) return;
-    stopOn(*h);
-    h->setPosition(at);
-    if (gestureTime <= 0) return;
-    gestureOf(*h).gesture = game::tweens().move(h, to, gestureTime).loops(-1, loop);
+  game::scaleNow(h, {scale, scale, scale}, delay).onStart([name, aim] {
+    if (GameObject* h = game::find(name)) begin(*h, aim);
   });
 }
-
-bool shown(const GameObject& o) { return o.activeInHierarchy() && o.localScale().x != 0; }
 
 // Shown and on screen: a batch waiting off screen is not the next step yet.
 bool inView(const GameObject& o) {
@@ -111,20 +159,25 @@ bool takesTap(const GameObject& o) {
 
 // --- gestures ---------------------------------------------------------------
 
-void pointAt(const char* hand, Vec3 at, float scale, float delay) {
-  show(hand, at, scale, delay, 0, at, platform::LoopType::None);
-}
+constexpr float kRubTime = 0.5f;
+
+void pointAt(const char* hand, Vec3 at, float scale, float delay) { show(hand, {.at = at}, scale, delay); }
 
 void glide(const char* hand, Vec3 from, Vec3 to, float scale, float delay) {
-  show(hand, from, scale, delay, 1.4f, to, platform::LoopType::Restart);
+  show(hand, {.at = from, .by = to - from, .time = 1.4f, .loop = platform::LoopType::Restart}, scale, delay);
 }
 
 void rub(const char* hand, Vec3 at, Vec3 by, float scale, float delay) {
-  show(hand, at, scale, delay, 0.5f, at + by, platform::LoopType::PingPong);
+  show(hand, {.at = at, .by = by, .time = kRubTime, .loop = platform::LoopType::PingPong}, scale, delay);
+}
+
+void rubOn(const char* hand, const char* tool, Vec3 offset, Vec3 by, float scale, float delay) {
+  show(hand, {.tool = tool, .at = offset, .by = by, .time = kRubTime, .loop = platform::LoopType::PingPong}, scale,
+       delay);
 }
 
 void tap(const char* hand, Vec3 at, float scale, float delay) {
-  show(hand, at, scale, delay, 0.35f, at + Vec3{0.06f, -0.1f, 0}, platform::LoopType::PingPong);
+  show(hand, {.at = at, .by = {0.06f, -0.1f, 0}, .time = 0.35f, .loop = platform::LoopType::PingPong}, scale, delay);
 }
 
 void stopGesture(const char* hand) {
@@ -151,13 +204,11 @@ void stopPulse(const char* object) {
 // --- clips ------------------------------------------------------------------
 
 void aimClip(const char* hand, Vec3 at, const char* clip) {
-  GameObject* h = game::find(hand);
-  if (!h) return;
-  if (GameObject* anchor = h->parent()) anchor->setPosition(at);
-  if (auto* k = h->get<platform::KeyframeAnimation>()) {
-    k->clip = clip;
-    k->restart();
-  }
+  if (GameObject* h = game::find(hand)) begin(*h, {.at = at, .clip = clip});
+}
+
+void aimClipOn(const char* hand, const char* tool, Vec3 offset, const char* clip) {
+  if (GameObject* h = game::find(hand)) begin(*h, {.tool = tool, .at = offset, .clip = clip});
 }
 
 // --- idle -------------------------------------------------------------------
@@ -192,13 +243,16 @@ void IdleHint::update() {
   // An earlier step may have come back (its strip stopped moving): the hand
   // always shows the first thing still to do.
   if (shown_ && (now != shown_->object || !stillWaits(*shown_))) stop();
-  if (shown_ || !s || idle_ < options.seconds || nextFor_ < kSettleSeconds) return;
+  if (shown_ || !s || idle_ < options.seconds || nextFor_ < kSettleSeconds || !stillWaits(*s)) return;
   show(*s);
 }
 
+// Whatever the scene's steps say, a step shows only on an object at rest:
+// a pulse on a button still growing would take the passing size for its
+// own, and one that starts growing again is let be until it stands still.
 bool IdleHint::stillWaits(const HintStep& s) const {
   GameObject* o = game::find(s.object);
-  if (!o || !inView(*o) || (s.waits && !s.waits(*o))) return false;
+  if (!o || !inView(*o) || !atRest(*o) || (s.waits && !s.waits(*o))) return false;
   return s.gesture == Gesture::Pulse || !sceneHandInView(options.hand);
 }
 

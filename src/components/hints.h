@@ -72,6 +72,11 @@ void tap(const char* hand, Vec3 at, float scale = 1, float delay = 0);
 // Stops whatever gesture `hand` shows; it stays where it is.
 void stopGesture(const char* hand);
 
+// On a tool that can be left anywhere (a spoon let go on the pot's edge):
+// the rub starts at `offset` from the tool and starts over wherever the tool
+// goes, also while the hand is hidden, so it comes back on the tool.
+void rubOn(const char* hand, const char* tool, Vec3 offset, Vec3 by, float scale = 1, float delay = 0);
+
 // The object's scale breathes a little above its own, until stopPulse puts
 // it back. An object that is hidden (scale 0) does not pulse.
 void pulse(const char* object);
@@ -81,6 +86,8 @@ void stopPulse(const char* object);
 
 // Puts the anchor (parent) of `hand` at `at` and starts its clip `clip` over.
 void aimClip(const char* hand, Vec3 at, const char* clip);
+// The same at `offset` from `tool`, following the tool as rubOn does.
+void aimClipOn(const char* hand, const char* tool, Vec3 offset, const char* clip);
 
 // --- idle -------------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 #include "frame/game.h"
 #include "frame/parents_gate.h"
 #include "frame/sound_settings.h"
+#include "platform/ads.h"
 #include "platform/scene_data.h"
 #include "platform/system.h"
 
@@ -103,7 +104,8 @@ void sceneStart(const SceneRow& r) {
 }
 
 void checkBack(const SceneRow& r) {
-  if (parentsGateUp()) return;  // Back closes the gate, nothing else
+  // Back closes the gate or the ad card that is up, and does nothing else.
+  if (parentsGateUp() || platform::houseCardUp(game::engine())) return;
   if (r.back != BackRule::Pressed || !game::engine().input.keyPressed(platform::kKeyBack)) return;
   if (r.backTo < 0)
     game::engine().system.quit();

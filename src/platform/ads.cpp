@@ -86,16 +86,17 @@ class HouseAds final : public Component, public AdServices {
   VideoService& video() override { return video_; }
 
   Engine& engine() const { return *gameObject()->engine(); }
-  bool headless() const { return engine().headless; }
+  // No cards: a headless run answers as its script says.
+  bool scripted() const { return engine().headless && !engine().adScript.cards; }
   const CardLayout& interstitialCard() const { return interstitialCard_; }
   const CardLayout& videoCard() const { return videoCard_; }
   bool canOpen(const CardLayout& c) const;
   void showStrip(BannerPosition p);
-  // Headless, an interstitial shows nothing but still counts as shown.
+  // Scripted, an interstitial shows nothing but still counts as shown.
   void showInterstitial() {
-    if (!headless() && !canOpen(interstitialCard_)) return;
+    if (!scripted() && !canOpen(interstitialCard_)) return;
     noteShown();
-    if (!headless()) open(interstitialCard_, nullptr);
+    if (!scripted()) open(interstitialCard_, nullptr);
   }
   void openVideo(VideoService::ResultFn done) { open(videoCard_, std::move(done)); }
   // Policy: whether an ad nobody asked for may show now; an ad shown.
@@ -103,6 +104,7 @@ class HouseAds final : public Component, public AdServices {
   void noteShown() { lastShown_ = engine().time(); }
   void setPolicy(const HousePolicy& p) { policy_ = p; }
   void setVideoPicture(const std::string& sprite) { videoPicture_ = sprite; }
+  bool cardUp() const { return open_ || closedFrame_ == engine().frameCount(); }
 
   void update() override;
   void onDestroy() override;
@@ -124,7 +126,7 @@ class HouseAds final : public Component, public AdServices {
   HouseInterstitials interstitials_{*this};
   HouseVideo video_{*this};
   const CardLayout* open_ = nullptr;
-  long openedFrame_ = -1;
+  long openedFrame_ = -1, closedFrame_ = -1;
   float elapsed_ = 0;
   bool pressOnClose_ = false;
   int picture_ = 0;
@@ -139,7 +141,7 @@ void HouseBanner::showBanner() {
 }
 
 bool HouseBanner::isInterstitialReady() {
-  return initialized_ && h_.rested() && (h_.headless() || h_.canOpen(h_.interstitialCard()));
+  return initialized_ && h_.rested() && (h_.scripted() || h_.canOpen(h_.interstitialCard()));
 }
 
 void HouseBanner::showInterstitial() {
@@ -154,7 +156,7 @@ void HouseInterstitials::showInterstitial(const std::string& location) {
 // rewarded one.
 bool HouseVideo::isReady(const std::string& placement) {
   if (placement.empty() && !h_.rested()) return false;
-  return h_.headless() ? h_.engine().adScript.videoReady : h_.canOpen(h_.videoCard());
+  return h_.scripted() ? h_.engine().adScript.videoReady : h_.canOpen(h_.videoCard());
 }
 
 void HouseVideo::show(const std::string& placement, ResultFn onResult) {
@@ -163,7 +165,7 @@ void HouseVideo::show(const std::string& placement, ResultFn onResult) {
     return;
   }
   h_.noteShown();
-  if (h_.headless()) {
+  if (h_.scripted()) {
     if (onResult) onResult(h_.engine().adScript.reward);
     return;
   }
@@ -247,6 +249,7 @@ void HouseAds::open(const CardLayout& c, VideoService::ResultFn done) {
 void HouseAds::close(ShowResult r) {
   const CardLayout* was = open_;
   open_ = nullptr;
+  closedFrame_ = engine().frameCount();
   if (GameObject* root = was ? part(was->name) : nullptr) root->setActive(false);
   engine().input.setCaptured(false);
   auto done = std::move(done_);
@@ -276,6 +279,8 @@ void HouseAds::showProgress() {
 void HouseAds::update() {
   if (!open_) return;
   Engine& e = engine();
+  // As on a phone, Back closes the ad: a video closed early is skipped.
+  if (e.input.keyPressed(kKeyBack)) return close(open_->video ? ShowResult::Skipped : ShowResult::Finished);
   if (open_->video) {
     elapsed_ += e.deltaTime();
     if (elapsed_ >= art_.videoSeconds - 1e-4f) return close(ShowResult::Finished);
@@ -309,6 +314,11 @@ void setHousePolicy(Engine& e, const HousePolicy& p) {
 
 void setHouseVideoPicture(Engine& e, const std::string& sprite) {
   if (auto* h = dynamic_cast<HouseAds*>(e.ads())) h->setVideoPicture(sprite);
+}
+
+bool houseCardUp(Engine& e) {
+  auto* h = dynamic_cast<HouseAds*>(e.ads());
+  return h && h->cardUp();
 }
 
 AdServices& adServices(Engine& e, const HouseArt& art) {

@@ -4,8 +4,9 @@
 // They are interfaces so that a phone port can put real networks behind them
 // (Engine::setAds). Sugarplum itself ships house services: cards of our own
 // recipes drawn over the scene, which hold the scene's input while they are
-// up. Headless, the house services show no cards and answer at once as
-// Engine::adScript says.
+// up; Back closes the card that is up. Headless, the house services show no
+// cards and answer at once as Engine::adScript says, unless it asks for the
+// cards.
 //
 // Ad ids and signatures are configuration: nothing here ever logs them.
 #include <functional>
@@ -88,6 +89,9 @@ void setHousePolicy(Engine& e, const HousePolicy& p);
 // The picture the next house video card shows (what the video unlocks);
 // empty: the pictures in turn.
 void setHouseVideoPicture(Engine& e, const std::string& sprite);
+// A house card is up, or was closed this frame: Back is the card's, and the
+// scene leaves the key to it.
+bool houseCardUp(Engine& e);
 
 namespace house {
 inline constexpr const char* kHost = "HouseAds";

@@ -45,11 +45,13 @@ struct SceneDef;
 class AdServices;
 
 // How the advertising services answer in a headless run (set by playthrough
-// scripts): whether a video is ready, and what rewarded videos report.
+// scripts): whether a video is ready, and what rewarded videos report; or,
+// with cards, the house cards open as in a window and answer as they do.
 enum class ShowResult { Failed, Skipped, Finished };
 struct AdScript {
   bool videoReady = true;
   ShowResult reward = ShowResult::Finished;
+  bool cards = false;
 };
 
 constexpr int kKeyBack = 27;  // Escape; the phone's Back button

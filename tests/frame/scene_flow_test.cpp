@@ -1,12 +1,17 @@
 // The scene table: every row names a controller the game has, a scene file
-// without its controller is refused, and each scene clears its own step
-// flags when it starts.
+// without its controller is refused, each scene clears its own step flags
+// when it starts, and Back first closes what is up over the scene.
 #include "frame/scene_flow.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "../platform/engine_fixture.h"
+#include "frame/ads_handler.h"
 #include "frame/game_manager.h"
+#include "frame/parents_gate.h"
+#include "platform/ads.h"
 #include "platform/registry.h"
 
 namespace frame {
@@ -23,7 +28,9 @@ TEST(SceneTable, RowsAreInIndexOrderAndNameRegisteredControllers) {
     // The controller made from the registry finds its own row.
     EXPECT_EQ(rowOf(t->create()->typeName()), &r);
     EXPECT_LT(r.backTo, int(i));
-    if (r.next) EXPECT_GT(*r.next, int(i));
+    if (r.next) {
+      EXPECT_GT(*r.next, int(i));
+    }
   }
   // Only the final scenes offer the end screen.
   for (int i : {7, 11, 16}) EXPECT_NE(platform::Registry::global().find(row(i).controller)->op("Re"), nullptr);
@@ -79,6 +86,53 @@ TEST_F(SceneStartTest, EachSceneClearsTheFlagsItOwnsAndKeepsTheChoices) {
     }, f->member);
     g = GameManager();
   }
+}
+
+// While the parents' gate or an ad card is up, Back closes it and does
+// nothing else (a video closed so is skipped); the next press goes back.
+TEST_F(SceneStartTest, BackClosesWhatIsUpOverTheSceneAndOnlyThat) {
+  std::vector<platform::ShowResult> results;
+  struct Case {
+    const char* object;
+    std::function<void(platform::AdServices&)> open;
+  } cases[] = {
+      {"ParentsGate", [](platform::AdServices&) { askParents(nullptr); }},
+      {"HouseVideo",
+       [&results](platform::AdServices& a) {
+         a.video().show("rewardedVideo", [&results](platform::ShowResult r) { results.push_back(r); });
+       }},
+      {"HouseInterstitial",
+       [](platform::AdServices& a) {
+         a.interstitials().start("app", "sign");
+         a.interstitials().cacheInterstitial(platform::InterstitialNetwork::kDefaultLocation);
+         a.interstitials().showInterstitial(platform::InterstitialNetwork::kDefaultLocation);
+       }},
+  };
+  scene(0, R"({"objects": [{"name": "Main Camera", "components": [{"type": "Script0"}]}]})");
+  scene(1, R"({"objects": [{"name": "Main Camera", "components": [{"type": "Script1Selection"}]}]})");
+  auto back = [this] {
+    engine_->inputFeed.key(platform::kKeyBack, true);
+    engine_->frame();
+    engine_->inputFeed.key(platform::kKeyBack, false);
+    engine_->frame();
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.object);
+    platform::Engine& e = start(1);
+    e.adScript.cards = true;  // the cards as a window shows them
+    for (const char* art : {"ad-shade", "ad-close", "ad-video", "ad-interstitial"})
+      e.sprites.add({art, "art/box.png", {1, 1}});
+    e.frame();
+    c.open(adServices(e));
+    e.frame();
+    ASSERT_NE(e.find(c.object), nullptr);
+    back();
+    EXPECT_EQ(e.find(c.object), nullptr);
+    EXPECT_EQ(e.sceneIndex(), 1);
+    back();
+    EXPECT_EQ(e.sceneIndex(), 0);
+  }
+  EXPECT_EQ(results, std::vector{platform::ShowResult::Skipped});
 }
 
 }  // namespace

@@ -107,9 +107,13 @@ class Replay {
           assert.equal((await g.at(w[2])).active, w[1] === 'active');
         }
         break;
-      case 'video':  // the house video is always there
+      // The page's house cards are always there. After `video ready` the
+      // script expects them, as the desktop's runner then shows them too;
+      // after `reward finished` it wants its videos watched to the end.
+      case 'video':
+        this.video = w[1] === 'ready';
         break;
-      case 'reward':  // from here on the script asks for videos: watch them
+      case 'reward':
         this.video = w[1] === 'finished';
         break;
       default:

@@ -70,8 +70,8 @@ constexpr Poured kSugar{.effect = "sugarP", .container = "Sugar", .grows = {{"Ch
 // What the first stirring melts into the syrup.
 constexpr const char* kFirstContents[] = {"water", "CheneA", "Dr"};
 
-// Where the hand shows each next gesture.
-constexpr Vec3 kSpoonHint{0.75f, -0.35f, 0};
+// Where the hand shows each next gesture; on a spoon, from where it lies.
+constexpr Vec3 kOnSpoon{0.08f, -0.15f, 0};
 constexpr Vec3 kStripHint{0.2f, 1.9f, 0};
 constexpr Vec3 kSugarHint{0.45f, 2.1f, 0};
 constexpr Vec3 kSyrupHint{1.85f, 2.1f, 0};
@@ -141,7 +141,7 @@ void Drag50::drocompA() {
   tweens().scale(find("Dr"), {0.9f, 0.9f, 0.9f}, 1);
   tweens().moveX(find("Syrup"), -8, 1).delay(1).onStart(bind(&Drag50::taskparticel));
   tweens().moveX(find("Spoon"), 0.67f, 1).delay(2).onStart([] { game::playAudio("Whoosh"); });
-  components::rub("hand", kSpoonHint, kStir, 1, 3);
+  components::rubOn("hand", "Spoon", kOnSpoon, kStir, 1, 3);
 }
 
 void Drag50::taskparticel() { potCheer(); }
@@ -199,7 +199,7 @@ void Drag50::SpoonIn() {
   game::playEffect("ParGli");
   game::playAudio("Whoosh");
   tweens().moveX(find("SpoonA"), 0.67f, 0.5f);
-  components::rub("hand", kSpoonHint, kStir, 0.8f, 1);
+  components::rubOn("hand", "SpoonA", kOnSpoon, kStir, 0.8f, 1);
 }
 
 // The apple is offered like every locked choice: a rewarded video opens it.

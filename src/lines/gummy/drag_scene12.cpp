@@ -26,10 +26,10 @@ constexpr Poured kWater{.effect = "M", .container = "BottleWater", .emptied = "w
 // The mixing clip of each flavour, tested in this order.
 constexpr const char* kClips[] = {"GummyBlue", "Gummykivi", "GummyOrange", "GummyStraw"};
 
-// Where the hints start their gestures: the strip's first bottle and the
-// spoon once it is in.
+// Where the hints start their gestures: the strip's first bottle, and the
+// spoon wherever it lies.
 constexpr Vec3 kStripHint{-0.6f, 1.7f, 0};
-constexpr Vec3 kSpoonHint{0.9f, -0.5f, 0};
+constexpr Vec3 kOnSpoon{-0.3f, -0.4f, 0};
 
 std::string flav(int n) { return "Flav" + std::to_string(n); }
 
@@ -85,7 +85,7 @@ void Draggummy::gummyflavor() {
   game::playEffect("P" + std::to_string(n));
   tweens().moveX(find("Flavor" + std::to_string(n)), 8, 1).delay(4).onStart(bind(&Draggummy::taskparticle));
   tweens().moveX(find("Spoon"), 1.555f, 1).delay(5);
-  components::aimClip("hand1", kSpoonHint, "Rub");
+  components::aimClipOn("hand1", "Spoon", kOnSpoon, "Rub");
   components::showHintFor("hand1", "Spoon", 0.7f, 6, waitsToBeTaken);
 }
 
