@@ -77,10 +77,10 @@ std::string brief(const json& j) {
 
 namespace {
 
-// Builds the value as the library's own reader does, in one pass, and
-// refuses nesting beyond kMaxJsonNesting as it is read. The library's
-// filtering reader rescans an array at the end of each object in it, which
-// made a scene of many templates quadratic to read.
+// Builds the value as nlohmann's own reader does, in one pass, and refuses
+// nesting beyond kMaxJsonNesting as it is read. Its reader with a callback
+// rescans an array at the end of each object in it, which made a scene of
+// many templates quadratic to read.
 class GuardedBuilder {
  public:
   GuardedBuilder(json& root, const std::string& file) : root_(root), file_(file) {}
@@ -96,8 +96,9 @@ class GuardedBuilder {
   bool start_array(size_t) { return open(json::array()); }
   bool end_object() { return close(); }
   bool end_array() { return close(); }
-  // The parser keeps the last of two equal keys; a typo-free file never has
-  // them, so the first second one is refused once the text is read whole.
+  // The last of two equal keys would win; a typo-free file never has them,
+  // so the first key given twice is refused once the whole text is read
+  // (a syntax error after it is told first).
   bool key(std::string& k) {
     auto [it, fresh] = open_.back()->get_ref<json::object_t&>().try_emplace(std::move(k));
     if (!fresh && twice.empty()) twice = it->first;

@@ -262,7 +262,8 @@ class Parser {
     if (c.contains("rotation")) clip.rotation = keys(c["rotation"], f + "rotation");
     if (c.contains("scale")) clip.scale = keys(c["scale"], f + "scale");
     // A key after the end would never be reached: the clip wraps or stops first.
-    for (auto [ch, times] : {std::pair{"position", &clip.position}, {"rotation", &clip.rotation}, {"scale", &clip.scale}})
+    for (auto [ch, times] :
+         {std::pair{"position", &clip.position}, {"rotation", &clip.rotation}, {"scale", &clip.scale}})
       if (!times->empty() && times->back().time > clip.length)
         fail(f + ch, "a key at " + seconds(times->back().time) + ", beyond the clip's length of " +
                          seconds(clip.length));
@@ -583,7 +584,8 @@ class Parser {
       if (const OpInfo* op = t ? t->op(c.op) : nullptr) {
         if (c.arg && !op->takesInt) fail(field + ".arg", comp.type + "." + c.op + " takes no argument");
         if (!op->gate.empty())
-          fail(field + ".op", "\"" + c.op + "\" leaves the game; bind \"" + op->gate + "\", which asks a grown-up first");
+          fail(field + ".op",
+               "\"" + c.op + "\" leaves the game; bind \"" + op->gate + "\", which asks a grown-up first");
         return;
       }
     }
