@@ -12,11 +12,13 @@
 
 #include "app/playthrough.h"
 #include "frame/scene_flow.h"
+#include "platform/scene_data.h"
 #include "platform/sprite.h"
 
 namespace app {
 
 using platform::GameObject;
+using platform::kMaxSceneObjects;
 
 namespace {
 
@@ -38,8 +40,9 @@ std::string checkInvariants(platform::Engine& e) {
           // Checked before the walk goes below it: a cycle would recurse for ever.
           size_t depth = 0;
           for (const GameObject* p = o.parent(); p; p = p->parent())
-            if (p == &o || ++depth > kMaxObjects) throw Broken{"object \"" + o.name() + "\" is its own ancestor"};
-          if (++objects > kMaxObjects) throw Broken{"more than " + std::to_string(kMaxObjects) + " objects"};
+            if (p == &o || ++depth > kMaxSceneObjects)
+              throw Broken{"object \"" + o.name() + "\" is its own ancestor"};
+          if (++objects > kMaxSceneObjects) throw Broken{"more than " + std::to_string(kMaxSceneObjects) + " objects"};
           if (!hasController && o.getNamed(controller)) hasController = true;
           tweened += e.tweens.countFor(&o);
         },

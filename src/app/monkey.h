@@ -11,9 +11,8 @@ namespace app {
 
 // Empty when the engine is sound after a frame, else what is broken: the
 // scene lacks its controller, an object is its own ancestor, the objects
-// exceed kMaxObjects, or a tween targets a destroyed object.
+// exceed platform::kMaxSceneObjects, or a tween targets a destroyed object.
 std::string checkInvariants(platform::Engine& e);
-constexpr size_t kMaxObjects = 20000;
 
 // A script that starts scene `scene` and plays about `frames` frames of
 // random input drawn from `seed`; the same arguments give the same script.

@@ -56,7 +56,7 @@ class SceneController : public platform::Component {
     t.op("home", &Self::home);
     t.op("reply", &Self::reply);
     t.op("back", &Self::back);
-    t.op("rate", &Self::rate);
+    t.opLeavingGame("rate", &Self::rate, "gateRate");
     t.op("gateRate", &Self::gateRate);
     t.op("Re", &Self::Re);
   }

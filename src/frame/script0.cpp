@@ -29,8 +29,8 @@ void open(const std::string& url) {
 
 void Script0::describe(platform::TypeBuilder<Script0>& t) {
   describeController(t);
-  t.op("P", &Script0::P);
-  t.op("M", &Script0::M);
+  t.opLeavingGame("P", &Script0::P, "gateP");
+  t.opLeavingGame("M", &Script0::M, "gateM");
   t.op("gateP", &Script0::gateP);
   t.op("gateM", &Script0::gateM);
   t.op("MusicGummy", &Script0::MusicGummy);

@@ -42,6 +42,8 @@ std::optional<components::HintStep> idleStep() {
 
 void Script1Selection::describe(platform::TypeBuilder<Script1Selection>& t) {
   t.field("Menus", &Script1Selection::Menus);
+  // The cards wake up with the strip, and the arrows page to the other two.
+  t.needs({"Selectionbg", "Btn", "Btn1", "Next"});
   t.op("Selection", &Script1Selection::Selection);
   t.op("F", &Script1Selection::F);
   t.op("B", &Script1Selection::B);

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <fstream>
-#include <set>
 #include <iomanip>
 #include <sstream>
 #include <vector>
@@ -76,32 +75,91 @@ std::string brief(const json& j) {
   return s.size() > kBrief ? s.substr(0, kBrief - 3) + "..." : s;
 }
 
-json parseJson(const std::string& text, const std::string& displayName) {
-  // The parser keeps the last of two equal keys; a typo-free file never has
-  // them, so a second one is refused. One set of keys per open object.
-  std::vector<std::set<std::string>> open;
-  std::string twice;
-  json::parser_callback_t cb = [&](int depth, json::parse_event_t ev, json& parsed) {
-    if ((ev == json::parse_event_t::object_start || ev == json::parse_event_t::array_start) &&
-        depth >= kMaxJsonNesting)
-      throw DataError(displayName + ": arrays and objects nested deeper than " + std::to_string(kMaxJsonNesting) +
-                      " levels");
-    if (ev == json::parse_event_t::object_start) open.emplace_back();
-    if (ev == json::parse_event_t::object_end && !open.empty()) open.pop_back();
-    if (ev == json::parse_event_t::key && !open.empty() && !open.back().insert(parsed.get<std::string>()).second &&
-        twice.empty())
-      twice = parsed.get<std::string>();
+namespace {
+
+// Builds the value as nlohmann's own reader does, in one pass, and refuses
+// nesting beyond kMaxJsonNesting as it is read. Its reader with a callback
+// rescans an array at the end of each object in it, which made a scene of
+// many templates quadratic to read.
+class GuardedBuilder {
+ public:
+  GuardedBuilder(json& root, const std::string& file) : root_(root), file_(file) {}
+
+  bool null() { return value(nullptr); }
+  bool boolean(bool v) { return value(v); }
+  bool number_integer(json::number_integer_t v) { return value(v); }
+  bool number_unsigned(json::number_unsigned_t v) { return value(v); }
+  bool number_float(json::number_float_t v, const std::string&) { return value(v); }
+  bool string(std::string& v) { return value(std::move(v)); }
+  bool binary(json::binary_t& v) { return value(std::move(v)); }
+  bool start_object(size_t) { return open(json::object()); }
+  bool start_array(size_t) { return open(json::array()); }
+  bool end_object() { return close(); }
+  bool end_array() { return close(); }
+  // The last of two equal keys would win; a typo-free file never has them,
+  // so the first key given twice is refused once the whole text is read
+  // (a syntax error after it is told first).
+  bool key(std::string& k) {
+    auto [it, fresh] = open_.back()->get_ref<json::object_t&>().try_emplace(std::move(k));
+    if (!fresh && twice.empty()) twice = it->first;
+    slot_ = &it->second;
     return true;
-  };
-  json j;
-  try {
-    j = json::parse(text, cb);
-  } catch (const json::parse_error& e) {
-    throw DataError(displayName + ": not valid JSON: " + plain(e));
-  } catch (const json::exception& e) {
-    throw DataError(displayName + ": not readable JSON: " + plain(e));
   }
-  if (!twice.empty()) throw DataError(displayName + ": the key \"" + twice + "\" is given twice in one object");
+  // The message says where and what, never the text it read: that may be an
+  // advertising id.
+  bool parse_error(size_t, const std::string& token, const json::parse_error& e) {
+    std::string what = plain(e);
+    if (size_t at = what.find("; last read: '" + token + "'"); at != std::string::npos)
+      what.erase(at, token.size() + 15);
+    throw DataError(file_ + ": not valid JSON: " + what);
+  }
+  bool parse_error(size_t, const std::string&, const json::exception& e) {
+    throw DataError(file_ + ": not readable JSON: " + plain(e));
+  }
+
+  std::string twice;
+
+ private:
+  json* add(json v) {
+    if (open_.empty()) return &(root_ = std::move(v));
+    json& into = *open_.back();
+    if (!into.is_array()) return &(*slot_ = std::move(v));
+    auto& items = into.get_ref<json::array_t&>();
+    items.push_back(std::move(v));
+    return &items.back();
+  }
+  bool value(json v) {
+    add(std::move(v));
+    return true;
+  }
+  bool open(json empty) {
+    if (open_.size() >= size_t(kMaxJsonNesting))
+      throw DataError(file_ + ": arrays and objects nested deeper than " + std::to_string(kMaxJsonNesting) +
+                      " levels");
+    open_.push_back(add(std::move(empty)));
+    return true;
+  }
+  bool close() {
+    open_.pop_back();
+    return true;
+  }
+
+  json& root_;
+  const std::string& file_;
+  // The arrays and objects not yet closed; only the innermost grows, so
+  // pointers to the others stay good.
+  std::vector<json*> open_;
+  json* slot_ = nullptr;  // the value of the key just read
+};
+
+}  // namespace
+
+json parseJson(const std::string& text, const std::string& displayName) {
+  json j;
+  GuardedBuilder builder(j, displayName);
+  json::sax_parse(text, &builder);
+  if (!builder.twice.empty())
+    throw DataError(displayName + ": the key \"" + builder.twice + "\" is given twice in one object");
   return j;
 }
 
@@ -150,9 +208,10 @@ std::string DataReader::text(const json& j, const std::string& field) const {
 
 float DataReader::number(const json& j, const std::string& field, float min, float max) const {
   if (!j.is_number()) fail(field, "expected a number, got " + brief(j));
-  // Compared as a double first: a value beyond a float would turn infinite.
+  // Beyond a float it would turn infinite. Within, it is compared as the
+  // float it becomes, as the bounds are: 0.001 is a little below 0.001f.
   double v = j.get<double>();
-  if (!std::isfinite(v) || v < double(min) || v > double(max))
+  if (!std::isfinite(v) || std::fabs(v) > double(FLT_MAX) || float(v) < min || float(v) > max)
     fail(field, "expected a number" + range(min, max, false) + ", got " + brief(j));
   return float(v);
 }

@@ -105,18 +105,39 @@ int KvStore::getInt(const std::string& key, int fallback) const {
 bool KvStore::hasKey(const std::string& key) const { return values_.count(key) != 0; }
 
 bool KvStore::setInt(const std::string& key, int value) {
-  if (!validKey(key)) {
-    if (log_) log_->error("store " + name_ + ": refused a key that is not UTF-8 text");
+  auto refuse = [&](const std::string& why) {
+    if (log_) log_->error("store " + name_ + ": refused " + why);
     return false;
+  };
+  if (!validKey(key)) return refuse("a key that is not UTF-8 text");
+  if (key.size() > kMaxKeyBytes)
+    return refuse("a key of " + std::to_string(key.size()) + " bytes, at most " + std::to_string(kMaxKeyBytes));
+  auto [it, added] = values_.try_emplace(key, value);
+  const int before = it->second;
+  it->second = value;
+  // Checked before anything is written: the next start refuses a larger
+  // file, and every unlock in it would be lost to the game.
+  std::string data = text();
+  if (data.size() > kMaxStoreBytes) {
+    if (added)
+      values_.erase(it);
+    else
+      it->second = before;
+    return refuse("a change that would make it larger than " + std::to_string(kMaxStoreBytes) + " bytes");
   }
-  values_[key] = value;
   unsaved_ = true;
-  return writeThrough();
+  return writeThrough(data);
 }
 
-bool KvStore::flush() { return !unsaved_ || writeThrough(); }
+bool KvStore::flush() { return !unsaved_ || writeThrough(text()); }
 
-bool KvStore::writeThrough() {
+// Every key is checked UTF-8 (the reader's or setInt's); replacing what is
+// not keeps a destructor's flush from throwing all the same.
+std::string KvStore::text() const {
+  return nlohmann::json(values_).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+bool KvStore::writeThrough(const std::string& data) {
   if (!file_) {
     unsaved_ = false;  // memory is all there is
     return true;
@@ -126,13 +147,7 @@ bool KvStore::writeThrough() {
     return false;
   };
   if (!writable_) return fail("the unreadable file there was not moved aside");
-
-  std::string data, error;
-  try {
-    data = nlohmann::json(values_).dump(2) + "\n";
-  } catch (const nlohmann::json::exception& e) {
-    return fail(e.what());
-  }
+  std::string error;
   if (!file_->write(data, error)) return fail(error);
   unsaved_ = false;
   return true;

@@ -15,6 +15,8 @@ class Log;
 // Far above any real store (a few dozen keys); anything bigger is not ours,
 // and reading it would cost memory and rewriting it time on every unlock.
 constexpr size_t kMaxStoreBytes = size_t(1) << 20;
+// The longest key a change may bring: the game's keys are a few words long.
+constexpr size_t kMaxKeyBytes = 256;
 
 // Where a store's text lives; a backend supplies it (posix/ on the desktop).
 class StoreFile {
@@ -64,7 +66,9 @@ class KvStore {
   // Stores and writes the whole store through before returning.
   // Returns false (and logs) when the write failed; the value is kept in
   // memory and written again by the next setInt or flush. A key that is not
-  // valid is refused (false, logged, nothing changes).
+  // valid or longer than kMaxKeyBytes, or a change that would make the store's text larger than
+  // kMaxStoreBytes (which the next start could not read back), is refused
+  // (false, logged, nothing changes).
   bool setInt(const std::string& key, int value);
   // Writes what a failed write left unsaved (the game pausing or closing);
   // true when nothing is left unsaved.
@@ -74,7 +78,9 @@ class KvStore {
   const std::string& file() const { return name_; }
 
  private:
-  bool writeThrough();
+  bool writeThrough(const std::string& data);
+  // The store's text as it is written.
+  std::string text() const;
   std::map<std::string, int> values_;
   std::unique_ptr<StoreFile> file_;
   std::string name_;

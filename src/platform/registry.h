@@ -9,6 +9,7 @@
 //   }
 //   SUGARPLUM_COMPONENT(Drag)   // in the .cpp
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -63,6 +64,9 @@ struct OpInfo {
   std::string name;
   bool takesInt = false;
   std::function<void(Component&, std::optional<int>)> call;
+  // Set for an op that leaves the game (a link, the store): the op of the
+  // same type that asks a grown-up first. Scene data binds that one.
+  std::string gate;
 };
 
 struct TypeInfo {
@@ -70,6 +74,9 @@ struct TypeInfo {
   std::function<std::shared_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
   std::vector<OpInfo> ops;
+  // Objects the type's code finds by name and cannot move its scene on
+  // without: a scene that carries the type and lacks one is refused.
+  std::vector<std::string> needs;
   const FieldInfo* field(const std::string& n) const;
   const OpInfo* op(const std::string& n) const;
 };
@@ -101,8 +108,19 @@ class TypeBuilder {
                          }});
     return *this;
   }
+  // An op that leaves the game, run only through `gate` (another op of the
+  // type); scene data cannot bind it.
+  TypeBuilder& opLeavingGame(const std::string& name, void (T::*fn)(), const std::string& gate) {
+    op(name, fn);
+    info_.ops.back().gate = gate;
+    return *this;
+  }
   template <class V>
   TypeBuilder& field(const std::string& name, V T::*member);
+  TypeBuilder& needs(std::initializer_list<const char*> objects) {
+    info_.needs.insert(info_.needs.end(), objects.begin(), objects.end());
+    return *this;
+  }
 
  private:
   TypeInfo& info_;

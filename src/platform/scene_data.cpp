@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <sstream>
 
 #include "platform/data_reader.h"
 #include "platform/registry.h"
@@ -68,6 +69,7 @@ class Parser {
     }
     checkNames(*def);
     checkDropTargets(*def);
+    checkNeeds(*def);
     checkReferences(*def);
     return def;
   }
@@ -112,6 +114,11 @@ class Parser {
     json used;
     if (given.contains("use")) used = useObject(given);
     const json& j = given.contains("use") ? used : given;
+    // Counted as they are read: a file of millions is refused at the first
+    // one too many.
+    if (++objects_ > kMaxSceneObjects)
+      throw DataError(r_.file() + ": holds more objects than a scene may (templates and children count), at most " +
+                      std::to_string(kMaxSceneObjects));
     if (!j.contains("name") || !j["name"].is_string()) fail("name", "missing or not a text");
     ObjectDef d;
     d.name = j["name"].get<std::string>();
@@ -184,6 +191,12 @@ class Parser {
 
   static constexpr int kMaxFrames = 1000;  // a sequence longer than this is a typo
 
+  static std::string seconds(float t) {
+    std::ostringstream o;
+    o << t << " s";
+    return o.str();
+  }
+
   void animator(const json& j, ObjectDef& d) {
     expectKeys(j, {"default", "clips"}, "animator");
     d.hasAnimator = true;
@@ -248,6 +261,12 @@ class Parser {
     if (c.contains("position")) clip.position = keys(c["position"], f + "position");
     if (c.contains("rotation")) clip.rotation = keys(c["rotation"], f + "rotation");
     if (c.contains("scale")) clip.scale = keys(c["scale"], f + "scale");
+    // A key after the end would never be reached: the clip wraps or stops first.
+    for (auto [ch, times] :
+         {std::pair{"position", &clip.position}, {"rotation", &clip.rotation}, {"scale", &clip.scale}})
+      if (!times->empty() && times->back().time > clip.length)
+        fail(f + ch, "a key at " + seconds(times->back().time) + ", beyond the clip's length of " +
+                         seconds(clip.length));
     if (c.contains("events")) {
       if (!c["events"].is_array()) fail(f + "events", "expected an array");
       for (auto& e : c["events"]) {
@@ -481,13 +500,37 @@ class Parser {
     r_.entry.clear();
   }
 
-  void checkReferences(const SceneDef& def) {
+  // What a call or a field can name: the scene's objects and those kept
+  // from earlier scenes.
+  std::set<std::string> objectNames(const SceneDef& def) const {
     std::set<std::string> names(ctx_.externalObjects.begin(), ctx_.externalObjects.end());
     std::function<void(const ObjectDef&)> collect = [&](const ObjectDef& o) {
       names.insert(o.name);
       for (auto& c : o.children) collect(c);
     };
     for (auto& o : def.objects) collect(o);
+    return names;
+  }
+
+  // A component whose code finds an object by name does nothing without it,
+  // and the scene could not be played to its end.
+  void checkNeeds(const SceneDef& def) {
+    const std::set<std::string> names = objectNames(def);
+    std::function<void(const ObjectDef&)> check = [&](const ObjectDef& o) {
+      for (auto& c : o.components)
+        for (auto& need : Registry::global().find(c.type)->needs)
+          if (!names.count(need)) {
+            r_.entry = "object \"" + o.name + "\"";
+            fail("", "component \"" + c.type + "\" needs object \"" + need + "\", none in the scene");
+          }
+      for (auto& c : o.children) check(c);
+    };
+    for (auto& o : def.objects) check(o);
+    r_.entry.clear();
+  }
+
+  void checkReferences(const SceneDef& def) {
+    const std::set<std::string> names = objectNames(def);
     // Objects of the scene that can be named by a call: first of that name.
     std::map<std::string, const ObjectDef*> byName;
     std::function<void(const ObjectDef&)> index = [&](const ObjectDef& o) {
@@ -540,6 +583,9 @@ class Parser {
       const TypeInfo* t = Registry::global().find(comp.type);
       if (const OpInfo* op = t ? t->op(c.op) : nullptr) {
         if (c.arg && !op->takesInt) fail(field + ".arg", comp.type + "." + c.op + " takes no argument");
+        if (!op->gate.empty())
+          fail(field + ".op",
+               "\"" + c.op + "\" leaves the game; bind \"" + op->gate + "\", which asks a grown-up first");
         return;
       }
     }
@@ -599,6 +645,7 @@ class Parser {
   std::string scope_;  // the scene's sprite scope
   bool inLibrary_ = false;
   int depth_ = 0;  // of the object being read, in children
+  size_t objects_ = 0;
 };
 
 }  // namespace

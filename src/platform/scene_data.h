@@ -14,6 +14,11 @@
 
 namespace platform {
 
+// The most objects a scene may hold, its templates and all children
+// counted: a file beyond it is refused, and a running scene that grows
+// beyond it is broken.
+constexpr size_t kMaxSceneObjects = 20000;
+
 struct ComponentDef {
   std::string type;
   bool enabled = true;

@@ -67,8 +67,11 @@ TEST_F(SceneStartTest, EachSceneClearsTheFlagsItOwnsAndKeepsTheChoices) {
   };
   for (auto& c : cases) {
     SCOPED_TRACE(std::string(c.controller) + " " + c.field);
-    scene(c.scene, std::string(R"({"objects": [{"name": "Main Camera", "components": [{"type": ")") + c.controller +
-                       "\"}]}]}");
+    std::string objects = std::string(R"({"name": "Main Camera", "components": [{"type": ")") + c.controller + "\"}]}";
+    // With what the controller cannot start without.
+    for (auto& need : platform::Registry::global().find(c.controller)->needs)
+      objects += R"(, {"name": ")" + need + "\"}";
+    scene(c.scene, R"({"objects": [)" + objects + "]}");
     start(c.scene);
     auto& g = GameManager::Instance();
     auto* f = GameManager::field(c.field);

@@ -3,10 +3,15 @@
 // entry and the field. Each case breaks one file of an otherwise good set.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iterator>
 #include <optional>
 
 #include "engine_fixture.h"
+#include "platform/data_files.h"
+#include "platform/data_reader.h"
+#include "platform/registry.h"
+#include "platform/scene_data.h"
 
 namespace platform {
 namespace {
@@ -129,6 +134,11 @@ TEST_F(DataFilesTest, BadDataIsRefusedWithWhereAndWhat) {
        R"(object "A": field "keyframes.clips.lenght": unknown field)"},
       {"scenes/s1.json", R"({"objects": [{"name": "A", "keyframes": {"clips": [{"use": "W", "length": 0.5}]}}]})",
        R"(object "A": field "keyframes.clips[W].length": shorter than the keys of "W" (0.8 s))"},
+      {"scenes/s1.json",
+       R"({"objects": [{"name": "A", "keyframes": {"clips": [{"name": "k", "length": 2, "position": [[0, [0, 0]], [2.5, [1, 0]]]}]}}]})",
+       R"(object "A": field "keyframes.clips[k].position": a key at 2.5 s, beyond the clip's length of 2 s)"},
+      {"scenes/s1.json", R"({"objects": [{"name": "A", "keyframes": {"clips": [{"name": "k", "rotation": [[0, 0], [1.5, 9]]}]}}]})",
+       R"(object "A": field "keyframes.clips[k].rotation": a key at 1.5 s, beyond the clip's length of 1 s)"},
       // values outside what a field can sensibly be
       {"particles.json", R"({"presets": {"flour": {"sprite": "box", "rate": 1e30}}})",
        R"(preset "flour": field "rate": expected a number from 0 to 1000, got 1e+30)"},
@@ -212,16 +222,31 @@ TEST_F(DataFilesTest, DeepOrHugeDataIsRefusedInAFewWords) {
   }
 }
 
-// Advertising ids are secrets: an id that does not fit its field is refused
-// without the value in the message.
+// Advertising ids are secrets: an id that does not fit its field, or a
+// syntax error in or next to one, is refused without the value in the
+// message.
 TEST_F(DataFilesTest, AdIdErrorsDoNotRepeatTheValue) {
-  for (const char* field : {"BrevixAppIdAndroid", "BrevixSignIdAndroid", "PlimsyAndroid"}) {
-    SCOPED_TRACE(field);
-    std::string err = loadWith("scenes/s1.json", std::string(R"({"objects": [{"name": "A", "components": [{"type": "AdsHandler", ")") +
-                                                     field + R"(": ["ca-app-pub-3940256099942544", 7]}]}]})");
-    EXPECT_NE(err.find(std::string("field \"AdsHandler.") + field + "\": expected a text"), std::string::npos) << err;
-    EXPECT_EQ(err.find("3940256099942544"), std::string::npos) << err;
-  }
+  struct Case {
+    const char* value;    // what follows the field's name
+    const char* message;  // for every field; FIELD stands for its name
+  } cases[] = {
+      {R"(["ca-app-pub-3940256099942544", 7])", R"(field "AdsHandler.FIELD": expected a text)"},
+      {R"("ca-app-pub-3940256099942544\q")", "not valid JSON: parse error at line 1, column "},
+      {R"("ca-app-pub-3940256099942544)", "invalid string: missing closing quote"},
+      {"\"ca-app-pub-3940256099942544\n\"", "invalid string: control character U+000A"},
+      {"3940256099942544e", "invalid number"},
+      {R"("ca-app-pub-3940256099942544",})", "expected string literal"},
+  };
+  for (const char* field : {"BrevixAppIdAndroid", "BrevixSignIdAndroid", "PlimsyAndroid"})
+    for (auto& c : cases) {
+      SCOPED_TRACE(std::string(field) + ": " + c.value);
+      std::string err = loadWith("scenes/s1.json", std::string(R"({"objects": [{"name": "A", "components": [{"type": "AdsHandler", ")") +
+                                                       field + "\": " + c.value + "}]}]}");
+      std::string message = c.message;
+      if (size_t at = message.find("FIELD"); at != std::string::npos) message.replace(at, 5, field);
+      EXPECT_NE(err.find(message), std::string::npos) << err;
+      EXPECT_EQ(err.find("3940256099942544"), std::string::npos) << err;
+    }
 }
 
 // A negative scale mirrors, and a drop target at the top of the scene is
@@ -230,6 +255,46 @@ TEST_F(DataFilesTest, MirroredObjectsAndRootDropTargetsLoad) {
   EXPECT_EQ(loadWith("scenes/s1.json", R"({"objects": [{"name": "Tabletop", "children": [{"name": "Milk"}]},
       {"name": "A", "scale": -1}, {"name": "B", "scale": [-1, 1, 1]}]})"),
             "");
+}
+
+// A value on a bound is inside it, as written: 0.001 is the least length,
+// though the float it becomes lies a little below the bound's; a key may
+// sit on a clip's end.
+TEST_F(DataFilesTest, ValuesOnTheirBoundsLoad) {
+  for (const char* clip : {R"({"name": "k", "length": 0.001, "scale": [[0, 1], [0.001, 2]]})",
+                           R"({"name": "k", "length": 0.7, "rotation": [[0, 0], [0.7, 5]]})",
+                           R"({"name": "k", "length": 3600, "position": [[3600, [10000, -10000]]]})"}) {
+    SCOPED_TRACE(clip);
+    EXPECT_EQ(loadWith("scenes/s1.json", std::string(R"({"objects": [{"name": "A", "keyframes": {"clips": [)") +
+                                             clip + "]}}]}"),
+              "");
+  }
+}
+
+// However they are spread over the scene, its children and its templates,
+// a scene holds at most kMaxSceneObjects objects.
+TEST_F(DataFilesTest, AScenesObjectsAreBounded) {
+  auto objects = [](const char* prefix, size_t n) {
+    std::string s;
+    for (size_t i = 0; i < n; ++i) s += (i ? R"(,{"name": ")" : R"({"name": ")") + (prefix + std::to_string(i)) + "\"}";
+    return s;
+  };
+  const size_t most = kMaxSceneObjects;
+  const struct {
+    std::string scene;
+    bool loads;
+  } cases[] = {
+      {R"({"objects": [)" + objects("O", most) + "]}", true},
+      {R"({"objects": [)" + objects("O", most + 1) + "]}", false},
+      {R"({"objects": [{"name": "A", "children": [)" + objects("C", most / 2) + R"(]}], "templates": [)" +
+           objects("T", most / 2) + "]}",
+       false},
+  };
+  for (auto& c : cases) {
+    std::string err = loadWith("scenes/s1.json", c.scene);
+    EXPECT_EQ(err, c.loads ? "" : "assets/scenes/s1.json: holds more objects than a scene may "
+                                  "(templates and children count), at most 20000");
+  }
 }
 
 // A template is a namespace of its own: its objects may share names with the
@@ -255,6 +320,111 @@ TEST(ShippedDataTest, EveryFileAndSceneLoads) {
   ASSERT_EQ(e.loadCatalogues(), "");
   EXPECT_EQ(e.scenes().size(), 17u);
   for (auto& s : e.scenes()) EXPECT_EQ(e.loadScene(s.index), "") << s.file;
+}
+
+// The shipped scene files as they stand, checked against the shipped
+// library (sprites and sounds are not looked up).
+class ShippedScenes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    library_ = loadSceneLibrary(kScenes + "library.json", "assets/scenes/library.json", error);
+    ASSERT_TRUE(library_) << error;
+    ctx_.library = library_.get();
+  }
+  // The file's text, and the error of checking `text` as that file.
+  static nlohmann::json text(const std::string& file) { return readJsonFile(kScenes + file, file); }
+  std::string check(const nlohmann::json& text, const std::string& file) {
+    std::string error;
+    parseScene(text, "assets/scenes/" + file, ctx_, error);
+    return error;
+  }
+  // The object of that name among `objects` and their children, as the file
+  // writes it (a piece's name is its own unless the use gives one).
+  static nlohmann::json* named(nlohmann::json& objects, const std::string& name) {
+    for (auto& o : objects) {
+      if (o.value("name", o.value("use", "")) == name) return &o;
+      if (o.contains("children"))
+        if (auto* found = named(o["children"], name)) return found;
+    }
+    return nullptr;
+  }
+
+  static inline const std::string kScenes = std::string(SUGARPLUM_SOURCE_ASSETS) + "/scenes/";
+  std::shared_ptr<const SceneLibrary> library_;
+  CheckContext ctx_;
+};
+
+// Every object a scene's code finds by name and cannot go on without is
+// asked for: each shipped scene, with one of them renamed, is refused with
+// a message that names the component and the object.
+TEST_F(ShippedScenes, AnObjectTheCodeCannotGoOnWithoutIsNeverMissing) {
+  std::vector<SceneEntry> scenes;
+  ASSERT_EQ(loadSceneCatalogue(kScenes + "catalogue.json", "catalogue.json", kScenes, scenes), "");
+  size_t needs = 0;
+  for (auto& s : scenes) {
+    const nlohmann::json good = text(s.file);
+    std::string error;
+    auto def = parseScene(good, s.file, ctx_, error);
+    ASSERT_TRUE(def) << error;
+    std::function<void(const ObjectDef&)> each = [&](const ObjectDef& o) {
+      for (auto& c : o.components)
+        for (auto& need : Registry::global().find(c.type)->needs) {
+          SCOPED_TRACE(s.file + ": " + need);
+          nlohmann::json renamed = good;
+          nlohmann::json* target = named(renamed["objects"], need);
+          ASSERT_NE(target, nullptr);
+          (*target)["name"] = need + "Gone";
+          EXPECT_EQ(check(renamed, s.file), "assets/scenes/" + s.file + ": object \"" + o.name + "\": component \"" +
+                                                c.type + "\" needs object \"" + need + "\", none in the scene");
+          ++needs;
+        }
+      for (auto& child : o.children) each(child);
+    };
+    for (auto& o : def->objects) each(o);
+  }
+  EXPECT_NE(needs, 0u);
+}
+
+// What leaves the game (the privacy page, the maker's page, the store page)
+// is bound to the op that asks a grown-up first, and so is the library's
+// Rate button: a button or a clip bound straight to it is refused.
+TEST_F(ShippedScenes, WhatLeavesTheGameGoesThroughTheParentsGate) {
+  const struct {
+    const char* file;
+    const char* object;
+    const char* op;
+    const char* gate;
+  } cases[] = {
+      {"scene00.json", "P", "P", "gateP"},           {"scene00.json", "M", "M", "gateM"},
+      {"scene07.json", "Rate", "rate", "gateRate"},  {"scene11.json", "Rate", "rate", "gateRate"},
+      {"scene16.json", "Rate", "rate", "gateRate"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + ": " + c.op);
+    const std::string file = "assets/scenes/" + std::string(c.file);
+    const std::string refused = "\"" + std::string(c.op) + "\" leaves the game; bind \"" + c.gate +
+                                "\", which asks a grown-up first";
+    nlohmann::json scene = text(c.file);
+    nlohmann::json& o = *named(scene["objects"], c.object);
+    ASSERT_EQ(o["button"]["onClick"]["op"], c.gate);
+    nlohmann::json straight = scene;
+    (*named(straight["objects"], c.object))["button"]["onClick"]["op"] = c.op;
+    EXPECT_EQ(check(straight, c.file),
+              file + ": object \"" + c.object + "\": field \"button.onClick.op\": " + refused);
+    nlohmann::json clip = scene;
+    (*named(clip["objects"], c.object))["keyframes"] = {
+        {"clips", {{{"name", "k"}, {"events", {{{"time", 0}, {"call", c.op}, {"target", "Main Camera"}}}}}}}};
+    EXPECT_EQ(check(clip, c.file),
+              file + ": object \"" + c.object + "\": field \"keyframes.clips[k].events.op\": " + refused);
+    if (std::string(c.object) != "Rate") continue;
+    // The library's piece in the scene's own button's place.
+    nlohmann::json piece = {{"use", "Rate"}};
+    for (const char* k : {"position", "scale", "order"})
+      if (o.contains(k)) piece[k] = o[k];
+    o = piece;
+    EXPECT_EQ(check(scene, c.file), "");
+  }
 }
 
 }  // namespace

@@ -417,6 +417,64 @@ TEST(KvStoreOnABackend, AKeyThatIsNotUtf8IsRefusedAndLaterSavesWork) {
   EXPECT_EQ(nlohmann::json::parse(f.text), nlohmann::json({{"Icon1", 2}}));
 }
 
+// What the store writes, the next start reads back: a key or a change that
+// would take the text past the reader's limit is refused, and all that was
+// stored before stays readable.
+TEST(KvStoreOnABackend, NeverWritesWhatTheReaderWouldRefuse) {
+  // A store as the game writes it, 100 bytes short of the limit.
+  constexpr size_t kLeft = 100;
+  std::map<std::string, int> full;
+  for (int i = 0; i < 4100; ++i) full[std::to_string(i) + std::string(250, 'k')] = 2;
+  std::string text = nlohmann::json(full).dump(2) + "\n";
+  ASSERT_GT(text.size(), platform::kMaxStoreBytes);
+  while (text.size() > platform::kMaxStoreBytes - kLeft) {
+    size_t over = text.size() - (platform::kMaxStoreBytes - kLeft);
+    auto last = std::prev(full.end());
+    std::string key = last->first;
+    full.erase(last);
+    // Each key costs its length and 9 bytes of quotes, value and layout.
+    if (key.size() > over) full[key.substr(0, key.size() - over)] = 2;
+    text = nlohmann::json(full).dump(2) + "\n";
+  }
+  ASSERT_EQ(text.size(), platform::kMaxStoreBytes - kLeft);
+
+  auto file = std::make_unique<MemoryStoreFile>();
+  MemoryStoreFile& f = *file;
+  f.state = platform::StoreFile::Read::Ok, f.text = text;
+  Log log;
+  KvStore s(std::move(file), &log);
+  ASSERT_EQ(s.all(), full);
+  const std::string longest(platform::kMaxKeyBytes, 'x');
+  struct Case {
+    std::string key;
+    bool stored;
+  };
+  const Case cases[] = {
+      {std::string(700 << 10, 'x'), false},
+      {std::string(platform::kMaxKeyBytes + 1, 'x'), false},
+      {longest, false},  // fits the key bound, not the store
+      {"Icon1", true},
+      {full.begin()->first, true},  // a change in place
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key.substr(0, 20) + " (" + std::to_string(c.key.size()) + " bytes)");
+    size_t errorsBefore = errors(log).size();
+    EXPECT_EQ(s.setInt(c.key, 7), c.stored);
+    EXPECT_EQ(s.getInt(c.key), c.stored ? 7 : 0);
+    EXPECT_EQ(errors(log).size(), errorsBefore + (c.stored ? 0 : 1));
+    EXPECT_LE(f.text.size(), platform::kMaxStoreBytes);
+  }
+  EXPECT_NE(errors(log).back().find("refused a change that would make it larger than 1048576 bytes"),
+            std::string::npos)
+      << errors(log).back();
+  Log again;
+  KvStore back(std::make_unique<MemoryStoreFile>(f), &again);
+  EXPECT_EQ(back.all(), s.all());
+  EXPECT_TRUE(errors(again).empty()) << errors(again)[0];
+  // A short key still has room in a store of a few keys.
+  EXPECT_TRUE(KvStore().setInt(longest, 1));
+}
+
 TEST(KvStoreDefaultDirectory, FollowsXdgDataHomeThenHome) {
   struct Case {
     const char* xdg;  // nullptr = unset

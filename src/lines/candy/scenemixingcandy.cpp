@@ -46,6 +46,10 @@ const HintStep kIdleSteps[] = {
 
 void Scenemixingcandy::describe(platform::TypeBuilder<Scenemixingcandy>& t) {
   describeController(t);
+  // The knob wakes up once the stove has landed and its hint has shown; the
+  // drops' fall brings the spoon.
+  t.needs({"Stove", "hand1", "Btn", "A", "Bowl", "BottleWater", "Sugar", "Syrup", "DropA", "Spoon", "PlateA", "B",
+           "Blueberry", "bubblegum", "lemon", "Rainbow", "Strawberry", "Apple", "SpoonA", "ButtonN"});
   t.field("Icons", &Scenemixingcandy::Icons);
   t.op("Indi", &Scenemixingcandy::Indi);
   t.op("btnena", &Scenemixingcandy::btnena);

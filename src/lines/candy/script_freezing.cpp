@@ -29,6 +29,7 @@ class ScriptFreezing : public frame::SceneController<ScriptFreezing> {
   SUGARPLUM_TYPE(ScriptFreezing)
   static void describe(platform::TypeBuilder<ScriptFreezing>& t) {
     describeController(t);
+    t.needs({"Freezer", "Mold", "Door", "Dot", "Btn"});
     t.op("hndenable", &ScriptFreezing::hndenable);
   }
 

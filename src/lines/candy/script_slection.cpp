@@ -37,6 +37,7 @@ const components::HintStep kIdleSteps[] = {
 
 void ScriptSlection::describe(platform::TypeBuilder<ScriptSlection>& t) {
   describeController(t);
+  t.needs({"Mold1", "Mold2", "Mold3", "Bowl", "Button"});
   t.field("Icons", &ScriptSlection::Icons);
   t.op("Selection", &ScriptSlection::Selection);
   t.op("removeIcon", &ScriptSlection::removeIcon);

@@ -76,6 +76,7 @@ class ScriptTopping : public frame::SceneController<ScriptTopping> {
   SUGARPLUM_TYPE(ScriptTopping)
   static void describe(platform::TypeBuilder<ScriptTopping>& t) {
     describeFinalScene(t);
+    t.needs({"Button", "Bg", "DepthMask", "Container", "Home", "Reply"});
     t.field("toppingss", &ScriptTopping::toppingss);
     t.op("candy", &ScriptTopping::candy);
     t.op("sprinkle", &ScriptTopping::sprinkle);

@@ -35,7 +35,10 @@ constexpr components::HintStep kIdleSteps[] = {
 class StickSelection : public frame::SceneController<StickSelection> {
  public:
   SUGARPLUM_TYPE(StickSelection)
-  static void describe(platform::TypeBuilder<StickSelection>& t) { describeController(t); }
+  static void describe(platform::TypeBuilder<StickSelection>& t) {
+    describeController(t);
+    t.needs({"Panel (1)", "Btn"});
+  }
 
   void begin() {
     game::setSprite("Mold", moldSprite());

@@ -8,6 +8,9 @@ namespace lines::donut {
 
 void Script1::describe(platform::TypeBuilder<Script1>& t) {
   describeController(t);
+  // The shelf brings the second batch; each egg's contents bring the spoon.
+  t.needs({"Floor", "Baking", "Milk", "A", "Chene", "Salt", "ButterP", "Egg", "Egg1", "Anda", "Anda1", "Spoon",
+           "PlateA", "Button"});
   t.op("movement", &Script1::movement);
 }
 

@@ -60,6 +60,7 @@ class Script3 : public frame::SceneController<Script3> {
   SUGARPLUM_TYPE(Script3)
   static void describe(platform::TypeBuilder<Script3>& t) {
     describeController(t);
+    t.needs({"Bailna", "Dough", "Cutter", "Button"});
     t.op("cutenable", &Script3::cutenable);
     t.op("Cutting", &Script3::Cutting);
     t.op("Cutting1", &Script3::Cutting1);

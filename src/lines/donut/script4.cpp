@@ -61,6 +61,7 @@ class Script4 : public frame::SceneController<Script4> {
   SUGARPLUM_TYPE(Script4)
   static void describe(platform::TypeBuilder<Script4>& t) {
     describeController(t);
+    t.needs({"Donut1", "Donut2", "Donut3", "Donut4", "Chamach", "Next"});
     t.op("trayys", &Script4::trayys);
     t.op("Cuhla", &Script4::Cuhla);
   }

@@ -67,6 +67,7 @@ class Script5 : public frame::SceneController<Script5> {
   SUGARPLUM_TYPE(Script5)
   static void describe(platform::TypeBuilder<Script5>& t) {
     describeFinalScene(t);
+    t.needs({"Bottle", "Donut50", "Button", "Bg", "DepthMask", "Container", "Home", "Reply"});
     t.field("toippingss", &Script5::toippingss);
     t.field("iconsG", &Script5::iconsG);
     t.op("removeicons", &Script5::removeicons);

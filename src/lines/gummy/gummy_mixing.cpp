@@ -35,6 +35,8 @@ class GummyMixing : public frame::SceneController<GummyMixing> {
   SUGARPLUM_TYPE(GummyMixing)
   static void describe(platform::TypeBuilder<GummyMixing>& t) {
     describeController(t);
+    // The knob wakes up once its hint has shown.
+    t.needs({"hand", "Btn", "BottleWater", "A", "Flavor1", "Flavor2", "Flavor3", "Flavor4", "Spoon", "PlateA", "Next"});
     t.op("btnenable", &GummyMixing::btnenable);
     t.op("BtnStove", &GummyMixing::BtnStove);
     t.op("fireenabe", &GummyMixing::fireenabe);

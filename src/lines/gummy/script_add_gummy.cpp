@@ -30,7 +30,11 @@ constexpr components::HintStep kIdleSteps[] = {
 class ScriptAddGummy : public frame::SceneController<ScriptAddGummy> {
  public:
   SUGARPLUM_TYPE(ScriptAddGummy)
-  static void describe(platform::TypeBuilder<ScriptAddGummy>& t) { describeController(t); }
+  static void describe(platform::TypeBuilder<ScriptAddGummy>& t) {
+    describeController(t);
+    // Each cavity's filling brings the bowl back for the next.
+    t.needs({"BowlAA", "Mold1", "Mold2", "Mold3", "Mold4", "Liq1", "Liq2", "Liq3", "Liq4", "Button"});
+  }
 
   void begin() {
     ensureChoices();

@@ -66,6 +66,10 @@ class ScriptGumyToping : public frame::SceneController<ScriptGumyToping> {
   SUGARPLUM_TYPE(ScriptGumyToping)
   static void describe(platform::TypeBuilder<ScriptGumyToping>& t) {
     describeFinalScene(t);
+    // The sugar spoon wakes up once its hint has shown; the last sugared
+    // gummy's rise brings Next.
+    t.needs({"SugarPack", "hand", "SugarSpoon", "Liq1", "Liq2", "Liq3", "Liq4", "Liq11", "Liq22", "Liq33", "Liq44",
+             "Next", "Bg", "DepthMask", "Container", "Home", "Reply"});
     t.op("Spoon", &ScriptGumyToping::Spoon);
     t.op("Bahir", &ScriptGumyToping::Bahir);
     t.op("Candy1", &ScriptGumyToping::Candyk<1>);

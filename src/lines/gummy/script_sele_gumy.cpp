@@ -32,6 +32,8 @@ constexpr components::HintStep kIdleSteps[] = {
 
 void ScriptSeleGumy::describe(platform::TypeBuilder<ScriptSeleGumy>& t) {
   describeController(t);
+  // The molds wake up when the strip is back.
+  t.needs({"A", "Mold1", "Mold2", "Mold3", "Mold4", "Btn"});
   t.field("iconss", &ScriptSeleGumy::iconss);
   t.op("Aeneable", &ScriptSeleGumy::Aeneable);
   t.op("RemoveIcons", &ScriptSeleGumy::RemoveIcons);

@@ -13,14 +13,15 @@ class StickSelectionTest : public platform::testing::EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    scene(0, R"({"objects": [
+    scene(0, R"json({"objects": [
       {"name": "Cam", "components": [{"type": "StickSelection"}]},
       {"name": "Stick", "position": [0, -1, 0]},
+      {"name": "Panel (1)"}, {"name": "Btn"},
       {"name": "ToppingParent"},
       {"name": "Placer", "components": [{"type": "ToppingScript", "topping0": [null, "s"]}]},
       {"name": "StickIcon1", "sprite": "box", "position": [0, 3, 0],
        "button": {"onClick": {"target": "Placer", "op": "StickSelect", "arg": 1}}}
-    ], "templates": [{"name": "s", "sprite": "box"}]})");
+    ], "templates": [{"name": "s", "sprite": "box"}]})json");
     start();
     engine_->frame();
   }

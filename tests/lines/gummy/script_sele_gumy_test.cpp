@@ -32,7 +32,8 @@ class MoldVideoTest : public platform::testing::EngineFixture {
       {"name": "Main Camera", "components": [{"type": "ScriptSeleGumy", "iconss": ["Lock1", "Lock2"]}]},
       {"name": "A", "children": [
         {"name": "Mold2", "sprite": "box", "children": [{"name": "Lock1", "sprite": "box"}]},
-        {"name": "Mold4", "sprite": "box", "children": [{"name": "Lock2", "sprite": "box"}]}]}
+        {"name": "Mold4", "sprite": "box", "children": [{"name": "Lock2", "sprite": "box"}]}]},
+      {"name": "Mold1"}, {"name": "Mold3"}, {"name": "Btn"}
     ]})");
     start();
     engine_->setAds(&ads_);
