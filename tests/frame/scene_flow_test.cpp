@@ -112,7 +112,8 @@ TEST_F(SceneStartTest, BackClosesWhatIsUpOverTheSceneAndOnlyThat) {
        }},
   };
   scene(0, R"({"objects": [{"name": "Main Camera", "components": [{"type": "Script0"}]}]})");
-  scene(1, R"({"objects": [{"name": "Main Camera", "components": [{"type": "Script1Selection"}]}]})");
+  scene(1, R"({"objects": [{"name": "Main Camera", "components": [{"type": "Script1Selection"}]},
+                {"name": "Selectionbg"}, {"name": "Btn"}, {"name": "Btn1"}, {"name": "Next"}]})");
   auto back = [this] {
     engine_->inputFeed.key(platform::kKeyBack, true);
     engine_->frame();
