@@ -144,8 +144,8 @@ std::string loadSpriteCatalogue(const std::string& path, SpriteCatalogue& out) {
     s.image = r.text(v["image"], "image");
     if (s.image.empty()) r.fail("image", "must not be empty");
     if (!v.contains("size")) r.fail("size", "missing");
-    // The art is 0.1 to about 10 units across; nothing is drawn a screen
-    // width wide a hundred times over, nor at no size at all.
+    // The art runs from 0.1 to 10.2 units across (the view is about 6):
+    // room both ways, but not for no size or one no view could show.
     s.size = pair(r, v["size"], "size", 0.01f, 100);
     if (v.contains("pivot")) s.pivot = pair(r, v["pivot"], "pivot", 0, 1);
     sprites.push_back(std::move(s));

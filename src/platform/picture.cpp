@@ -75,7 +75,9 @@ bool decodePicture(const std::string& path, ByteOrder order, std::string& error,
   if (readFile(path, kMaxPictureFileBytes, file, error) != FileRead::Ok) return error = path + ": " + error, false;
   auto bytes = reinterpret_cast<const stbi_uc*>(file.data());
   int w = 0, h = 0, n = 0;
-  auto failed = [&] { return error = path + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "not a picture"), false; };
+  auto failed = [&] {
+    return error = path + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "not a picture"), false;
+  };
   // The size from the header, before a small file can ask for gigabytes.
   if (!stbi_info_from_memory(bytes, int(file.size()), &w, &h, &n)) return failed();
   if (w > kMaxPictureSide || h > kMaxPictureSide)

@@ -17,7 +17,8 @@ struct PictureLevel {
 enum class ByteOrder { Rgba, Bgra };
 
 // The widest and tallest picture decoded: the largest art (the kitchen
-// background) is 1114 x 1959 pixels; a bigger file is refused from its header.
+// background) is 1114 x 1959 pixels; a bigger picture is refused from its
+// header, before it is decoded.
 constexpr int kMaxPictureSide = 4096;
 
 // Decodes a PNG and hands its levels to `take`, the file as drawn first and
