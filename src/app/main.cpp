@@ -15,6 +15,7 @@
 #include "app/monkey.h"
 #include "app/playthrough.h"
 #include "platform/posix/disk_store.h"
+#include "platform/read_file.h"
 #if SUGARPLUM_HAS_WINDOW
 #include "platform/sdl/sdl_backend.h"
 #endif
@@ -115,11 +116,16 @@ bool parse(int argc, char** argv, Args& a) {
       a.dataDirGiven = true;
     } else if (s == "--assets") {
       if (!value(v)) return false;
-      namespace fs = std::filesystem;
-      if (!fs::is_regular_file(fs::path(v) / "scenes" / "catalogue.json"))
-        return refuse(s, v, "a folder laid out as assets/, with scenes/catalogue.json");
+      std::string why;
+      if (platform::checkFile(v + "/scenes/catalogue.json", why) != platform::FileRead::Ok) {
+        std::cerr << "sugarplum: --assets expects a folder laid out as assets/, but " << v
+                  << "/scenes/catalogue.json: " << why << "\n";
+        return false;
+      }
       a.opts.dataDir = v;
-      if (fs::is_regular_file(fs::path(v) / "sprites.json")) a.opts.generatedDir = v;
+      // Whatever stands there is its sprite catalogue: one that cannot be
+      // read is reported, not passed over for the build's.
+      if (platform::checkFile(v + "/sprites.json", why) != platform::FileRead::Missing) a.opts.generatedDir = v;
     } else if (s == "--seed") {
       long long n;
       if (!value(v)) return false;
@@ -192,6 +198,8 @@ int headlessShot(const Args& a) {
 #if SUGARPLUM_HAS_WINDOW
   auto e = startEngine(a, a.scene);
   if (!e) return 1;
+  // A picture that cannot be read fails the shot; the log says why.
+  e->log.setEchoErrors(true);
   std::string err;
   if (!a.contactSheet.empty()) {
     if (!platform::sdl::contactSheet(*e, a.contactSheet, a.after, err)) return std::cerr << err << "\n", 1;
@@ -210,14 +218,16 @@ int headlessShot(const Args& a) {
 // machine shows the game working.
 int demo(Args a) {
   namespace fs = std::filesystem;
-  std::string dir = a.demoDir.empty() ? (fs::temp_directory_path() / "sugarplum-demo").string() : a.demoDir;
-  fs::create_directories(dir);
+  std::error_code ec;
+  fs::path tmp = fs::temp_directory_path(ec);
+  std::string dir = a.demoDir.empty() ? ((ec ? fs::path("/tmp") : tmp) / "sugarplum-demo").string() : a.demoDir;
+  if (fs::create_directories(dir, ec); ec)
+    return std::cerr << "sugarplum: cannot make " << dir << ": " << ec.message() << "\n", 1;
   std::cout << "Running the demo headless; pictures go to " << dir << "\n";
   std::vector<std::string> scripts;
   fs::path shipped = fs::path(app::defaultOptions().dataDir).parent_path() / "tests" / "playthroughs";
-  if (fs::exists(shipped))
-    for (auto& f : fs::directory_iterator(shipped))
-      if (f.path().extension() == ".play") scripts.push_back(f.path().string());
+  for (auto it = fs::directory_iterator(shipped, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+    if (it->path().extension() == ".play") scripts.push_back(it->path().string());
   std::sort(scripts.begin(), scripts.end());
   a.opts.stepShots = (fs::path(dir) / "steps").string();
   int code = app::runPlaythroughs(scripts, a.opts, screenshotFn());

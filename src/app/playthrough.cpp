@@ -15,12 +15,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
 
 #include "frame/game_manager.h"
+#include "platform/read_file.h"
 
 namespace app {
 
@@ -523,7 +523,8 @@ class Runner {
   void stepShot(const Command& c) {
     namespace fs = std::filesystem;
     fs::path dir = fs::path(opts_.stepShots) / fs::path(s_.file).stem();
-    fs::create_directories(dir);
+    std::error_code ec;
+    fs::create_directories(dir, ec);
     char name[64];
     std::snprintf(name, sizeof name, "%04d-%s.png", c.line, c.words[0].c_str());
     std::string err;
@@ -798,6 +799,13 @@ bool parseScript(const std::string& file, const std::string& text, Script& out, 
   return true;
 }
 
+bool readScript(const std::string& file, Script& out, std::string& error) {
+  std::string text;
+  if (platform::readFile(file, platform::kMaxScriptFileBytes, text, error) != platform::FileRead::Ok)
+    return error = file + ":0: " + error, false;
+  return parseScript(file, text, out, error);
+}
+
 RunResult runScript(const Script& s, const Options& base, const ScreenshotFn& screenshot) {
   return Runner(s, base, screenshot).run();
 }
@@ -821,23 +829,9 @@ bool hasScreenshot(const Script& s) {
 int runPlaythroughs(const std::vector<std::string>& files, const Options& base, const ScreenshotFn& screenshot) {
   int worst = 0;
   for (auto& f : files) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(f, ec)) {
-      std::cerr << f << ":0: is a folder, not a script\n";
-      worst = 2;
-      continue;
-    }
-    std::ifstream in(f);
-    if (!in) {
-      std::cerr << f << ":0: cannot be read\n";
-      worst = 2;
-      continue;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
     Script s;
     std::string err;
-    if (!parseScript(f, text.str(), s, err)) {
+    if (!readScript(f, s, err)) {
       std::cerr << err << "\n";
       worst = 2;
       continue;

@@ -46,6 +46,9 @@ struct Script {
 // Parses a script; on a malformed line returns false and sets
 // `error` to "FILE:LINE: what is wrong".
 bool parseScript(const std::string& file, const std::string& text, Script& out, std::string& error);
+// Reads the script file and parses it; a file that cannot be read (not a
+// regular file, too large) is "FILE:0: why".
+bool readScript(const std::string& file, Script& out, std::string& error);
 
 enum class RunResult { Passed = 0, Failed = 1, Malformed = 2 };
 

@@ -1,8 +1,6 @@
 #include "platform/audio_mix.h"
 
-#include <fstream>
-
-#include <nlohmann/json.hpp>
+#include "platform/read_file.h"
 
 namespace platform {
 
@@ -15,16 +13,6 @@ const AudioMix::Key kNobody{-1, -1};
 AudioMix::AudioMix(Engine& engine, SoundBackend& backend) : engine_(engine), backend_(backend) {
   if (!backend_.available()) return;
   owners_.assign(size_t(backend_.channels()), kNobody);
-  std::string catalogue = engine_.generatedDir() + "/sounds.json";
-  try {
-    std::ifstream in(catalogue);
-    nlohmann::json j;
-    in >> j;
-    for (auto& [name, v] : j.at("sounds").items())
-      files_[name] = engine_.generatedDir() + "/" + v.at("file").get<std::string>();
-  } catch (const std::exception& e) {
-    engine_.log.warning(catalogue + ": " + e.what());
-  }
 }
 
 AudioMix::~AudioMix() {
@@ -38,14 +26,14 @@ AudioMix::~AudioMix() {
 BackendSound* AudioMix::sound(const std::string& name) {
   if (auto it = sounds_.find(name); it != sounds_.end()) return it->second;
   BackendSound*& s = sounds_[name];
-  auto file = files_.find(name);
-  if (file == files_.end()) {
+  auto file = engine_.soundFiles.find(name);
+  if (file == engine_.soundFiles.end()) {
     engine_.log.warning("Sound \"" + name + "\" is not in the sound catalogue");
     return nullptr;
   }
-  std::string error;
-  s = backend_.openSound(file->second, error);
-  if (!s) engine_.log.warning("Sound \"" + name + "\" cannot be read: " + error);
+  std::string path = engine_.generatedDir() + "/" + file->second, bytes, error;
+  if (readFile(path, kMaxSoundFileBytes, bytes, error) == FileRead::Ok) s = backend_.openSound(bytes, error);
+  if (!s) engine_.log.warning("Sound \"" + name + "\" cannot be read: " + path + ": " + error);
   return s;
 }
 

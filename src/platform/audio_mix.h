@@ -15,7 +15,8 @@ namespace platform {
 
 class AudioMix {
  public:
-  // Reads the sound catalogue of `engine` (when the backend has a device).
+  // Plays the sounds of `engine`'s sound catalogue, each read when first
+  // heard (when the backend has a device).
   AudioMix(Engine& engine, SoundBackend& backend);
   ~AudioMix();
   AudioMix(const AudioMix&) = delete;
@@ -46,7 +47,6 @@ class AudioMix {
   Engine& engine_;
   SoundBackend& backend_;
   bool suspended_ = false;
-  std::map<std::string, std::string> files_;      // sound name -> file
   std::map<std::string, BackendSound*> sounds_;   // null when it could not be read
   std::map<Key, Voice> voices_;
   std::vector<Key> owners_;  // by channel

@@ -5,6 +5,7 @@
 
 #include "platform/data_reader.h"
 #include "platform/engine.h"
+#include "platform/read_file.h"
 #include "platform/system.h"
 
 namespace platform {
@@ -20,6 +21,12 @@ void eachField(const DataReader& r, const json& j, const std::string& field, Fn 
   if (!j.is_object()) r.fail(field, "expected an object, got " + brief(j));
   for (auto& [k, v] : j.items())
     if (!fn(k, v)) r.fail(field.empty() ? k : field + "." + k, "unknown field");
+}
+
+// [x, y], each from `min` to `max`.
+Vec2 pair(const DataReader& r, const json& j, const std::string& field, float min, float max) {
+  if (!j.is_array() || j.size() != 2) r.fail(field, "expected [x, y], got " + brief(j));
+  return {r.number(j[0], field, min, max), r.number(j[1], field, min, max)};
 }
 
 // The plain numbers of a preset, with the least and the most each may be:
@@ -56,10 +63,7 @@ ParticlePreset preset(const DataReader& r, const std::string& name, const json& 
     if (k == "sprite") p.sprite = r.text(v, k);
     else if (k == "burst") p.burst = r.integer(v, k, 0, 10000);
     else if (k == "loop") p.loop = r.boolean(v, k);
-    else if (k == "area") {
-      p.area = r.vec2(v, k, 0);
-      for (auto& c : v) r.number(c, k, 0, 10000);
-    }
+    else if (k == "area") p.area = pair(r, v, k, 0, 10000);
     else if (k == "colors") {
       if (!v.is_array() || v.empty()) r.fail(k, "expected an array of colours, got " + brief(v));
       p.colors.clear();
@@ -119,13 +123,36 @@ std::string loadSceneCatalogue(const std::string& path, const std::string& displ
       if (!seen.insert(e.index).second) r.fail("index", "a second scene with this index");
       if (!s.contains("file")) r.fail("file", "missing");
       e.file = r.text(s["file"], "file");
-      if (!std::filesystem::is_regular_file(std::filesystem::path(scenesDir) / e.file))
-        r.fail("file", "no file \"" + e.file + "\" beside the catalogue");
+      std::string why;
+      FileRead found = checkFile((std::filesystem::path(scenesDir) / e.file).string(), why);
+      if (found == FileRead::Missing) r.fail("file", "no file \"" + e.file + "\" beside the catalogue");
+      if (found != FileRead::Ok) r.fail("file", "\"" + e.file + "\" beside the catalogue: " + why);
       if (s.contains("title")) e.title = r.text(s["title"], "title");
       scenes.push_back(std::move(e));
     }
     out = std::move(scenes);
   });
+}
+
+std::string loadSpriteCatalogue(const std::string& path, SpriteCatalogue& out) {
+  std::vector<SpriteInfo> sprites;
+  std::string err = loadTable(path, path, "sprites", "sprite", [&](DataReader& r, auto& name, auto& v) {
+    r.expectKeys(v, {"image", "size", "pivot"}, "");
+    SpriteInfo s;
+    s.name = name;
+    if (!v.contains("image")) r.fail("image", "missing");
+    s.image = r.text(v["image"], "image");
+    if (s.image.empty()) r.fail("image", "must not be empty");
+    if (!v.contains("size")) r.fail("size", "missing");
+    // The art runs from 0.1 to 10.2 units across (the view is about 6):
+    // room both ways, but not for no size or one no view could show.
+    s.size = pair(r, v["size"], "size", 0.01f, 100);
+    if (v.contains("pivot")) s.pivot = pair(r, v["pivot"], "pivot", 0, 1);
+    sprites.push_back(std::move(s));
+  });
+  if (err.empty())
+    for (auto& s : sprites) out.add(std::move(s));
+  return err;
 }
 
 std::string loadParticlePresets(const std::string& path, const std::string& displayName,
@@ -138,22 +165,24 @@ std::string loadParticlePresets(const std::string& path, const std::string& disp
   return err;
 }
 
-std::string loadSoundLengths(const std::string& path, std::map<std::string, float>& out) {
-  std::map<std::string, float> lengths;
+std::string loadSoundCatalogue(const std::string& path, std::map<std::string, float>& lengths,
+                               std::map<std::string, std::string>& files) {
+  std::map<std::string, float> readLengths;
+  std::map<std::string, std::string> readFiles;
   std::string err = loadTable(path, path, "sounds", "sound", [&](DataReader& r, auto& name, auto& v) {
     r.expectKeys(v, {"file", "length", "loop"}, "");
     if (!v.contains("length")) r.fail("length", "missing");
-    lengths[name] = r.number(v["length"], "length", 0, 3600);
-    if (v.contains("file")) r.text(v["file"], "file");
+    readLengths[name] = r.number(v["length"], "length", 0, 3600);
+    if (v.contains("file")) readFiles[name] = r.text(v["file"], "file");
     if (v.contains("loop")) r.boolean(v["loop"], "loop");
   });
-  if (err.empty()) out = std::move(lengths);
+  if (err.empty()) lengths = std::move(readLengths), files = std::move(readFiles);
   return err;
 }
 
 std::string loadConfig(const std::string& path, const std::string& displayName,
                        std::map<std::string, std::string>& out) {
-  if (!std::filesystem::exists(path)) return {};
+  if (std::string why; checkFile(path, why) == FileRead::Missing) return {};
   return guardedLoad(displayName, [&] {
     DataReader r(displayName);
     std::map<std::string, std::string> values;

@@ -1,6 +1,6 @@
 #pragma once
 // The data files beside the scenes: the scene catalogue, particle presets,
-// the sound lengths of the generated sounds and config.json. Each loader
+// the generated sprite and sound catalogues and config.json. Each loader
 // refuses unknown keys and values that do not fit, and returns an error text
 // "FILE: ENTRY: field "FIELD": what is wrong", or empty.
 #include <map>
@@ -19,13 +19,19 @@ struct SceneEntry;
 std::string loadSceneCatalogue(const std::string& path, const std::string& displayName,
                                const std::string& scenesDir, std::vector<SceneEntry>& out);
 
+// The generated {"sprites": {NAME: {"image": ..., "size": [w, h], "pivot":
+// [x, y]}}}, added to `out`.
+std::string loadSpriteCatalogue(const std::string& path, SpriteCatalogue& out);
+
 // {"presets": {NAME: {"sprite": ..., "burst": ..., ...}}}; sprites must be in
 // `sprites`.
 std::string loadParticlePresets(const std::string& path, const std::string& displayName,
                                 const SpriteCatalogue& sprites, std::map<std::string, ParticlePreset>& out);
 
-// The synthesiser's {"sounds": {NAME: {"file": ..., "length": ..., "loop": ...}}}.
-std::string loadSoundLengths(const std::string& path, std::map<std::string, float>& out);
+// The synthesiser's {"sounds": {NAME: {"file": ..., "length": ..., "loop": ...}}}:
+// each sound's length, and its file (beside the catalogue) when it has one.
+std::string loadSoundCatalogue(const std::string& path, std::map<std::string, float>& lengths,
+                               std::map<std::string, std::string>& files);
 
 // config.json: a few named texts (see the README); a missing file is no error.
 std::string loadConfig(const std::string& path, const std::string& displayName,

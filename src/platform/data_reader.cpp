@@ -1,10 +1,12 @@
 #include "platform/data_reader.h"
 
 #include <cmath>
-#include <fstream>
+#include <set>
 #include <iomanip>
 #include <sstream>
 #include <vector>
+
+#include "platform/read_file.h"
 
 namespace platform {
 
@@ -164,11 +166,9 @@ json parseJson(const std::string& text, const std::string& displayName) {
 }
 
 json readJsonFile(const std::string& path, const std::string& displayName) {
-  std::ifstream in(path);
-  if (!in) throw DataError(displayName + ": cannot be read");
-  std::stringstream text;
-  text << in.rdbuf();
-  return parseJson(text.str(), displayName);
+  std::string text, error;
+  if (readFile(path, kMaxDataFileBytes, text, error) != FileRead::Ok) throw DataError(displayName + ": " + error);
+  return parseJson(text, displayName);
 }
 
 std::string guardedLoad(const std::string& displayName, const std::function<void()>& load) {

@@ -31,7 +31,8 @@ constexpr int kMaxJsonNesting = 64;
 // a double, a key given twice in one object, nesting beyond
 // kMaxJsonNesting) is thrown as a DataError that names `displayName`.
 nlohmann::json parseJson(const std::string& text, const std::string& displayName);
-// Reads and parses a file; an unreadable file is a DataError too.
+// Reads (a regular file of at most kMaxDataFileBytes) and parses a file; one
+// that cannot be read is a DataError too, saying why.
 nlohmann::json readJsonFile(const std::string& path, const std::string& displayName);
 
 // A value as a message may show it: at most about 60 characters, however

@@ -35,6 +35,8 @@ class SceneDraw {
   void draw(Engine& engine, const ViewRect& view);
   // Lets go of every texture (the pictures are done with).
   void releaseAll();
+  // The sprites of this scene left out so far for want of their picture.
+  const std::set<std::string>& missingImages() const { return reported_; }
 
  private:
   struct Texture {

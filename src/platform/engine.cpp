@@ -111,13 +111,13 @@ float Engine::random01() {
 
 std::string Engine::loadCatalogues() {
   // Sprites first: the presets and the scenes name them.
-  std::string err = sprites.loadFile(generatedDir_ + "/sprites.json");
+  std::string err = loadSpriteCatalogue(generatedDir_ + "/sprites.json", sprites);
   if (err.empty())
     err = loadSceneCatalogue(dataDir_ + "/scenes/catalogue.json", "assets/scenes/catalogue.json",
                              dataDir_ + "/scenes", catalogue_);
   if (err.empty())
     err = loadParticlePresets(dataDir_ + "/particles.json", "assets/particles.json", sprites, particlePresets);
-  if (err.empty()) err = loadSoundLengths(generatedDir_ + "/sounds.json", soundLengths);
+  if (err.empty()) err = loadSoundCatalogue(generatedDir_ + "/sounds.json", soundLengths, soundFiles);
   if (err.empty()) err = loadConfig(dataDir_ + "/config.json", "assets/config.json", config);
   // Each scene reads the library beside it; this reports its faults up front.
   if (err.empty()) loadSceneLibrary(dataDir_ + "/scenes/library.json", "assets/scenes/library.json", err);

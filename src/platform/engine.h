@@ -157,6 +157,7 @@ class Engine {
   bool headless = true;
   std::map<std::string, ParticlePreset> particlePresets;
   std::map<std::string, float> soundLengths;  // seconds, by sound name
+  std::map<std::string, std::string> soundFiles;  // relative to generatedDir(), by sound name
   std::map<std::string, std::string> config;  // config.json values
   const std::string& dataDir() const { return dataDir_; }
   const std::string& generatedDir() const { return generatedDir_; }

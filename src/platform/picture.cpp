@@ -6,6 +6,8 @@
 
 #include <stb_image.h>
 
+#include "platform/read_file.h"
+
 namespace platform {
 
 namespace {
@@ -69,12 +71,21 @@ PictureLevel halve(const PictureLevel& s) {
 
 bool decodePicture(const std::string& path, ByteOrder order, std::string& error,
                    const std::function<bool(const PictureLevel&)>& take) {
+  std::string file;
+  if (readFile(path, kMaxPictureFileBytes, file, error) != FileRead::Ok) return error = path + ": " + error, false;
+  auto bytes = reinterpret_cast<const stbi_uc*>(file.data());
   int w = 0, h = 0, n = 0;
-  unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
-  if (!data) {
-    error = path + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "cannot be read");
-    return false;
-  }
+  auto failed = [&] {
+    return error = path + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "not a picture"), false;
+  };
+  // The size from the header, before a small file can ask for gigabytes.
+  if (!stbi_info_from_memory(bytes, int(file.size()), &w, &h, &n)) return failed();
+  if (w > kMaxPictureSide || h > kMaxPictureSide)
+    return error = path + ": " + std::to_string(w) + " x " + std::to_string(h) + " pixels, more than the " +
+                   std::to_string(kMaxPictureSide) + " a side any art may have",
+           false;
+  unsigned char* data = stbi_load_from_memory(bytes, int(file.size()), &w, &h, &n, 4);
+  if (!data) return failed();
   PictureLevel level{w, h, std::vector<unsigned char>(data, data + size_t(w) * h * 4)};
   stbi_image_free(data);
   // Edge bleeding and halving treat the three colour bytes alike, so the

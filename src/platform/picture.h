@@ -16,11 +16,17 @@ struct PictureLevel {
 
 enum class ByteOrder { Rgba, Bgra };
 
+// The widest and tallest picture decoded: the largest art (the kitchen
+// background) is 1114 x 1959 pixels; a bigger picture is refused from its
+// header, before it is decoded.
+constexpr int kMaxPictureSide = 4096;
+
 // Decodes a PNG and hands its levels to `take`, the file as drawn first and
 // then each half size, one at a time: a level is gone once the next is made,
 // so a picture never costs more than its largest level and a quarter while
-// it is uploaded. `take` returns false to stop. False (and `error` set) when
-// the file is missing or unreadable.
+// it is uploaded. `take` returns false to stop. False (and `error` set, with
+// the file's name) when the file is missing, unreadable or over
+// kMaxPictureSide.
 bool decodePicture(const std::string& path, ByteOrder order, std::string& error,
                    const std::function<bool(const PictureLevel&)>& take);
 

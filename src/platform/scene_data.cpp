@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/data_reader.h"
+#include "platform/read_file.h"
 #include "platform/registry.h"
 #include "platform/tween.h"
 
@@ -693,7 +694,7 @@ std::shared_ptr<const SceneLibrary> loadSceneLibrary(const std::string& path, co
                                                      std::string& error) {
   auto lib = std::make_shared<SceneLibrary>();
   lib->file = displayName;
-  if (!std::filesystem::exists(path)) return lib;
+  if (std::string why; checkFile(path, why) == FileRead::Missing) return lib;
   CheckContext none;
   error = guardedLoad(displayName, [&] { Parser(displayName, none).readLibrary(readJsonFile(path, displayName), *lib); });
   return error.empty() ? lib : nullptr;

@@ -1,6 +1,6 @@
 #pragma once
-// What a backend offers for sound: sounds opened from files and played on a
-// fixed set of channels. The core's AudioMix is the only caller.
+// What a backend offers for sound: sounds made from a file's bytes and
+// played on a fixed set of channels. The core's AudioMix is the only caller.
 #include <string>
 
 namespace platform {
@@ -13,8 +13,8 @@ class SoundBackend {
   // False when there is no device: nothing is heard and nothing else is called.
   virtual bool available() const = 0;
   virtual int channels() const = 0;
-  // Null (and `error` set) when the file cannot be read.
-  virtual BackendSound* openSound(const std::string& file, std::string& error) = 0;
+  // Null (and `error` set) when `bytes` (a WAV file's) are no sound it plays.
+  virtual BackendSound* openSound(const std::string& bytes, std::string& error) = 0;
   virtual void closeSound(BackendSound* s) = 0;
   // Starts on a free channel and returns it; -1 when every channel is busy.
   virtual int play(BackendSound* s, bool loop) = 0;

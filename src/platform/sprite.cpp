@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/engine.h"
 
@@ -32,32 +29,6 @@ void SpriteCatalogue::setScope(const std::string& scope) {
   std::string prefix = scope + ".";
   for (auto it = sprites_.lower_bound(prefix); it != sprites_.end() && it->first.starts_with(prefix); ++it)
     scoped_.emplace(it->first.substr(prefix.size()), &it->second);
-}
-
-std::string SpriteCatalogue::loadFile(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) return path + ": cannot be read";
-  nlohmann::json j;
-  try {
-    in >> j;
-  } catch (const std::exception& e) {
-    return path + ": " + e.what();
-  }
-  if (!j.contains("sprites") || !j["sprites"].is_object()) return path + ": no \"sprites\" object";
-  for (auto& [name, v] : j["sprites"].items()) {
-    try {
-      SpriteInfo s;
-      s.name = name;
-      s.image = v.at("image").get<std::string>();
-      auto sz = v.at("size");
-      s.size = {sz.at(0).get<float>(), sz.at(1).get<float>()};
-      if (v.contains("pivot")) s.pivot = {v["pivot"].at(0).get<float>(), v["pivot"].at(1).get<float>()};
-      add(std::move(s));
-    } catch (const std::exception& e) {
-      return path + ": sprite \"" + name + "\": " + e.what();
-    }
-  }
-  return {};
 }
 
 void SpriteRenderer::setSprite(const std::string& name) {

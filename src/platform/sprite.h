@@ -32,9 +32,6 @@ class SpriteCatalogue {
   void setScope(const std::string& scope);
   const std::string& scope() const { return scope_; }
   const std::map<std::string, SpriteInfo>& all() const { return sprites_; }
-  // Reads {"sprites": {name: {"image":..., "size":[w,h], "pivot":[x,y]}}};
-  // returns an error text or empty.
-  std::string loadFile(const std::string& path);
 
  private:
   std::map<std::string, SpriteInfo> sprites_;

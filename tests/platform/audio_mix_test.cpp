@@ -7,7 +7,9 @@
 
 #include <vector>
 
+#include "bad_files.h"
 #include "engine_fixture.h"
+#include "platform/read_file.h"
 
 namespace platform {
 namespace {
@@ -19,10 +21,12 @@ struct Channels final : SoundBackend {
   };
   std::vector<Channel> ch = std::vector<Channel>(2);
   int opened = 0;
+  std::string bytes;  // of the last sound opened
   bool available() const override { return true; }
   int channels() const override { return int(ch.size()); }
-  BackendSound* openSound(const std::string&, std::string&) override {
+  BackendSound* openSound(const std::string& b, std::string&) override {
     ++opened;
+    bytes = b;
     return reinterpret_cast<BackendSound*>(this);
   }
   void closeSound(BackendSound*) override { --opened; }
@@ -43,6 +47,7 @@ class AudioMixTest : public testing::EngineFixture {
   void SetUp() override {
     EngineFixture::SetUp();
     write("sounds.json", R"({"sounds": {"pop": {"file": "pop.wav", "length": 9, "loop": false}}})");
+    write("pop.wav", "RIFF pop");
     scene(0, R"({"objects": [{"name": "A", "audio": {"sound": "pop"}}, {"name": "B", "audio": {"sound": "pop"}},
       {"name": "C", "audio": {"sound": "pop"}}]})");
     start();
@@ -108,6 +113,34 @@ TEST_F(AudioMixTest, SoundLevelsScaleMusicAndEffectsApart) {
   EXPECT_FLOAT_EQ(backend.ch[size_t(b)].volume, 0);
   EXPECT_TRUE(backend.ch[size_t(b)].playing);
   EXPECT_EQ(mix.channelOf(source("A")), a) << "the music started over";
+}
+
+// The core reads each sound file for the backend, through the one file
+// opener: what is no sound file is named in a warning and stays silent, and
+// nothing waits on a FIFO or reads a device without end.
+TEST_F(AudioMixTest, ASoundFileThatCannotBeReadIsNamedAndStaysSilent) {
+  {
+    AudioMix mix(*engine_, backend);
+    source("A").play();
+    engine_->frame(), mix.sync();
+    EXPECT_GE(mix.channelOf(source("A")), 0);
+    EXPECT_EQ(backend.bytes, "RIFF pop");
+  }
+  const std::filesystem::path file = dir_ / "pop.wav";
+  for (auto& bad : testing::badFiles()) {
+    SCOPED_TRACE(bad.kind);
+    std::filesystem::remove_all(file);
+    bad.make(file, kMaxSoundFileBytes);
+    engine_->log.clear();
+    AudioMix mix(*engine_, backend);  // a fresh mix reads its sounds anew
+    source("B").play();
+    engine_->frame(), mix.sync();
+    EXPECT_EQ(mix.channelOf(source("B")), -1);
+    std::string expected = "Sound \"pop\" cannot be read: " + file.string() + ": " + bad.says;
+    bool said = false;
+    for (auto& l : engine_->log.lines()) said = said || l.text.find(expected) != std::string::npos;
+    EXPECT_TRUE(said) << expected;
+  }
 }
 
 }  // namespace

@@ -84,6 +84,27 @@ TEST_F(DataFilesTest, BadDataIsRefusedWithWhereAndWhat) {
       {"config.json", R"({"appId": 7})", R"(assets/config.json: field "appId": expected a text, got 7)"},
       {"config.json", R"({"storeBase": "apps.example.com"})",
        R"(assets/config.json: field "storeBase": expected an address starting with https://)"},
+      // the generated sprite catalogue
+      {"sprites.json", R"({"sprites": {"box": {"image": "art/box.png", "size": [1, 1], "pivto": [0, 0]}}})",
+       R"(sprites.json: sprite "box": field "pivto": unknown field)"},
+      {"sprites.json", R"({"sprites": {"box": {"image": "art/box.png", "size": [1, 1]}}, "frames": {}})",
+       R"(sprites.json: field "frames": unknown field)"},
+      {"sprites.json",
+       R"({"sprites": {"box": {"image": "art/a.png", "size": [1, 1]}, "box": {"image": "art/b.png", "size": [1, 1]}}})",
+       R"(sprites.json: the key "box" is given twice in one object)"},
+      {"sprites.json", R"({"sprites": {"box": {"image": "art/box.png", "size": [-1, 1]}}})",
+       R"(sprites.json: sprite "box": field "size": expected a number from 0.01 to 100, got -1)"},
+      {"sprites.json", R"({"sprites": {"box": {"image": "art/box.png", "size": [1, 0]}}})",
+       R"(sprite "box": field "size": expected a number from 0.01 to 100, got 0)"},
+      {"sprites.json", R"({"sprites": {"box": {"image": "art/box.png", "size": [1e39, 1]}}})",
+       R"(sprite "box": field "size": expected a number from 0.01 to 100, got 1e+39)"},
+      {"sprites.json", R"({"sprites": {"box": {"image": "art/box.png", "size": [1]}}})",
+       R"(sprite "box": field "size": expected [x, y], got [1])"},
+      {"sprites.json", R"({"sprites": {"box": {"image": "art/box.png", "size": [1, 1], "pivot": [0.5, 2]}}})",
+       R"(sprite "box": field "pivot": expected a number from 0 to 1, got 2)"},
+      {"sprites.json", R"({"sprites": {"box": {"size": [1, 1]}}})", R"(sprite "box": field "image": missing)"},
+      {"sprites.json", R"({"sprites": {"box": {"image": 7, "size": [1, 1]}}})",
+       R"(sprite "box": field "image": expected a text, got 7)"},
       // the generated sound lengths
       {"sounds.json", R"({"sounds": {"pop": {"file": "a.wav", "length": -1}}})",
        R"(sounds.json: sound "pop": field "length": expected a number from 0 to 3600, got -1)"},
@@ -220,6 +241,10 @@ TEST_F(DataFilesTest, DeepOrHugeDataIsRefusedInAFewWords) {
     EXPECT_NE(err.find(c.message), std::string::npos) << err.substr(0, 400);
     EXPECT_LT(err.size(), 300u) << err.substr(0, 400);
   }
+  // The sprite catalogue is read as carefully: 2 MB nested a million deep.
+  std::string err = loadWith("sprites.json", R"({"sprites": {"box": {"image": "art/box.png", "size": )" +
+                                                 nested(1000000, "[", "1", "]") + "}}}");
+  EXPECT_NE(err.find("sprites.json: arrays and objects nested deeper than 64 levels"), std::string::npos) << err;
 }
 
 // Advertising ids are secrets: an id that does not fit its field, or a

@@ -18,6 +18,7 @@
 
 #include "engine_fixture.h"
 #include "platform/audio_mix.h"
+#include "platform/picture.h"
 #include "platform/sdl/sdl_sound.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/sdl/sdl_backend.h"
@@ -241,6 +242,21 @@ TEST_F(RenderTest, MissingImageDrawsNothingAndIsLoggedOnce) {
   EXPECT_TRUE(near(world(img, 1.5f, 0), kWhite));
 }
 
+// A few hundred bytes may claim 23000 x 23000 pixels (gigabytes once
+// decoded): the header is read first, and the picture refused with its name.
+TEST_F(RenderTest, APictureLargerThanAnyArtIsRefusedFromItsHeader) {
+  auto be32 = [](uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
+  // Grey, 8 bits; stb does not check the CRCs, so they are left at zero.
+  std::string ihdr = be32(13) + "IHDR" + be32(23000) + be32(23000) + std::string("\x08\x00\x00\x00\x00", 5);
+  std::string idat = be32(4) + "IDAT" + "\x78\x9c\x03\x00";
+  write("art/ghost.png", "\x89PNG\r\n\x1a\n" + ihdr + be32(0) + idat + be32(0) + be32(0) + "IEND" + be32(0));
+  scene(0, R"({"objects": [{"name": "Lost", "sprite": "ghost"}]})");
+  start();
+  OffscreenRenderer r(540, 960);
+  r.drawScene(*engine_);
+  EXPECT_EQ(errorsMentioning((dir_ / "art/ghost.png").string() + ": 23000 x 23000 pixels, more than the 4096 a side"), 1);
+}
+
 TEST_F(RenderTest, ArtComesBackAfterAnotherSceneHadItReleased) {
   // One renderer across scene loads, as the window and the contact sheet use
   // it: each scene's textures replace the last one's.
@@ -457,6 +473,7 @@ TEST(ShippedArtTest, EverySpriteHasItsOwnImageAtTheArtDensity) {
       ADD_FAILURE() << "sprite \"" << name << "\": " << image << " is missing or not a PNG";
       continue;
     }
+    EXPECT_LE(std::max(w, h), kMaxPictureSide) << "sprite \"" << name << "\": " << image << " would be refused";
     float sw = v.at("size").at(0).get<float>() * kArtPixelsPerUnit, sh = v.at("size").at(1).get<float>() * kArtPixelsPerUnit;
     EXPECT_NEAR(w, sw, 1.5f) << "sprite \"" << name << "\" width";
     EXPECT_NEAR(h, sh, 1.5f) << "sprite \"" << name << "\" height";

@@ -83,6 +83,13 @@ void OffscreenRenderer::releaseTextures() {
   if (scene_) scene_->releaseAll();
 }
 
+std::string OffscreenRenderer::missingImages() const {
+  std::string names;
+  if (scene_)
+    for (auto& n : scene_->missingImages()) names += (names.empty() ? "\"" : ", \"") + n + "\"";
+  return names;
+}
+
 Image OffscreenRenderer::image() const {
   Image img;
   if (!surface_) return img;
@@ -114,7 +121,12 @@ bool renderToPng(Engine& engine, const std::string& path, std::string& error, in
   if (!r->error().empty()) return error = r->error(), false;
   r->clear(kSheetBack);
   r->drawScene(engine);
-  return writePng(r->image(), path, error);
+  if (!writePng(r->image(), path, error)) return false;
+  // Written anyway, but a picture of the game without some of its art is
+  // no picture of the game.
+  if (std::string missing = r->missingImages(); !missing.empty())
+    return error = path + ": drawn without the pictures of " + missing, false;
+  return true;
 }
 
 bool contactSheet(Engine& engine, const std::string& path, float after, std::string& error) {
@@ -134,13 +146,16 @@ bool contactSheet(Engine& engine, const std::string& path, float after, std::str
     } else {
       for (int f = 0; f < frames; ++f) engine.frame();
       r.drawScene(engine, {x, y, kTileW, kTileH});
+      if (std::string missing = r.missingImages(); !missing.empty())
+        failed += (failed.empty() ? "scene " : "; scene ") + std::to_string(scenes[i].index) +
+                  " without the pictures of " + missing;
     }
     r.drawNumber(scenes[i].index, x + kTileW / 2, y + kTileH + (kLabelBand - 21) / 2, 3, kLabel);
   }
   r.releaseTextures();  // the last scene's art is not needed to write the sheet
   if (!writePng(r.image(), path, error)) return false;
   // The sheet is written anyway: a scene that did not load shows as an empty tile.
-  if (!failed.empty()) return error = path + ": scenes that did not load: " + failed, false;
+  if (!failed.empty()) return error = path + ": scenes not drawn whole: " + failed, false;
   return true;
 }
 

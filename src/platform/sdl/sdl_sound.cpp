@@ -32,8 +32,10 @@ SdlSound::~SdlSound() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-BackendSound* SdlSound::openSound(const std::string& file, std::string& error) {
-  Mix_Chunk* c = Mix_LoadWAV(file.c_str());
+BackendSound* SdlSound::openSound(const std::string& bytes, std::string& error) {
+  // SDL takes no buffer of no bytes.
+  if (bytes.empty()) return error = "no sound in an empty file", nullptr;
+  Mix_Chunk* c = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
   if (!c) error = Mix_GetError();
   return reinterpret_cast<BackendSound*>(c);
 }

@@ -20,7 +20,7 @@ class SdlSound final : public SoundBackend {
 
   bool available() const override { return open_; }
   int channels() const override { return kChannels; }
-  BackendSound* openSound(const std::string& file, std::string& error) override;
+  BackendSound* openSound(const std::string& bytes, std::string& error) override;
   void closeSound(BackendSound* s) override;
   int play(BackendSound* s, bool loop) override;
   void stop(int channel) override;

@@ -3,9 +3,7 @@
 // there is no fork to give it a process of its own.
 //   node --no-experimental-fetch sugarplum_node.js [--data-dir DIR] FILE...
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,13 +25,10 @@ int main(int argc, char** argv) {
   if (files.empty()) return std::cerr << "usage: sugarplum_node [--data-dir DIR] FILE...\n", 2;
   int worst = 0;
   for (auto& f : files) {
-    std::ifstream in(f);
-    std::stringstream text;
-    text << in.rdbuf();
     app::Script s;
     std::string err;
-    if (!in || !app::parseScript(f, text.str(), s, err)) {
-      std::cerr << (in ? err : f + ":0: cannot be read") << "\n";
+    if (!app::readScript(f, s, err)) {
+      std::cerr << err << "\n";
       worst = 2;
       continue;
     }

@@ -4,8 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <span>
 #include <vector>
 
 namespace platform::web {
@@ -90,19 +89,18 @@ uint32_t le32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | u
 uint16_t le16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
 
 // Plain 16-bit PCM, as the game's synthesiser writes it.
-bool readWav(const std::string& file, Wav& w, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return error = "cannot open " + file, false;
-  std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), {});
+bool readWav(const std::string& bytes, Wav& w, std::string& error) {
+  std::span<const unsigned char> b(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
   if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) || std::memcmp(b.data() + 8, "WAVE", 4))
-    return error = file + ": not a WAV file", false;
+    return error = "not a WAV file", false;
   bool format = false;
   for (size_t at = 12; at + 8 <= b.size();) {
     uint32_t size = le32(&b[at + 4]);
-    const unsigned char* body = &b[at + 8];
-    if (at + 8 + size > b.size()) return error = file + ": cut short", false;
+    const unsigned char* body = b.data() + at + 8;
+    // Compared so that no sum can wrap (size_t is 32 bits here).
+    if (size > b.size() - at - 8) return error = "cut short", false;
     if (!std::memcmp(&b[at], "fmt ", 4) && size >= 16) {
-      if (le16(body) != 1 || le16(body + 14) != 16) return error = file + ": not 16-bit PCM", false;
+      if (le16(body) != 1 || le16(body + 14) != 16) return error = "not 16-bit PCM", false;
       w.channels = le16(body + 2);
       w.rate = int(le32(body + 4));
       format = w.channels > 0;
@@ -113,7 +111,7 @@ bool readWav(const std::string& file, Wav& w, std::string& error) {
     }
     at += 8 + size + (size & 1);
   }
-  return error = file + ": no sound data", false;
+  return error = "no sound data", false;
 }
 
 int number(BackendSound* s) { return int(reinterpret_cast<intptr_t>(s)); }
@@ -122,11 +120,11 @@ int number(BackendSound* s) { return int(reinterpret_cast<intptr_t>(s)); }
 
 WebSound::WebSound() { available_ = jsAudioInit(kChannels) != 0; }
 
-BackendSound* WebSound::openSound(const std::string& file, std::string& error) {
+BackendSound* WebSound::openSound(const std::string& bytes, std::string& error) {
   Wav w;
-  if (!readWav(file, w, error)) return nullptr;
+  if (!readWav(bytes, w, error)) return nullptr;
   int frames = int(w.samples.size()) / w.channels;
-  if (frames == 0) return error = file + ": empty", nullptr;
+  if (frames == 0) return error = "empty", nullptr;
   return reinterpret_cast<BackendSound*>(intptr_t(jsAudioOpen(w.samples.data(), frames, w.channels, w.rate)));
 }
 

@@ -11,7 +11,7 @@ class WebSound : public SoundBackend {
   WebSound();
   bool available() const override { return available_; }
   int channels() const override { return kChannels; }
-  BackendSound* openSound(const std::string& file, std::string& error) override;
+  BackendSound* openSound(const std::string& bytes, std::string& error) override;
   void closeSound(BackendSound* s) override;
   int play(BackendSound* s, bool loop) override;
   void stop(int channel) override;
