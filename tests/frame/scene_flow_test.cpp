@@ -62,7 +62,6 @@ TEST_F(SceneStartTest, EachSceneClearsTheFlagsItOwnsAndKeepsTheChoices) {
     SCOPED_TRACE(std::string(c.controller) + " " + c.field);
     scene(c.scene, std::string(R"({"objects": [{"name": "Main Camera", "components": [{"type": ")") + c.controller +
                        "\"}]}]}");
-    start(c.scene);
     auto& g = GameManager::Instance();
     auto* f = GameManager::field(c.field);
     ASSERT_NE(f, nullptr);
@@ -72,7 +71,7 @@ TEST_F(SceneStartTest, EachSceneClearsTheFlagsItOwnsAndKeepsTheChoices) {
         if constexpr (std::is_same_v<decltype(m), Flag>) g.*m = !(c.flagAfter);
         else g.*m = 7;
       }, each.member);
-    engine_->frame();
+    start(c.scene);
     std::visit([&](auto m) {
       if constexpr (std::is_same_v<decltype(m), Flag>) EXPECT_EQ(g.*m, c.flagAfter);
       else EXPECT_EQ(g.*m, c.numberAfter);
