@@ -171,11 +171,14 @@ class DragFrame {
   //
   // A quick flick carries the object over a narrow area between two frames.
   // When no row holds where it is now, its path since `from` is tested: the
-  // object is put back where it first entered an area, as if the frame had
-  // caught it there (so what it does next starts from there, not from past
-  // the area), and the rows of that area (several when they share that
-  // point) run in table order. Only that first area, so a flick across a
-  // family of areas takes one number.
+  // object is put back where it first came into an area from outside, as if
+  // the frame had caught it there (so what it does next starts from there,
+  // not from past the area), and the rows of that area (several when they
+  // share that point) run in table order. Only that first area, so a flick
+  // across a family of areas takes one number. A path that starts inside an
+  // area is leaving it, not entering. An area whose rows do not take the
+  // object (they leave its drag component on) only sees it pass: it goes on
+  // with the finger.
   template <class Script>
   static void runRows(Script& s, GameObject& o, std::span<const DragRow<Script>> rows, Vec3 from) {
     bool ran = false;
@@ -196,7 +199,7 @@ class DragFrame {
     float first = 2;
     for (auto& r : rows)
       r.each([&](int n) {
-        if (!r.applies(o, n)) return;
+        if (!r.applies(o, n) || r.area.containsStrict(from, n)) return;
         if (std::optional<float> t = r.area.entry(from, to, n)) {
           entered.push_back({&r, n, *t});
           first = std::min(first, *t);
@@ -206,6 +209,7 @@ class DragFrame {
     o.setPosition(platform::lerp(from, to, first));
     for (const Entered& e : entered)
       if (e.at <= first + kSameEntry) e.row->run(s, e.number);
+    if (!s.removed()) o.setPosition(to);
   }
 
   // Rub to progress: one drag frame of `tool` inside its zone.

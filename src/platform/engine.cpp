@@ -158,7 +158,14 @@ std::string Engine::loadScene(int index) {
   unloadScene();
   scene_ = index;
   sprites.setScope(def->spriteScope);
-  return instantiateScene(*def);
+  std::string err = instantiateScene(*def);
+  // A scene is first drawn right after the frame that loaded it, or before
+  // any frame: it starts now, so that the first picture shows what its
+  // start sets at once and not what it destroys. Tweens it starts still
+  // take their first step in the next frame.
+  startComponents();
+  applyDestroys();
+  return err;
 }
 
 void Engine::unloadScene() {
@@ -712,6 +719,15 @@ void Engine::refreshTyped() const {
 }
 
 void Engine::endOfFrame() {
+  applyDestroys();
+  if (pendingLoad_) {
+    int index = *pendingLoad_;
+    pendingLoad_.reset();
+    loadScene(index);
+  }
+}
+
+void Engine::applyDestroys() {
   for (auto& d : delayed_)
     if (auto o = d.object.lock(); o && d.at <= time_ + 1e-6) toDestroy_.push_back(d.object);
   delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
@@ -730,11 +746,6 @@ void Engine::endOfFrame() {
     }, true);
   }
   tweens.dropDestroyed();
-  if (pendingLoad_) {
-    int index = *pendingLoad_;
-    pendingLoad_.reset();
-    loadScene(index);
-  }
 }
 
 // A pressed button squashes what it draws, its children too, about its own

@@ -15,6 +15,10 @@
 //   8. audio, particles  sound sources keep time, particle systems simulate
 //   9. end of frame destroys take effect, then a requested scene load
 //  10. render       left to the backend, which reads the draw list
+// A scene starts as it is loaded (phase 3 and the destroys of phase 9 run
+// for it there), so the first picture of a scene shows it started; the
+// tweens its start makes take their first, zero-time step in phase 5 of
+// the next frame, as any others.
 // Within a phase components go in scene order (depth-first, the loaded
 // scene before the objects kept across loads). Phase 4 calls the components
 // that had started on active objects when it began, phases 6 to 8 those of
@@ -172,8 +176,9 @@ class Engine {
   // Returns an error text or empty.
   std::string loadCatalogues();
   const std::vector<SceneEntry>& scenes() const { return catalogue_; }
-  // Loads a scene at once (start-up, tests). Checks the scene file first: on
-  // an error the current scene stays, the error is logged and returned.
+  // Loads a scene at once (start-up, tests) and starts it. Checks the scene
+  // file first: on an error the current scene stays, the error is logged
+  // and returned.
   std::string loadScene(int index);
   // Loads at the end of this frame (after destroys), as buttons and Back do.
   void requestLoad(int index) { pendingLoad_ = index; }
@@ -295,6 +300,8 @@ class Engine {
   void runPointer();
   void startComponents();
   void endOfFrame();
+  // Destroys that are due take effect, removed components leave.
+  void applyDestroys();
   void destroyNow(GameObject* o);
   void destroyTree(GameObject* o, GameObject* dyingParent);
   void unloadScene();

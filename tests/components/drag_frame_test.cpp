@@ -59,6 +59,7 @@ class DragProbe : public LineDrag<DragProbe> {
         {.name = "Pin", .area = Area::fixed(kTestTools[1].zone), .step = &DragProbe::stir},
         {.name = "Cup", .area = Area::fixed({-1, 1, -1, 1}), .step = &DragProbe::drop},
         {.name = "Cup", .area = Area::fixed({-1, 1, -1, 1}), .step = &DragProbe::after},
+        {.name = "Mug", .area = Area::fixed({-1, 1, -1, 1}), .step = &DragProbe::look},
     };
     static const LineTable<DragProbe> t{kTestTools, {}, rows};
     return t;
@@ -73,6 +74,11 @@ class DragProbe : public LineDrag<DragProbe> {
     game::tweens().move(gameObject(), {0, -3, 0}, 0.2f).onComplete(bind(&DragProbe::poured));
   }
   void after() { g_trace.push_back(removed() ? "after, removed" : "after"); }
+  // An area that does not take the object: the step only looks.
+  void look() {
+    g_trace.push_back("look");
+    g_dropAt = gameObject()->position();
+  }
   // Runs on the removed component: reads its own state and its object.
   void poured() { g_trace.push_back("poured " + label + " " + gameObject()->name()); }
   void stir() {
@@ -98,6 +104,8 @@ class DragFrameTest : public platform::testing::EngineFixture {
       {"name": "Spoon", "sprite": "box", "position": [0, 0, 0], "rotation": 10, "collider": true,
        "components": [{"type": "DragProbe"}]},
       {"name": "Pin", "sprite": "box", "position": [0, -3, 0], "collider": true,
+       "components": [{"type": "DragProbe"}]},
+      {"name": "Mug", "sprite": "box", "position": [-2.5, -2.5, 0], "collider": true,
        "components": [{"type": "DragProbe"}]},
       {"name": "Decor", "sprite": "box", "position": [3, -3, 0], "collider": true,
        "components": [{"type": "DragA"}]},
@@ -228,6 +236,37 @@ TEST_F(DragFrameTest, AFlickIsCaughtWhereItsPathFirstEntersTheArea) {
     if (c.drops) expectNear(g_dropAt, c.caughtAt);
     if (!c.lifts) pointer(false, c.to);
     if (!c.drops) expectNear(obj("Cup")->position(), {2.5f, 2.5f, 0.5f});
+  }
+}
+
+TEST_F(DragFrameTest, AnAreaThatDoesNotTakeTheObjectLetsItGoOnWithTheFinger) {
+  // The mug is dragged by its centre to `from`, then one frame to `to`. Its
+  // area only looks: coming in along the path, the look is where it came
+  // in; leaving, the area does not look again; either way the mug ends
+  // under the finger.
+  struct Case {
+    const char* what;
+    Vec3 from, to;
+    std::vector<std::string> looks;
+    Vec3 lookedAt;
+  } cases[] = {
+      {"across", {-2.5f, 0, 0}, {2.5f, 0, 0}, {"look"}, {-1, 0, 0}},
+      {"out of it", {0, 0, 0}, {2.5f, -2.5f, 0}, {}, {}},
+      {"within", {0, 0, 0}, {0.5f, 0.5f, 0}, {"look"}, {0.5f, 0.5f, 0}},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine_->loadScene(0);
+    dragAlong({-2.5f, -2.5f, 0}, {c.from});
+    g_trace.clear();
+    pointer(true, c.to);
+    EXPECT_EQ(g_trace, c.looks);
+    if (!c.looks.empty()) expectNear(g_dropAt, c.lookedAt);
+    expectNear(obj("Mug")->position(), c.to);
+    pointer(true, c.to + Vec3{0.1f, 0, 0});  // and keeps following it
+    expectNear(obj("Mug")->position(), c.to + Vec3{0.1f, 0, 0});
+    pointer(false, c.to);
+    expectNear(obj("Mug")->position(), {-2.5f, -2.5f, 0});
   }
 }
 

@@ -29,12 +29,13 @@ std::string handlerScene(bool top) {
 
 class AdsHandlerTest : public platform::testing::EngineFixture {
  protected:
-  platform::Engine& startWith(testing::FakeAds* ads, bool bannerTop = false) {
+  // The handler's scene (or the one without it) started on `ads`.
+  platform::Engine& startWith(testing::FakeAds* ads, bool bannerTop = false, int first = 0) {
     scene(0, handlerScene(bannerTop));
     scene(1, R"({"objects": [{"name": "Elsewhere"}]})");
-    platform::Engine& e = start();
-    if (ads) e.setAds(ads);
-    return e;
+    return start(first, [ads](platform::Engine& e) {
+      if (ads) e.setAds(ads);
+    });
   }
   void TearDown() override {
     if (engine_) engine_->setAds(nullptr);
@@ -69,7 +70,7 @@ TEST_F(AdsHandlerTest, BannerGoesToTheConfiguredEdge) {
 }
 
 TEST_F(AdsHandlerTest, InstanceIsUsableBeforeAnyHandlerAndIsNotTheScenes) {
-  platform::Engine& e = startWith(&fake);
+  platform::Engine& e = startWith(&fake, false, 1);
   AdsHandler& first = AdsHandler::Instance();
   EXPECT_EQ(&AdsHandler::Instance(), &first);
   EXPECT_EQ(first.gameObject(), nullptr);
@@ -78,12 +79,13 @@ TEST_F(AdsHandlerTest, InstanceIsUsableBeforeAnyHandlerAndIsNotTheScenes) {
   first.ShowBrevix();
   EXPECT_EQ(fake.calls, (Calls{"video.show ", "interstitials.show Default"}));
 
-  e.frame();  // the scene's handler starts
+  ASSERT_EQ(e.loadScene(0), "");
   EXPECT_NE(&AdsHandler::Instance(), e.findAny("Ads")->get<AdsHandler>());
 }
 
 TEST_F(AdsHandlerTest, ShowPlimsyAdFallsBackToTheBanner) {
   startWith(&fake);
+  fake.calls.clear();  // the handler's start-up
   AdsHandler::Instance().ShowPlimsyAd();
   EXPECT_EQ(fake.calls, Calls{"banner.show"});
 }
@@ -111,6 +113,7 @@ TEST_F(AdsHandlerTest, ShowIntestitialTriesBannerNetworkThenVideoThenBannerAnywa
 
 TEST_F(AdsHandlerTest, ApTestButtonsGoThroughInstance) {
   platform::Engine& e = startWith(&fake);
+  fake.calls.clear();  // the handler's start-up
   fake.videoReady = true;
   platform::GameObject* panel = e.create("Panel");
   panel->addComponent<ApTest>();

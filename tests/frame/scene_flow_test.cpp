@@ -72,7 +72,6 @@ TEST_F(SceneStartTest, EachSceneClearsTheFlagsItOwnsAndKeepsTheChoices) {
     for (auto& need : platform::Registry::global().find(c.controller)->needs)
       objects += R"(, {"name": ")" + need + "\"}";
     scene(c.scene, R"({"objects": [)" + objects + "]}");
-    start(c.scene);
     auto& g = GameManager::Instance();
     auto* f = GameManager::field(c.field);
     ASSERT_NE(f, nullptr);
@@ -82,7 +81,7 @@ TEST_F(SceneStartTest, EachSceneClearsTheFlagsItOwnsAndKeepsTheChoices) {
         if constexpr (std::is_same_v<decltype(m), Flag>) g.*m = !(c.flagAfter);
         else g.*m = 7;
       }, each.member);
-    engine_->frame();
+    start(c.scene);
     std::visit([&](auto m) {
       if constexpr (std::is_same_v<decltype(m), Flag>) EXPECT_EQ(g.*m, c.flagAfter);
       else EXPECT_EQ(g.*m, c.numberAfter);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -40,8 +41,9 @@ class EngineFixture : public ::testing::Test {
   }
   void scene(int index, const std::string& json) { scenes_[index] = json; }
 
-  // Writes the catalogue and scenes and starts an engine on them.
-  Engine& start(int first = 0) {
+  // Writes the catalogue and scenes and starts an engine on them. A scene
+  // starts as it loads: what it should find then is set up in `beforeLoad`.
+  Engine& start(int first = 0, const std::function<void(Engine&)>& beforeLoad = {}) {
     std::string cat = R"({"scenes": [)";
     bool comma = false;
     for (auto& [i, text] : scenes_) {
@@ -54,6 +56,7 @@ class EngineFixture : public ::testing::Test {
     engine_ = std::make_unique<Engine>(dir_.string(), dir_.string());
     std::string err = engine_->loadCatalogues();
     EXPECT_EQ(err, "");
+    if (beforeLoad) beforeLoad(*engine_);
     err = engine_->loadScene(first);
     EXPECT_EQ(err, "");
     return *engine_;

@@ -74,14 +74,56 @@ TEST_F(EngineTest, DestroyAndLoadWaitForTheEndOfTheFrame) {
   };
   pointer(true, {0, 0, 0});
   EXPECT_TRUE(stillThere);
-  // Same frame: start, update and the rest ran after the handler; the
-  // victim was gone before the new scene came in.
-  std::vector<std::string> want = {"hit.down", "handler.end", "hit.start", "victim.start", "hit.update",
+  // The scene started as it loaded. Same frame: update and the rest ran
+  // after the handler; the victim was gone before the new scene came in.
+  std::vector<std::string> want = {"hit.start", "victim.start", "hit.down", "handler.end", "hit.update",
                                    "victim.update"};
   EXPECT_EQ(calls, want);
   EXPECT_EQ(e.sceneIndex(), 1);
   EXPECT_EQ(e.findAny("Victim"), nullptr);
   EXPECT_NE(e.find("Next"), nullptr);
+}
+
+// A scene's start as the controllers write it: a sprite built from earlier
+// choices, an object taken away, an entrance.
+class Opener : public Component {
+ public:
+  SUGARPLUM_TYPE(Opener)
+  static void describe(TypeBuilder<Opener>&) {}
+  void start() override {
+    trace("opener.start");
+    Engine& e = Engine::current();
+    e.find("Shown")->get<SpriteRenderer>()->setSprite("f2");
+    e.destroy(e.find("Gone"));
+    e.tweens.move(gameObject(), {1, 0, 0}, 1);
+  }
+  void update() override { trace("opener.update"); }
+};
+SUGARPLUM_COMPONENT(Opener)
+
+TEST_F(EngineTest, ASceneLoadedAtTheEndOfAFrameIsDrawnStarted) {
+  scene(0, R"({"objects": [{"name": "Hit", "sprite": "box", "collider": true,
+                           "components": [{"type": "Probe", "label": "hit"}]}]})");
+  scene(1, R"({"objects": [{"name": "Opener", "components": [{"type": "Opener"}]},
+                           {"name": "Shown", "sprite": "f1"}, {"name": "Gone", "sprite": "box"}]})");
+  Engine& e = start();
+  probe("Hit")->onDown = [&](Probe&) { e.requestLoad(1); };
+  calls.clear();
+  pointer(true, {0, 0, 0});
+  // What the backend draws after this frame: the new scene as its start
+  // left it, before any of its updates.
+  EXPECT_EQ(calls, (std::vector<std::string>{"hit.down", "hit.update", "opener.start"}));
+  EXPECT_EQ(e.find("Shown")->get<SpriteRenderer>()->sprite(), "f2");
+  EXPECT_EQ(e.findAny("Gone"), nullptr);
+  // Its tweens keep their time: the first, zero-time step is the next
+  // frame's, so a one-second move ends 61 frames after the load.
+  GameObject* opener = e.find("Opener");
+  EXPECT_EQ(opener->position().x, 0);
+  for (int i = 0; i < 60; ++i) e.frame();
+  EXPECT_LT(opener->position().x, 1);
+  e.frame();
+  EXPECT_EQ(opener->position().x, 1);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "opener.start"), 1);
 }
 
 TEST_F(EngineTest, PointerDownDragEveryHeldFrameThenUp) {

@@ -3,6 +3,7 @@
 #include "frame/game.h"
 #include "frame/unlocks.h"
 #include "lines/candy/flavours.h"
+#include "lines/candy/script_slection.h"
 
 namespace lines::candy {
 
@@ -54,6 +55,8 @@ namespace {
 bool ownInWorking(const platform::GameObject& o, int) { return kWorking.containsStrict(o.position()); }
 bool appleOpen(const platform::GameObject&, int) { return frame::isUnlocked("FlavorCandy1"); }
 bool appleLocked(const platform::GameObject& o, int n) { return !appleOpen(o, n); }
+// The pot of scene 3 pours only over a mold chosen in this visit.
+bool overChosenMold(const platform::GameObject&, int) { return chosenMold() != 0; }
 
 using R = components::DragRow<Drag50>;
 constexpr Area kPot = Area::of("Bowl");
@@ -70,7 +73,7 @@ constexpr R kRows[] = {
     {.name = "Strawberry", .area = kPot, .step = &Drag50::pour},
     {.name = "Apple", .area = kPot, .step = &Drag50::pour, .when = appleOpen},
     {.name = "Apple", .area = kPot, .step = &Drag50::askForApple, .when = appleLocked},
-    {.name = "Bowl", .area = Area::fixed(kWorking), .step = &Drag50::tiltPot},
+    {.name = "Bowl", .area = Area::fixed(kWorking), .step = &Drag50::tiltPot, .when = overChosenMold},
 };
 
 const components::LineTable<Drag50> kTable{kTools, kPickUps, kRows};

@@ -5,6 +5,7 @@
 #include "frame/game.h"
 #include "frame/game_manager.h"
 #include "frame/unlocks.h"
+#include "lines/candy/candy_look.h"
 #include "lines/candy/drag50.h"
 
 namespace lines::candy {
@@ -22,16 +23,15 @@ void Drag50::tiltPot() {
   tweens().move(pot, {1.12f, 0.61f, 0}, 1).delay(1);
 }
 
-// Only a mold that is really open is ever filled: the pot comes in only
-// after such a choice, and this holds even if something else set the mold.
+// Only a mold that is really open is ever filled, even if something else
+// set the mold after the choice. A scene started on its own pours flavour 1.
 void Drag50::shapes() {
-  const GameManager& g = GameManager::Instance();
-  int mold = g.selectmold;
+  int mold = GameManager::Instance().selectmold;
   if (mold < 1 || mold > 3 || !frame::isOpen(frame::Chooser::CandyMold, mold)) return;
   std::string liquid = "Liq" + std::to_string(mold);
   tweens().scale(find(liquid), {1, 1, 1}, 2).ease(platform::Ease::Linear);
-  game::setSprite(liquid, "Shape" + std::to_string(mold) + "Color" + std::to_string(g.Flavorsss));
-  std::string part = "Part" + std::to_string(g.Flavorsss);
+  game::setSprite(liquid, syrupSprite());
+  std::string part = "Part" + std::to_string(flavourChoice());
   game::playParticles(part);
   game::playAudio(part);
   tweens().moveX(find("Bowl"), 8, 1).delay(3).onStart(bind(&Drag50::TP));

@@ -7,6 +7,7 @@
 #include "frame/game_manager.h"
 #include "frame/unlocks.h"
 #include "components/hints.h"
+#include "lines/candy/candy_look.h"
 #include "lines/candy/drag50.h"
 #include "platform/ads.h"
 
@@ -47,7 +48,7 @@ void ScriptSlection::describe(platform::TypeBuilder<ScriptSlection>& t) {
 }
 
 void ScriptSlection::begin() {
-  game::setSprite("Liquid", "Flavor" + std::to_string(GameManager::Instance().Flavorsss));
+  game::setSprite("Liquid", "Flavor" + std::to_string(flavourChoice()));
   removeIcon();
   components::idleHints(kIdleSteps);
 }
@@ -69,6 +70,7 @@ void ScriptSlection::confirm(int mold) {
   std::string name = "Mold" + std::to_string(mold);
   platform::GameObject* m = find(name);
   if (!m) return;
+  chosen_ = mold;
   game::setButtonEnabled(name, false);
   game::destroy("hand1");
   components::glide("hand", kPotAtRest, kPourHint, 1, 2);
@@ -85,6 +87,12 @@ void ScriptSlection::confirm(int mold) {
 }
 
 void ScriptSlection::TPart() { game::playEffect("par3"); }
+
+int chosenMold() {
+  platform::GameObject* cam = find("Main Camera");
+  auto* c = cam ? cam->get<ScriptSlection>() : nullptr;
+  return c ? c->chosenMold() : 0;
+}
 
 void ScriptSlection::ShowRewardedVideo() {
   auto self = std::static_pointer_cast<ScriptSlection>(shared_from_this());

@@ -22,8 +22,16 @@ class ScriptSlection : public frame::SceneController<ScriptSlection> {
 
   std::vector<platform::ObjectRef> Icons;  // locks over molds 1 and 2
 
+  // The mold chosen in this visit, or 0 while none is: a locked mold tapped,
+  // or opened by its video and not tapped again, is not chosen.
+  int chosenMold() const { return chosen_; }
+
  private:
   void confirm(int mold);
+  int chosen_ = 0;
 };
+
+// The mold chosen in the running scene 3, or 0.
+int chosenMold();
 
 }  // namespace lines::candy

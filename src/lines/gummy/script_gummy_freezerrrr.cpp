@@ -54,7 +54,10 @@ void ScriptGummyFreezerrrr::begin() {
     game::setSprite(name, mouldSprite());
     gatherGummies(name, liq);
     gatherGummies(name, liqSet);
-    grow_ = tweens().scale(find(name), {0.9f, 0.9f, 0.9f}, 2).delay(1).onStart(bind(&ScriptGummyFreezerrrr::liqnaaaa));
+    // The gummies are the chosen ones from the first picture on, not only
+    // once the mold starts to grow.
+    liqnaaaa();
+    grow_ = tweens().scale(find(name), {0.9f, 0.9f, 0.9f}, 2).delay(1);
   }
 }
 
@@ -62,10 +65,7 @@ void ScriptGummyFreezerrrr::liqnaaaa() {
   for (int k = 1; k <= 4; ++k) game::setSprite(liq(k), gummySprite());
 }
 
-void ScriptGummyFreezerrrr::takeOverMold() {
-  grow_.kill();
-  liqnaaaa();
-}
+void ScriptGummyFreezerrrr::takeOverMold() { grow_.kill(); }
 
 ScriptGummyFreezerrrr* freezingScene() {
   platform::GameObject* cam = find("Main Camera");

@@ -13,8 +13,7 @@ class ScriptGummyFreezerrrr : public frame::SceneController<ScriptGummyFreezerrr
   // Sets the liquid gummies in the mold to the chosen shape and colour.
   void liqnaaaa();
   // The mold goes into the freezer: its grow stops where it is, so that the
-  // drop's own move and squash are the only animations on it, and its
-  // gummies get their sprites even if the grow had not begun.
+  // drop's own move and squash are the only animations on it.
   void takeOverMold();
 
  private:
