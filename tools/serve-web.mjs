@@ -20,42 +20,55 @@ async function isFile(path) {
   try { return (await stat(path)).isFile(); } catch { return false; }
 }
 
+class BadRequest extends Error {}
+
+async function answer(root, req, res) {
+  let url, name;
+  try {
+    url = new URL(req.url, 'http://localhost');  // throws on "//[" or "http://a:99999/"
+    name = decodeURIComponent(url.pathname);     // throws on a malformed %-escape
+  } catch {
+    throw new BadRequest();
+  }
+  // Only what lies inside the site: not a sibling folder whose name starts
+  // with the site's.
+  let path = normalize(join(root, name));
+  if (path !== root && !path.startsWith(root + sep)) return res.writeHead(403).end();
+  if (url.pathname.endsWith('/')) path = join(path, 'index.html');
+  if (!(await isFile(path))) return res.writeHead(404).end('not found');
+  const accepts = String(req.headers['accept-encoding'] || '');
+  const headers = {
+    'Content-Type': TYPES[extname(path)] || 'application/octet-stream',
+    'Vary': 'Accept-Encoding',
+    // The service worker keeps the copy for offline play; the server
+    // always answers with the newest build.
+    'Cache-Control': 'no-cache',
+  };
+  let file = path;
+  for (const [enc, ext] of [['br', '.br'], ['gzip', '.gz']]) {
+    if (accepts.includes(enc) && (await isFile(path + ext))) {
+      file = path + ext;
+      headers['Content-Encoding'] = enc;
+      break;
+    }
+  }
+  const body = await readFile(file);
+  headers['Content-Length'] = body.length;
+  res.writeHead(200, headers);
+  res.end(req.method === 'HEAD' ? undefined : body);
+}
+
 export function serveSite(dir, port = 0) {
   const root = resolve(dir);
   const server = createServer(async (req, res) => {
-    const url = new URL(req.url, 'http://localhost');
-    let name;
+    // A request may hold anything: whatever fails in answering it fails
+    // that request, never the server.
     try {
-      name = decodeURIComponent(url.pathname);
-    } catch {
-      return res.writeHead(400).end();  // a malformed %-escape
+      await answer(root, req, res);
+    } catch (e) {
+      if (res.headersSent) return res.destroy();
+      res.writeHead(e instanceof BadRequest ? 400 : 500).end();
     }
-    // Only what lies inside the site: not a sibling folder whose name starts
-    // with the site's.
-    let path = normalize(join(root, name));
-    if (path !== root && !path.startsWith(root + sep)) return res.writeHead(403).end();
-    if (url.pathname.endsWith('/')) path = join(path, 'index.html');
-    if (!(await isFile(path))) return res.writeHead(404).end('not found');
-    const accepts = String(req.headers['accept-encoding'] || '');
-    const headers = {
-      'Content-Type': TYPES[extname(path)] || 'application/octet-stream',
-      'Vary': 'Accept-Encoding',
-      // The service worker keeps the copy for offline play; the server
-      // always answers with the newest build.
-      'Cache-Control': 'no-cache',
-    };
-    let file = path;
-    for (const [enc, ext] of [['br', '.br'], ['gzip', '.gz']]) {
-      if (accepts.includes(enc) && (await isFile(path + ext))) {
-        file = path + ext;
-        headers['Content-Encoding'] = enc;
-        break;
-      }
-    }
-    const body = await readFile(file);
-    headers['Content-Length'] = body.length;
-    res.writeHead(200, headers);
-    res.end(req.method === 'HEAD' ? undefined : body);
   });
   return new Promise((ok) => server.listen(port, '127.0.0.1', () => ok(server)));
 }

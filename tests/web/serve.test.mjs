@@ -1,10 +1,11 @@
 // The local server of the site (tools/serve-web.mjs): it answers with what
-// lies inside the site and nothing else, survives a malformed address, and
+// lies inside the site and nothing else, survives a malformed request, and
 // sends the precompressed copy a browser takes.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { request } from 'node:http';
+import { connect } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { serveSite } from '../../tools/serve-web.mjs';
@@ -54,9 +55,34 @@ test('only what lies inside the site is served', async () => {
   }
 });
 
-test('a malformed escape is refused and the server answers on', async () => {
-  assert.equal((await get('/%E0%A4%A')).status, 400);
-  assert.equal((await get('/')).body, 'hello');
+// A request line as written, past any client's own checks: the status line
+// of the answer.
+function raw(line) {
+  return new Promise((done, fail) => {
+    const s = connect(port, '127.0.0.1', () => s.write(`${line}\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n`));
+    let text = '';
+    s.on('data', (c) => (text += c));
+    s.on('end', () => done(text.split('\r\n')[0]));
+    s.on('error', fail);
+    s.setTimeout(10000, () => {
+      s.destroy();
+      fail(new Error(`no answer to ${line}`));
+    });
+  });
+}
+
+test('a malformed request is refused and the server answers on', async () => {
+  const lines = [
+    'GET /%E0%A4%A HTTP/1.1',  // a broken escape
+    'GET http://[ HTTP/1.1',
+    'GET //[ HTTP/1.1',
+    'GET http://a:99999/ HTTP/1.1',
+    'GET http://%zz/ HTTP/1.1',
+  ];
+  for (const line of lines) {
+    assert.equal(await raw(line), 'HTTP/1.1 400 Bad Request', line);
+    assert.equal((await get('/')).body, 'hello', `after ${line}`);
+  }
 });
 
 test('the precompressed copy goes to a browser that takes it', async () => {
