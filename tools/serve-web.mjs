@@ -58,9 +58,23 @@ async function answer(root, req, res) {
   res.end(req.method === 'HEAD' ? undefined : body);
 }
 
-export function serveSite(dir, port = 0) {
+// A client holding connections open without asking, or asking a byte at a
+// time, must not keep the others out. Connections are capped well below the
+// usual limit of 1024 open files, and at the cap the oldest one with nothing
+// being answered makes way. A request must arrive within `timeout` ms, and a
+// connection may sit three times that with no byte moving: a phone on a slow
+// link needs far less.
+export function serveSite(dir, port = 0, {timeout = 10000, maxConnections = 256} = {}) {
   const root = resolve(dir);
-  const server = createServer(async (req, res) => {
+  const open = new Set(), busy = new Set();
+  const server = createServer({
+    headersTimeout: timeout,
+    requestTimeout: timeout,
+    keepAliveTimeout: Math.min(5000, timeout),
+    connectionsCheckingInterval: Math.min(1000, timeout / 2),
+  }, async (req, res) => {
+    busy.add(req.socket);
+    res.on('close', () => busy.delete(req.socket));
     // A request may hold anything: whatever fails in answering it fails
     // that request, never the server.
     try {
@@ -69,6 +83,17 @@ export function serveSite(dir, port = 0) {
       if (res.headersSent) return res.destroy();
       res.writeHead(e instanceof BadRequest ? 400 : 500).end();
     }
+  });
+  server.setTimeout(3 * timeout);  // stalled, mid-answer too
+  server.on('connection', (socket) => {
+    if (open.size >= maxConnections) {
+      const idle = [...open].find((s) => !busy.has(s));
+      if (!idle) return socket.destroy();
+      open.delete(idle);
+      idle.destroy();
+    }
+    open.add(socket);
+    socket.on('close', () => open.delete(socket));
   });
   return new Promise((ok) => server.listen(port, '127.0.0.1', () => ok(server)));
 }
