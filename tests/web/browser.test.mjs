@@ -2,8 +2,8 @@
 // played with touch events only, as on a phone: the menu, the recipe
 // choice, the syrup scene from start to Next, the phone's Back, the donut
 // unlocked through the video card and kept across a reload, offline play
-// from the service worker's copy, and a still frame against the desktop
-// renderer's picture of the same moment.
+// from the service worker's copy (which leaves other caches alone), and a
+// still frame against the desktop renderer's picture of the same moment.
 //
 //   node --test tests/web/browser.test.mjs   (after tools/build-web.sh and
 //   the desktop build; tools/test-web.sh does all of it)
@@ -17,7 +17,7 @@ import { LONG, out, root, startBrowser } from './page.mjs';
 let site;
 before(async () => { site = await startBrowser(); });
 after(async () => { await site?.close(); });
-const open = (query) => site.open(query);
+const open = (query, options) => site.open(query, options);
 
 // --- the tests -------------------------------------------------------------------
 
@@ -111,6 +111,25 @@ test('after one visit the game starts offline', {timeout: 3 * LONG}, async () =>
   assert.match(manifest, /manifest\.webmanifest$/);
   await g.page.setOfflineMode(false);
   await g.page.close();
+});
+
+// On a shared host the origin's other caches are not the worker's to clear;
+// an older build's cache of the game's own is.
+test('the service worker clears only its own old caches', {timeout: 3 * LONG}, async () => {
+  const g = await open('?nosw', {fresh: true});
+  const keys = await g.page.evaluate(async () => {
+    await caches.open('neighbour');
+    await caches.open('sugarplum-old-build');
+    const reg = await navigator.serviceWorker.register('sw.js');
+    const w = reg.installing || reg.waiting || reg.active;
+    if (w.state !== 'activated')
+      await new Promise((ok) => w.addEventListener('statechange', () => w.state === 'activated' && ok()));
+    return caches.keys();
+  });
+  assert.ok(keys.includes('neighbour'), `another site's cache survives: ${keys}`);
+  assert.ok(!keys.includes('sugarplum-old-build'), `the old build's cache is gone: ${keys}`);
+  assert.equal(keys.filter((k) => k.startsWith('sugarplum-')).length, 1, `this build's cache is made: ${keys}`);
+  await g.page.browserContext().close();
 });
 
 // The same moment on both renderers: the menu two seconds in. Art drawn by
