@@ -68,6 +68,9 @@ export function serveSite(dir, port = 0, {timeout = 10000, maxConnections = 256}
   const root = resolve(dir);
   const open = new Set(), busy = new Set();
   const server = createServer({
+    // An address with a long query still reaches the page, which refuses
+    // what it cannot use.
+    maxHeaderSize: 128 * 1024,
     headersTimeout: timeout,
     requestTimeout: timeout,
     keepAliveTimeout: Math.min(5000, timeout),
