@@ -126,7 +126,7 @@ test('idle connections beyond the limit of open files leave the site reachable',
   }
 });
 
-test('a connection that sends nothing, or a byte at a time, is closed after the timeout', {timeout: 30000}, async () => {
+test('a connection that sends nothing, or a byte at a time, is closed in time', {timeout: 30000}, async () => {
   const quick = await serveSite(join(dir, 'site'), 0, {timeout: 2000});
   const to = quick.address().port;
   try {
