@@ -20,42 +20,83 @@ async function isFile(path) {
   try { return (await stat(path)).isFile(); } catch { return false; }
 }
 
-export function serveSite(dir, port = 0) {
+class BadRequest extends Error {}
+
+async function answer(root, req, res) {
+  let url, name;
+  try {
+    url = new URL(req.url, 'http://localhost');  // throws on "//[" or "http://a:99999/"
+    name = decodeURIComponent(url.pathname);     // throws on a malformed %-escape
+  } catch {
+    throw new BadRequest();
+  }
+  // Only what lies inside the site: not a sibling folder whose name starts
+  // with the site's.
+  let path = normalize(join(root, name));
+  if (path !== root && !path.startsWith(root + sep)) return res.writeHead(403).end();
+  if (url.pathname.endsWith('/')) path = join(path, 'index.html');
+  if (!(await isFile(path))) return res.writeHead(404).end('not found');
+  const accepts = String(req.headers['accept-encoding'] || '');
+  const headers = {
+    'Content-Type': TYPES[extname(path)] || 'application/octet-stream',
+    'Vary': 'Accept-Encoding',
+    // The service worker keeps the copy for offline play; the server
+    // always answers with the newest build.
+    'Cache-Control': 'no-cache',
+  };
+  let file = path;
+  for (const [enc, ext] of [['br', '.br'], ['gzip', '.gz']]) {
+    if (accepts.includes(enc) && (await isFile(path + ext))) {
+      file = path + ext;
+      headers['Content-Encoding'] = enc;
+      break;
+    }
+  }
+  const body = await readFile(file);
+  headers['Content-Length'] = body.length;
+  res.writeHead(200, headers);
+  res.end(req.method === 'HEAD' ? undefined : body);
+}
+
+// A client holding connections open without asking, or asking a byte at a
+// time, must not keep the others out. Connections are capped well below the
+// usual limit of 1024 open files, and at the cap the oldest one with nothing
+// being answered makes way. A request must arrive within `timeout` ms, and a
+// connection may sit three times that with no byte moving: a phone on a slow
+// link needs far less.
+export function serveSite(dir, port = 0, {timeout = 10000, maxConnections = 256} = {}) {
   const root = resolve(dir);
-  const server = createServer(async (req, res) => {
-    const url = new URL(req.url, 'http://localhost');
-    let name;
+  const open = new Set(), busy = new Set();
+  const server = createServer({
+    // An address with a long query still reaches the page, which refuses
+    // what it cannot use.
+    maxHeaderSize: 128 * 1024,
+    headersTimeout: timeout,
+    requestTimeout: timeout,
+    keepAliveTimeout: Math.min(5000, timeout),
+    connectionsCheckingInterval: Math.min(1000, timeout / 2),
+  }, async (req, res) => {
+    busy.add(req.socket);
+    res.on('close', () => busy.delete(req.socket));
+    // A request may hold anything: whatever fails in answering it fails
+    // that request, never the server.
     try {
-      name = decodeURIComponent(url.pathname);
-    } catch {
-      return res.writeHead(400).end();  // a malformed %-escape
+      await answer(root, req, res);
+    } catch (e) {
+      if (res.headersSent) return res.destroy();
+      res.writeHead(e instanceof BadRequest ? 400 : 500).end();
     }
-    // Only what lies inside the site: not a sibling folder whose name starts
-    // with the site's.
-    let path = normalize(join(root, name));
-    if (path !== root && !path.startsWith(root + sep)) return res.writeHead(403).end();
-    if (url.pathname.endsWith('/')) path = join(path, 'index.html');
-    if (!(await isFile(path))) return res.writeHead(404).end('not found');
-    const accepts = String(req.headers['accept-encoding'] || '');
-    const headers = {
-      'Content-Type': TYPES[extname(path)] || 'application/octet-stream',
-      'Vary': 'Accept-Encoding',
-      // The service worker keeps the copy for offline play; the server
-      // always answers with the newest build.
-      'Cache-Control': 'no-cache',
-    };
-    let file = path;
-    for (const [enc, ext] of [['br', '.br'], ['gzip', '.gz']]) {
-      if (accepts.includes(enc) && (await isFile(path + ext))) {
-        file = path + ext;
-        headers['Content-Encoding'] = enc;
-        break;
-      }
+  });
+  server.setTimeout(3 * timeout);  // stalled, mid-answer too
+  server.on('connection', (socket) => {
+    if (open.size >= maxConnections) {
+      const idle = [...open].find((s) => !busy.has(s));
+      if (!idle) return socket.destroy();
+      open.delete(idle);
+      idle.destroy();
     }
-    const body = await readFile(file);
-    headers['Content-Length'] = body.length;
-    res.writeHead(200, headers);
-    res.end(req.method === 'HEAD' ? undefined : body);
+    open.add(socket);
+    socket.on('close', () => open.delete(socket));
   });
   return new Promise((ok) => server.listen(port, '127.0.0.1', () => ok(server)));
 }

@@ -5,8 +5,12 @@
 (function () {
   var query = new URLSearchParams(location.search);
   var args = [];
+  // No value the game takes is long: an address's megabyte of text would
+  // only fill the stack main()'s arguments are copied onto. Clipped, it is
+  // refused like any other.
   ['scene', 'after'].forEach(function (k) {
-    if (query.has(k)) args.push('--' + k, query.get(k));
+    var v = query.get(k);
+    if (v !== null) args.push('--' + k, v.length > 40 ? v.slice(0, 40) + '...' : v);
   });
   var canvas = document.getElementById('canvas');
   canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });

@@ -1,8 +1,10 @@
 // Keeps this build of the game for offline play: everything it loads is
 // cached on install, and answered from the cache first. A new build has a
-// new cache name, and the old one goes when it takes over.
+// new cache name, and the old one goes when it takes over. Other caches of
+// the origin (another game on the same host) are not ours to remove.
 'use strict';
-const CACHE = 'sugarplum-@VERSION@';
+const PREFIX = 'sugarplum-';
+const CACHE = PREFIX + '@VERSION@';
 const FILES = [@FILES@].filter((f) => f !== 'sw.js');
 
 self.addEventListener('install', (e) => {
@@ -11,7 +13,7 @@ self.addEventListener('install', (e) => {
 
 self.addEventListener('activate', (e) => {
   e.waitUntil(caches.keys()
-    .then((keys) => Promise.all(keys.filter((k) => k !== CACHE).map((k) => caches.delete(k))))
+    .then((keys) => Promise.all(keys.filter((k) => k.startsWith(PREFIX) && k !== CACHE).map((k) => caches.delete(k))))
     .then(() => self.clients.claim()));
 });
 

@@ -2,7 +2,8 @@
 // played with touch events only, as on a phone: the menu, the recipe
 // choice, the syrup scene from start to Next, the phone's Back, the donut
 // unlocked through the video card and kept across a reload, offline play
-// from the service worker's copy, and a still frame against the desktop
+// from the service worker's copy (which leaves other caches alone), an
+// unusable address opening the menu, and a still frame against the desktop
 // renderer's picture of the same moment.
 //
 //   node --test tests/web/browser.test.mjs   (after tools/build-web.sh and
@@ -17,7 +18,7 @@ import { LONG, out, root, startBrowser } from './page.mjs';
 let site;
 before(async () => { site = await startBrowser(); });
 after(async () => { await site?.close(); });
-const open = (query) => site.open(query);
+const open = (query, options) => site.open(query, options);
 
 // --- the tests -------------------------------------------------------------------
 
@@ -111,6 +112,54 @@ test('after one visit the game starts offline', {timeout: 3 * LONG}, async () =>
   assert.match(manifest, /manifest\.webmanifest$/);
   await g.page.setOfflineMode(false);
   await g.page.close();
+});
+
+// On a shared host the origin's other caches are not the worker's to clear;
+// an older build's cache of the game's own is.
+test('the service worker clears only its own old caches', {timeout: 3 * LONG}, async () => {
+  const g = await open('?nosw', {fresh: true});
+  const keys = await g.page.evaluate(async () => {
+    await caches.open('neighbour');
+    await caches.open('sugarplum-old-build');
+    const reg = await navigator.serviceWorker.register('sw.js');
+    const w = reg.installing || reg.waiting || reg.active;
+    if (w.state !== 'activated')
+      await new Promise((ok) => w.addEventListener('statechange', () => w.state === 'activated' && ok()));
+    return caches.keys();
+  });
+  assert.ok(keys.includes('neighbour'), `another site's cache survives: ${keys}`);
+  assert.ok(!keys.includes('sugarplum-old-build'), `the old build's cache is gone: ${keys}`);
+  assert.equal(keys.filter((k) => k.startsWith('sugarplum-')).length, 1, `this build's cache is made: ${keys}`);
+  await g.page.browserContext().close();
+});
+
+// An address the game cannot use, typed or linked, still opens the game:
+// in the menu, with the reason on the console.
+test('a refused address starts in the menu and says why', {timeout: 10 * LONG}, async () => {
+  const cases = [
+    ['?scene=17', 'no scene with index 17 in the scene catalogue; starting in the menu'],
+    ['?scene=999', 'no scene with index 999 in the scene catalogue; starting in the menu'],
+    ['?scene=-1', '--scene expects a scene number, got "-1"; starting in the menu'],
+    ['?scene=abc', '--scene expects a scene number, got "abc"; starting in the menu'],
+    // 100 KB of it: more than a server takes by default.
+    ['?scene=' + '7'.repeat(100000),
+     `--scene expects a scene number, got "${'7'.repeat(40)}..."; starting in the menu`],
+    ['?after=soon', '--after expects seconds from 0 to 600, got "soon"; the game runs on'],
+  ];
+  const opens = async (g, query, why) => {
+    assert.equal(await g.scene(), 0, query.slice(0, 40));
+    assert.ok(g.logs.includes('sugarplum: ' + why), `${query.slice(0, 40)}: ${g.logs}`);
+    g.noErrors();
+    await g.page.browserContext().close();
+  };
+  for (const [query, why] of cases) await opens(await open(query, {fresh: true}), query, why);
+  // Past a megabyte no server takes it, but the offline copy opens it.
+  const g = await open('', {fresh: true});
+  await g.page.evaluate(() => navigator.serviceWorker.ready);
+  const huge = '?scene=' + '7'.repeat(1500000);
+  await g.page.goto(site.base + huge);
+  await g.started();
+  await opens(g, huge, cases[4][1]);
 });
 
 // The same moment on both renderers: the menu two seconds in. Art drawn by

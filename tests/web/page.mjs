@@ -37,11 +37,14 @@ export async function startBrowser() {
     async open(query = '', {fresh = false} = {}) {
       const page = await (fresh ? await browser.createBrowserContext() : browser).newPage();
       await page.setViewport(VIEWPORT);
-      const errors = [];
+      const errors = [], logs = [];
       page.on('pageerror', (e) => errors.push(e.message));
-      page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+      page.on('console', (m) => {
+        logs.push(m.text());
+        if (m.type() === 'error') errors.push(m.text());
+      });
       await page.goto(base + query);
-      const game = new Game(page, errors);
+      const game = new Game(page, errors, logs);
       await game.started();
       return game;
     },
@@ -55,9 +58,10 @@ export async function startBrowser() {
 // --- the page and its game -------------------------------------------------------
 
 export class Game {
-  constructor(page, errors) {
+  constructor(page, errors, logs) {
     this.page = page;
     this.errors = errors;
+    this.logs = logs;  // everything the page wrote to its console
   }
   cdp() { return (this._cdp ||= this.page.createCDPSession()); }
 

@@ -225,6 +225,14 @@ void tick() {
   reportFrame(page.engine->sceneIndex(), int(++page.drawn), int(page.steps));
 }
 
+// From the page's address, so anything may come. A value the game cannot
+// use is refused with a message, as on the desktop, but the page plays on:
+// from the menu, or without the hold.
+void refuse(const std::string& option, const std::string& value, const char* expected, const char* instead) {
+  emscripten_log(EM_LOG_CONSOLE | EM_LOG_WARN, "sugarplum: %s expects %s, got \"%s\"; %s", option.c_str(), expected,
+                 value.c_str(), instead);
+}
+
 bool openCanvas() {
   EmscriptenWebGLContextAttributes a;
   emscripten_webgl_init_context_attributes(&a);
@@ -272,17 +280,17 @@ EMSCRIPTEN_KEEPALIVE void sugarplum_stored() {
 int main(int argc, char** argv) {
   int scene = 0;
   for (int i = 1; i + 1 < argc; i += 2) {
-    std::string k = argv[i];
-    // From the page's address, so anything may come: out-of-range numbers
-    // are ignored rather than wrapped.
+    std::string k = argv[i], v = argv[i + 1];
     char* end = nullptr;
     if (k == "--scene") {
-      long n = std::strtol(argv[i + 1], &end, 10);
-      if (*end == 0 && n >= 0 && n <= 1000) scene = int(n);
+      long n = std::strtol(v.c_str(), &end, 10);
+      if (!v.empty() && *end == 0 && n >= 0 && n <= 1000) scene = int(n);
+      else refuse(k, v, "a scene number", "starting in the menu");
     }
     if (k == "--after") {
-      double t = std::strtod(argv[i + 1], &end);
-      if (*end == 0 && t >= 0 && t <= 600) page.holdAfter = long(t * 60 + 0.5);
+      double t = std::strtod(v.c_str(), &end);
+      if (!v.empty() && *end == 0 && t >= 0 && t <= 600) page.holdAfter = long(t * 60 + 0.5);
+      else refuse(k, v, "seconds from 0 to 600", "the game runs on");
     }
   }
   app::Options o = app::defaultOptions();
@@ -292,12 +300,16 @@ int main(int argc, char** argv) {
   o.headless = false;
   std::string err;
   page.engine = app::makeEngine(o, err);
-  page.firstScene = scene;
-  if (page.engine && (err = page.engine->loadScene(scene)).empty()) {
-  } else {
+  if (page.engine && scene != 0 && !(err = page.engine->loadScene(scene)).empty()) {
+    emscripten_log(EM_LOG_CONSOLE | EM_LOG_WARN, "sugarplum: %s; starting in the menu", err.c_str());
+    scene = 0;
+  }
+  if (page.engine && scene == 0) err = page.engine->loadScene(0);
+  if (!page.engine || !err.empty()) {
     emscripten_log(EM_LOG_ERROR, "sugarplum: %s", err.c_str());
     return 1;
   }
+  page.firstScene = scene;
   page.engine->log.setEchoErrors(true);
   if (!openCanvas()) {
     emscripten_log(EM_LOG_ERROR, "sugarplum: this browser has no WebGL 2");
