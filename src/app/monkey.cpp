@@ -156,10 +156,11 @@ int runMonkey(unsigned seed, std::optional<int> scene, int frames, const Options
     Script s;
     std::string err;
     if (!parseScript(file, text, s, err)) return std::cerr << err << "\n", 1;
-    int status = runInChild([&] { return int(runScript(s, opts, nullptr)); });
-    bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    std::optional<int> status = runInChild([&] { return int(runScript(s, opts, nullptr)); });
+    bool ok = status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
     std::cout << (ok ? "ok   " : "FAIL ") << "monkey seed " << seed << " scene " << n << ", " << frames << " frames";
-    if (WIFSIGNALED(status)) std::cout << " (" << describeExit(status) << ")";
+    if (!status) std::cout << " (not run)";
+    else if (WIFSIGNALED(*status)) std::cout << " (" << describeExit(*status) << ")";
     std::cout << "\n";
     if (ok) continue;
     worst = 1;

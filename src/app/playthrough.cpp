@@ -1,7 +1,7 @@
-// Sections: [words] splitting, numbers and excerpts of script text in messages; [shapes] usages such as
-// "drag TARGET X Y [SECONDS]" and matching words against them; [runner] the
-// actions on a headless engine; [table] every command, one row each;
-// [parse and run] the entry points.
+// Sections: [words] splitting, numbers, and the excerpts of script text that
+// messages quote; [shapes] usages such as "drag TARGET X Y [SECONDS]" and
+// matching words against them; [runner] the actions on a headless engine;
+// [table] every command, one row each; [parse and run] the entry points.
 #include "app/playthrough.h"
 
 #include <sys/wait.h>
@@ -400,7 +400,8 @@ class Runner {
     const char* edge[] = {"left", "right", "top", "bottom"};
     for (int i = 0; i < 4; ++i)
       if (cut[i] > kSlack)
-        fail("expected \"" + excerpt(name) + "\" wholly on screen, got it " + fmt(cut[i]) + " past the " + edge[i] + " edge");
+        fail("expected \"" + excerpt(name) + "\" wholly on screen, got it " + fmt(cut[i]) + " past the " + edge[i] +
+             " edge");
   }
   // The box of the sprites an object and its children show: a bottle is its
   // label, body and top. None when nothing shows.
@@ -605,7 +606,8 @@ std::string plainPngName(A a) {
   bool plain = n.size() > 4 && n.size() <= 100 && std::isalnum(static_cast<unsigned char>(n[0])) &&
                n.compare(n.size() - 4, 4, ".png") == 0 && n.find("..") == std::string::npos;
   for (char c : n) plain = plain && (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.');
-  return plain ? std::string() : "expected a plain file name of letters, digits, - _ and . ending in .png, got \"" + excerpt(n) + "\"";
+  if (plain) return {};
+  return "expected a plain file name of letters, digits, - _ and . ending in .png, got \"" + excerpt(n) + "\"";
 }
 
 // A state value must be of its field's type.
@@ -689,7 +691,8 @@ std::vector<CommandDef> table() {
       {"expect exists NAME", When::Check, [](Runner& r, A a) { r.object(a.text("NAME")); }},
       {"expect missing NAME", When::Check,
        [](Runner& r, A a) {
-         if (r.e().findAny(a.text("NAME"))) r.fail("expected \"" + excerpt(a.text("NAME")) + "\" to be missing, got it");
+         if (r.e().findAny(a.text("NAME")))
+           r.fail("expected \"" + excerpt(a.text("NAME")) + "\" to be missing, got it");
        }},
       {"expect active NAME", When::Check,
        [](Runner& r, A a) {
@@ -712,11 +715,13 @@ std::vector<CommandDef> table() {
       {"expect position NAME X|_ Y|_ [Z|_] [TOL]", When::Check,
        [](Runner& r, A a) { r.nearVec(excerpt(a.text("NAME")), r.object(a.text("NAME"))->position(), a); }},
       {"expect scale NAME X|_ Y|_ Z|_ [TOL]", When::Check,
-       [](Runner& r, A a) { r.nearVec(excerpt(a.text("NAME")) + " scale", r.object(a.text("NAME"))->localScale(), a); }},
+       [](Runner& r, A a) {
+         r.nearVec(excerpt(a.text("NAME")) + " scale", r.object(a.text("NAME"))->localScale(), a);
+       }},
       {"expect rotation NAME Z [TOL]", When::Check,
        [](Runner& r, A a) {
-         r.near(excerpt(a.text("NAME")) + " rotation", r.object(a.text("NAME"))->euler().z, a.at("Z"), a.number("TOL", 0.01f),
-                true);
+         r.near(excerpt(a.text("NAME")) + " rotation", r.object(a.text("NAME"))->euler().z, a.at("Z"),
+                a.number("TOL", 0.01f), true);
        }},
       {"expect sprite NAME SPRITE", When::Check,
        [](Runner& r, A a) {
@@ -877,10 +882,10 @@ std::string describeExit(int status) {
   return "killed by signal " + std::to_string(sig) + (name ? std::string(" (") + name + ")" : "");
 }
 
-int runInChild(const std::function<int()>& play) {
+std::optional<int> runInChild(const std::function<int()>& play) {
   std::fflush(nullptr);
   pid_t pid = fork();
-  if (pid < 0) return std::cerr << "cannot start a process: " << std::strerror(errno) << "\n", W_EXITCODE(2, 0);
+  if (pid < 0) return std::cerr << "cannot start a process: " << std::strerror(errno) << "\n", std::nullopt;
   if (pid == 0) {
     // Whatever happens, the child never returns into its caller's loop,
     // which would go on to run the parent's remaining work a second time.
@@ -934,11 +939,12 @@ int runPlaythroughs(const std::vector<std::string>& files, const Options& base, 
     }
     // Made here, once for all the scripts, not in each script's own process.
     if (screenshot && !base.noPixels && hasScreenshot(s)) screenshotFolder(base, err);
-    int status = runInChild([&] { return int(runScript(s, base, screenshot)); });
-    int code = WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+    std::optional<int> status = runInChild([&] { return int(runScript(s, base, screenshot)); });
+    bool exited = status && WIFEXITED(*status);
+    int code = exited ? WEXITSTATUS(*status) : 1;
     if (code == 0) std::cout << "ok   " << f << "\n";
-    else if (WIFEXITED(status)) std::cout << "FAIL " << f << "\n";
-    else std::cout << "FAIL " << f << ": " << describeExit(status) << "\n";
+    else if (exited) std::cout << "FAIL " << f << "\n";
+    else std::cout << "FAIL " << f << ": " << (status ? describeExit(*status) : "not run") << "\n";
     if (code == 2 || (code == 1 && worst == 0)) worst = code;
   }
   return worst;

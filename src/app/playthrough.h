@@ -75,10 +75,11 @@ RunResult runScript(const Script& s, const Options& base, const ScreenshotFn& sc
 // taken for a failed expectation.
 std::string describeExit(int waitStatus);
 
-// Runs `play` in a process of its own and returns its wait status. The
-// process ends with a normal exit, not _exit, so that its atexit handlers
-// run: the sanitizer build's leak check among them.
-int runInChild(const std::function<int()>& play);
+// Runs `play` in a process of its own and returns its wait status, none
+// when no process could be started. The process ends with a normal exit,
+// not _exit, so that its atexit handlers run: the sanitizer build's leak
+// check among them.
+std::optional<int> runInChild(const std::function<int()>& play);
 
 // Runs each file in its own process, as a new start of the app would.
 int runPlaythroughs(const std::vector<std::string>& files, const Options& base, const ScreenshotFn& screenshot);

@@ -4,6 +4,7 @@
 
 #include "app/playthrough.h"
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -209,7 +210,7 @@ TEST(PlaythroughRun, ChildrenEndWithANormalExit) {
   } cases[] = {
       {"a script", [&] { return runPlaythroughs({script.string()}, defaultOptions(), nullptr); }, 0},
       {"a monkey scene", [] { return runMonkey(1, 8, 20, defaultOptions()); }, 0},
-      {"a throw", [] { return WEXITSTATUS(runInChild([]() -> int { throw std::runtime_error("boom"); })); }, 1},
+      {"a throw", [] { return WEXITSTATUS(*runInChild([]() -> int { throw std::runtime_error("boom"); })); }, 1},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -241,6 +242,34 @@ TEST(PlaythroughRun, ChildrenEndWithANormalExit) {
     EXPECT_EQ(marks, "x");
   }
   fs::remove(script);
+}
+
+// Where no process can be started nothing was played, and that is no pass.
+TEST(PlaythroughRun, WhatCouldNotStartFails) {
+  namespace fs = std::filesystem;
+  fs::path script = fs::temp_directory_path() / ("sugarplum-nofork-" + std::to_string(getpid()) + ".play");
+  std::ofstream(script) << "start 8\nwait 0.1\n";
+  std::fflush(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    // Not one process more for this user; root is not held to the limit,
+    // so the helper becomes nobody first.
+    rlimit none{0, 0};
+    if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(77);
+    if (setrlimit(RLIMIT_NPROC, &none) != 0) _exit(77);
+    testing::internal::CaptureStdout();
+    int play = runPlaythroughs({script.string()}, defaultOptions(), nullptr);
+    int monkey = runMonkey(1, 8, 20, defaultOptions());
+    std::string said = testing::internal::GetCapturedStdout();
+    bool told = said.find("FAIL " + script.string() + ": not run") != std::string::npos &&
+                said.find("FAIL monkey seed 1 scene 8, 20 frames (not run)") != std::string::npos;
+    _exit(play == 1 && monkey == 1 && told ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  fs::remove(script);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot limit the processes of a user here";
+  EXPECT_EQ(describeExit(status), "exit status 0");
 }
 
 // A folder or an empty file given as a script is an error, not a pass.
