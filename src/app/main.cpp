@@ -48,7 +48,8 @@ Options:
   --seed N            seed of the random draws (default 1)
   --monkey SEED       random taps, drags, rubs, swipes and Back presses on
                       scene N (default: each scene in turn) for K frames
-                      (default 2000), checking the engine after every frame;
+                      (default 2000, at most 200000: under an hour of game
+                      time), checking the engine after every frame;
                       a failure prints the script that replays it
   --invariants        check the engine after every frame of --play scripts,
                       as the monkey does (a quit opens the first scene again)
@@ -145,7 +146,8 @@ bool parse(int argc, char** argv, Args& a) {
     } else if (s == "--frames") {
       long long n;
       if (!value(v)) return false;
-      if (!readInt(v, 1, 10'000'000, n)) return refuse(s, v, "a frame count from 1 to 10000000");
+      if (!readInt(v, 1, app::kMaxMonkeyFrames, n))
+        return refuse(s, v, ("a frame count from 1 to " + std::to_string(app::kMaxMonkeyFrames)).c_str());
       a.monkeyFrames = int(n);
     } else if (s == "--invariants") {
       a.opts.frameCheck = app::checkInvariants;

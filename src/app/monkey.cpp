@@ -1,7 +1,6 @@
 #include "app/monkey.h"
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -147,6 +146,9 @@ int runMonkey(unsigned seed, std::optional<int> scene, int frames, const Options
     if (!e) return std::cerr << "sugarplum: " << err << "\n", 1;
     for (auto& entry : e->scenes()) scenes.push_back(entry.index);
   }
+  // A monkey that played nothing has checked nothing: that is no pass.
+  if (scenes.empty()) return std::cerr << "sugarplum: the monkey played no frame: the catalogue lists no scenes\n", 1;
+  if (frames < 1) return std::cerr << "sugarplum: the monkey played no frame: it was given none to play\n", 1;
   Options opts = base;
   opts.frameCheck = checkInvariants;
   opts.reopenOnQuit = true;
@@ -157,14 +159,11 @@ int runMonkey(unsigned seed, std::optional<int> scene, int frames, const Options
     Script s;
     std::string err;
     if (!parseScript(file, text, s, err)) return std::cerr << err << "\n", 1;
-    std::fflush(nullptr);
-    pid_t pid = fork();
-    if (pid == 0) _exit(int(runScript(s, opts, nullptr)));
-    int status = 0;
-    waitpid(pid, &status, 0);
-    bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    std::optional<int> status = runInChild([&] { return int(runScript(s, opts, nullptr)); });
+    bool ok = status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
     std::cout << (ok ? "ok   " : "FAIL ") << "monkey seed " << seed << " scene " << n << ", " << frames << " frames";
-    if (WIFSIGNALED(status)) std::cout << " (killed by signal " << WTERMSIG(status) << ")";
+    if (!status) std::cout << " (not run)";
+    else if (WIFSIGNALED(*status)) std::cout << " (" << describeExit(*status) << ")";
     std::cout << "\n";
     if (ok) continue;
     worst = 1;

@@ -14,6 +14,11 @@ namespace app {
 // exceed platform::kMaxSceneObjects, or a tween targets a destroyed object.
 std::string checkInvariants(platform::Engine& e);
 
+// The most frames one scene's monkey plays: its script, which may run a
+// step past `frames`, stays within a script's hour of game time, so that a
+// failing seed replays with --play.
+constexpr int kMaxMonkeyFrames = 200000;
+
 // A script that starts scene `scene` and plays about `frames` frames of
 // random input drawn from `seed`; the same arguments give the same script.
 std::string monkeyScript(unsigned seed, int scene, int frames, const Options& base);

@@ -1,7 +1,7 @@
-// Sections: [words] splitting and numbers; [shapes] usages such as
-// "drag TARGET X Y [SECONDS]" and matching words against them; [runner] the
-// actions on a headless engine; [table] every command, one row each;
-// [parse and run] the entry points.
+// Sections: [words] splitting, numbers, and the excerpts of script text that
+// messages quote; [shapes] usages such as "drag TARGET X Y [SECONDS]" and
+// matching words against them; [runner] the actions on a headless engine;
+// [table] every command, one row each; [parse and run] the entry points.
 #include "app/playthrough.h"
 
 #include <sys/wait.h>
@@ -47,6 +47,24 @@ bool readInt(const std::string& s, double& out) {
   long long v = std::strtoll(s.c_str(), &end, 10);
   out = double(v);
   return *end == 0 && errno == 0 && v >= INT_MIN && v <= INT_MAX;
+}
+
+// The length of the well-formed UTF-8 sequence at `i` of a printable
+// character, or 0: a stray byte, an overlong form, a surrogate, or one of the
+// C1 controls that some terminals take as the start of an escape.
+size_t printableUtf8(std::string_view s, size_t i) {
+  unsigned char c = s[i];
+  size_t more = c >= 0xC2 && c <= 0xDF ? 1 : c >= 0xE0 && c <= 0xEF ? 2 : c >= 0xF0 && c <= 0xF4 ? 3 : 0;
+  if (more == 0 || s.size() - i <= more) return 0;
+  unsigned cp = c & (0x3F >> more);
+  for (size_t k = 1; k <= more; ++k) {
+    unsigned char b = s[i + k];
+    if ((b & 0xC0) != 0x80) return 0;
+    cp = cp << 6 | (b & 0x3F);
+  }
+  static constexpr unsigned kLeast[] = {0, 0x80, 0x800, 0x10000};
+  if (cp < kLeast[more] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) || cp <= 0x9F) return 0;
+  return more + 1;
 }
 
 // Splits a line into words; "quoted words" keep their spaces.
@@ -120,6 +138,26 @@ Kind kindOf(const std::string& name) { return placeholder(name).kind; }
 
 }  // namespace
 
+std::string excerpt(std::string_view s) {
+  constexpr size_t kShown = 80;
+  std::string out;
+  size_t shown = 0;
+  for (size_t i = 0; i < s.size(); ++shown) {
+    if (shown == kShown) return out + "…";
+    unsigned char c = s[i];
+    if (c >= 0x20 && c < 0x7F) {
+      out += char(c), ++i;
+    } else if (size_t n = printableUtf8(s, i)) {
+      out.append(s.substr(i, n)), i += n;
+    } else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02x", c);
+      out += hex, ++i;
+    }
+  }
+  return out;
+}
+
 // One argument of a usage: "X", "[SECONDS]", "left|right" or "X|_".
 struct Token {
   bool optional = false;
@@ -141,19 +179,22 @@ struct CommandDef {
   using Run = std::function<void(Runner&, const Args&)>;
   // Further checks at parse time; returns what is wrong, or empty.
   using Check = std::function<std::string(const Args&)>;
-  CommandDef(std::string usage, When when, Run run, Check check = nullptr);
+  // The frames of game time the command plays (none when not given).
+  using Plays = std::function<long long(const Args&)>;
+  CommandDef(std::string usage, When when, Run run, Check check = nullptr, Plays plays = nullptr);
 
   std::string usage;  // "drag TARGET X Y [SECONDS]"; the shape and the help text
   When when;
   Run run;
   Check check;
+  Plays plays;
   // From the usage: the leading words that name the command, then the rest.
   std::vector<std::string> name;
   std::vector<Token> tokens;
 };
 
-CommandDef::CommandDef(std::string u, When w, Run r, Check c)
-    : usage(std::move(u)), when(w), run(std::move(r)), check(std::move(c)) {
+CommandDef::CommandDef(std::string u, When w, Run r, Check c, Plays p)
+    : usage(std::move(u)), when(w), run(std::move(r)), check(std::move(c)), plays(std::move(p)) {
   std::istringstream in(usage);
   std::string word;
   while (in >> word) {
@@ -320,6 +361,9 @@ class Runner {
     }
   }
   static int framesFor(float seconds) { return std::max(0, int(std::lround(seconds * 60.0))); }
+  // A move, a drag's move and a held Back last at least a frame.
+  static int heldFrames(float seconds) { return std::max(1, framesFor(seconds)); }
+  static constexpr float kSwipeSeconds = 0.2f;
 
   // Input goes through the engine's input queue, as a backend's does.
   void pointer(bool down, Vec3 world) {
@@ -341,7 +385,7 @@ class Runner {
       return *a.point;
     }
     std::optional<Vec3> at = platform::fingerPoint(e().camera, *object(a.text));
-    if (!at) fail(a.text + " is off screen");
+    if (!at) fail(excerpt(a.text) + " is off screen");
     return *at;
   }
 
@@ -356,7 +400,8 @@ class Runner {
     const char* edge[] = {"left", "right", "top", "bottom"};
     for (int i = 0; i < 4; ++i)
       if (cut[i] > kSlack)
-        fail("expected \"" + name + "\" wholly on screen, got it " + fmt(cut[i]) + " past the " + edge[i] + " edge");
+        fail("expected \"" + excerpt(name) + "\" wholly on screen, got it " + fmt(cut[i]) + " past the " + edge[i] +
+             " edge");
   }
   // The box of the sprites an object and its children show: a bottle is its
   // label, body and top. None when nothing shows.
@@ -384,7 +429,7 @@ class Runner {
 
   void move(Vec3 to, float seconds) {
     Vec3 from = pos_;
-    int n = std::max(1, framesFor(seconds));
+    int n = heldFrames(seconds);
     for (int i = 1; i <= n; ++i) {
       pointer(true, platform::lerp(from, to, float(i) / float(n)));
       frames(1);
@@ -411,13 +456,13 @@ class Runner {
     auto& cam = e().camera;
     Vec3 centre = cam.screenToWorld({cam.screenSize.x / 2, cam.screenSize.y / 2, 0});
     press(centre);
-    move({centre.x + 0.3f * cam.worldWidth() * (left ? -1 : 1), centre.y, 0}, 0.2f);
+    move({centre.x + 0.3f * cam.worldWidth() * (left ? -1 : 1), centre.y, 0}, kSwipeSeconds);
     release();
   }
 
   void back(float seconds) {
     e().inputFeed.key(platform::kKeyBack, true);
-    frames(std::max(1, framesFor(seconds)));
+    frames(heldFrames(seconds));
     e().inputFeed.key(platform::kKeyBack, false);
     frames(1);
   }
@@ -431,7 +476,7 @@ class Runner {
         ok = e().invokeOnType(name, op, arg);
     });
     frames(1);
-    if (!ok) fail("expected \"" + name + "\" to offer " + op + ", got none");
+    if (!ok) fail("expected \"" + excerpt(name) + "\" to offer " + excerpt(op) + ", got none");
   }
 
   void screenshot(const std::string& name) {
@@ -447,13 +492,13 @@ class Runner {
 
   GameObject* object(const std::string& name) {
     GameObject* o = e().findAny(name);
-    if (!o) fail("expected object \"" + name + "\" to exist, got none");
+    if (!o) fail("expected object \"" + excerpt(name) + "\" to exist, got none");
     return o;
   }
   template <typename C>
   C* component(const std::string& name, const char* what) {
     auto* c = object(name)->get<C>();
-    if (!c) fail("expected \"" + name + "\" to have " + what + ", got none");
+    if (!c) fail("expected \"" + excerpt(name) + "\" to have " + what + ", got none");
     return c;
   }
 
@@ -468,7 +513,7 @@ class Runner {
     if (want.text == "_") return;
     float w = float(want.number);
     float diff = angle ? std::fabs(platform::deltaDegrees(got, w)) : std::fabs(got - w);
-    if (diff > tol) fail("expected " + what + " " + want.text + ", got " + fmt(got));
+    if (diff > tol) fail("expected " + what + " " + excerpt(want.text) + ", got " + fmt(got));
   }
   void nearVec(const std::string& what, Vec3 got, const Args& a) {
     float tol = a.number("TOL", 0.01f);
@@ -477,10 +522,10 @@ class Runner {
     if (a.has("Z")) near(what + " z", got.z, a.at("Z"), tol);
   }
   void same(const std::string& what, const std::string& got, const std::string& want) {
-    if (got != want) fail("expected " + what + " " + want + ", got " + got);
+    if (got != want) fail("expected " + what + " " + excerpt(want) + ", got " + excerpt(got));
   }
   void flag(const std::string& name, bool got, bool want, const char* yes, const char* no) {
-    if (got != want) fail("expected \"" + name + "\" " + (want ? yes : no) + ", got " + (got ? yes : no));
+    if (got != want) fail("expected \"" + excerpt(name) + "\" " + (want ? yes : no) + ", got " + (got ? yes : no));
   }
 
   static std::string stateText(const frame::GameManager::Field& f) {
@@ -509,10 +554,11 @@ class Runner {
   void expectLog(const std::string& text, std::optional<platform::LogLevel> level) {
     if (findLog(text, level)) return;
     const auto& lines = e().log.lines();
-    fail("expected log \"" + text + "\", got " + (lines.empty() ? "nothing" : "\"" + lines.back().text + "\" last"));
+    fail("expected log \"" + excerpt(text) + "\", got " +
+         (lines.empty() ? "nothing" : "\"" + excerpt(lines.back().text) + "\" last"));
   }
   void expectNoLog(const std::string& text) {
-    if (findLog(text, std::nullopt)) fail("expected no log \"" + text + "\", got it");
+    if (findLog(text, std::nullopt)) fail("expected no log \"" + excerpt(text) + "\", got it");
   }
 
   std::vector<std::pair<std::string, int>> prefs;
@@ -561,7 +607,8 @@ std::string plainPngName(A a) {
   bool plain = n.size() > 4 && n.size() <= 100 && std::isalnum(static_cast<unsigned char>(n[0])) &&
                n.compare(n.size() - 4, 4, ".png") == 0 && n.find("..") == std::string::npos;
   for (char c : n) plain = plain && (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.');
-  return plain ? std::string() : "expected a plain file name of letters, digits, - _ and . ending in .png, got \"" + n + "\"";
+  if (plain) return {};
+  return "expected a plain file name of letters, digits, - _ and . ending in .png, got \"" + excerpt(n) + "\"";
 }
 
 // A state value must be of its field's type.
@@ -571,7 +618,7 @@ std::string stateValueFits(A a) {
   double v;
   const std::string& w = a.text("VALUE");
   if (isBool ? (w == "true" || w == "false") : readInt(w, v)) return {};
-  return a.text("FIELD") + (isBool ? " is true or false" : " is an integer") + ", got " + w;
+  return a.text("FIELD") + (isBool ? " is true or false" : " is an integer") + ", got " + excerpt(w);
 }
 
 std::vector<CommandDef> table() {
@@ -600,36 +647,49 @@ std::vector<CommandDef> table() {
          r.applySettings();
        }},
       // playing
-      {"wait SECONDS", When::Action, [](Runner& r, A a) { r.frames(Runner::framesFor(a.number("SECONDS", 0))); }},
-      {"frames N", When::Action, [](Runner& r, A a) { r.frames(a.integer("N", 0)); }},
-      {"tap TARGET", When::Action, [](Runner& r, A a) { r.press(r.target(a.at("TARGET"))), r.release(); }},
-      {"press TARGET", When::Action, [](Runner& r, A a) { r.press(r.target(a.at("TARGET"))); }},
+      // Each row that plays game time says how much (a press and a release
+      // are a frame each), so that a script's total is known before it runs.
+      {"wait SECONDS", When::Action, [](Runner& r, A a) { r.frames(Runner::framesFor(a.number("SECONDS", 0))); },
+       nullptr, [](A a) { return Runner::framesFor(a.number("SECONDS", 0)); }},
+      {"frames N", When::Action, [](Runner& r, A a) { r.frames(a.integer("N", 0)); }, nullptr,
+       [](A a) { return a.integer("N", 0); }},
+      {"tap TARGET", When::Action, [](Runner& r, A a) { r.press(r.target(a.at("TARGET"))), r.release(); }, nullptr,
+       [](A) { return 2; }},
+      {"press TARGET", When::Action, [](Runner& r, A a) { r.press(r.target(a.at("TARGET"))); }, nullptr,
+       [](A) { return 1; }},
       {"move X Y [SECONDS]", When::Action,
-       [](Runner& r, A a) { r.move({a.number("X", 0), a.number("Y", 0), 0}, a.number("SECONDS", 0.5f)); }},
-      {"release", When::Action, [](Runner& r, A) { r.release(); }},
+       [](Runner& r, A a) { r.move({a.number("X", 0), a.number("Y", 0), 0}, a.number("SECONDS", 0.5f)); }, nullptr,
+       [](A a) { return Runner::heldFrames(a.number("SECONDS", 0.5f)); }},
+      {"release", When::Action, [](Runner& r, A) { r.release(); }, nullptr, [](A) { return 1; }},
       {"drag TARGET X Y [SECONDS]", When::Action,
        [](Runner& r, A a) {
          r.press(r.target(a.at("TARGET")));
          r.move({a.number("X", 0), a.number("Y", 0), 0}, a.number("SECONDS", 0.5f));
          r.release();
-       }},
+       },
+       nullptr, [](A a) { return 1 + Runner::heldFrames(a.number("SECONDS", 0.5f)) + 1; }},
       // A fast flick: the finger lifts in the same frame as its one move.
       {"flick TARGET X Y", When::Action,
        [](Runner& r, A a) {
          r.press(r.target(a.at("TARGET")));
          r.pointer(false, {a.number("X", 0), a.number("Y", 0), 0});
          r.frames(1);
-       }},
+       },
+       nullptr, [](A) { return 2; }},
       {"rub TARGET DX DY SECONDS", When::Action,
        [](Runner& r, A a) {
          r.rub(r.target(a.at("TARGET")), {a.number("DX", 0), a.number("DY", 0), 0}, a.number("SECONDS", 0));
-       }},
-      {"swipe left|right", When::Action, [](Runner& r, A a) { r.swipe(a.text("left|right") == "left"); }},
-      {"back [SECONDS]", When::Action, [](Runner& r, A a) { r.back(a.number("SECONDS", 0)); }},
+       },
+       nullptr, [](A a) { return 1 + Runner::framesFor(a.number("SECONDS", 0)) + 1; }},
+      {"swipe left|right", When::Action, [](Runner& r, A a) { r.swipe(a.text("left|right") == "left"); }, nullptr,
+       [](A) { return 1 + Runner::heldFrames(Runner::kSwipeSeconds) + 1; }},
+      {"back [SECONDS]", When::Action, [](Runner& r, A a) { r.back(a.number("SECONDS", 0)); }, nullptr,
+       [](A a) { return Runner::heldFrames(a.number("SECONDS", 0)) + 1; }},
       {"call NAME OP [INT]", When::Action,
        [](Runner& r, A a) {
          r.call(a.text("NAME"), a.text("OP"), a.has("INT") ? std::optional<int>(a.integer("INT", 0)) : std::nullopt);
-       }},
+       },
+       nullptr, [](A) { return 1; }},
       {"screenshot NAME", When::Action, [](Runner& r, A a) { r.screenshot(a.text("NAME")); }, plainPngName},
       // The window or app going away and coming back: the game pauses.
       {"focus lost|back", When::Action, [](Runner& r, A a) { r.e().setFocused(a.text("lost|back") == "back"); }},
@@ -639,7 +699,8 @@ std::vector<CommandDef> table() {
       {"expect exists NAME", When::Check, [](Runner& r, A a) { r.object(a.text("NAME")); }},
       {"expect missing NAME", When::Check,
        [](Runner& r, A a) {
-         if (r.e().findAny(a.text("NAME"))) r.fail("expected \"" + a.text("NAME") + "\" to be missing, got it");
+         if (r.e().findAny(a.text("NAME")))
+           r.fail("expected \"" + excerpt(a.text("NAME")) + "\" to be missing, got it");
        }},
       {"expect active NAME", When::Check,
        [](Runner& r, A a) {
@@ -656,17 +717,19 @@ std::vector<CommandDef> table() {
        stateValueFits},
       {"expect prefs KEY INT", When::Check,
        [](Runner& r, A a) {
-         r.same("prefs " + a.text("KEY"), std::to_string(r.e().store().getInt(a.text("KEY"))),
+         r.same("prefs " + excerpt(a.text("KEY")), std::to_string(r.e().store().getInt(a.text("KEY"))),
                 std::to_string(a.integer("INT", 0)));
        }},
       {"expect position NAME X|_ Y|_ [Z|_] [TOL]", When::Check,
-       [](Runner& r, A a) { r.nearVec(a.text("NAME"), r.object(a.text("NAME"))->position(), a); }},
+       [](Runner& r, A a) { r.nearVec(excerpt(a.text("NAME")), r.object(a.text("NAME"))->position(), a); }},
       {"expect scale NAME X|_ Y|_ Z|_ [TOL]", When::Check,
-       [](Runner& r, A a) { r.nearVec(a.text("NAME") + " scale", r.object(a.text("NAME"))->localScale(), a); }},
+       [](Runner& r, A a) {
+         r.nearVec(excerpt(a.text("NAME")) + " scale", r.object(a.text("NAME"))->localScale(), a);
+       }},
       {"expect rotation NAME Z [TOL]", When::Check,
        [](Runner& r, A a) {
-         r.near(a.text("NAME") + " rotation", r.object(a.text("NAME"))->euler().z, a.at("Z"), a.number("TOL", 0.01f),
-                true);
+         r.near(excerpt(a.text("NAME")) + " rotation", r.object(a.text("NAME"))->euler().z, a.at("Z"),
+                a.number("TOL", 0.01f), true);
        }},
       {"expect sprite NAME SPRITE", When::Check,
        [](Runner& r, A a) {
@@ -680,18 +743,18 @@ std::vector<CommandDef> table() {
       {"expect alpha NAME ALPHA [TOL]", When::Check,
        [](Runner& r, A a) {
          auto* s = r.component<platform::SpriteRenderer>(a.text("NAME"), "a sprite");
-         r.near(a.text("NAME") + " alpha", s->color().a, a.at("ALPHA"), a.number("TOL", 0.01f));
+         r.near(excerpt(a.text("NAME")) + " alpha", s->color().a, a.at("ALPHA"), a.number("TOL", 0.01f));
        }},
       {"expect volume NAME VOLUME [TOL]", When::Check,
        [](Runner& r, A a) {
          auto* s = r.component<platform::AudioSource>(a.text("NAME"), "an audio source");
-         r.near(a.text("NAME") + " volume", s->heardVolume(), a.at("VOLUME"), a.number("TOL", 0.01f));
+         r.near(excerpt(a.text("NAME")) + " volume", s->heardVolume(), a.at("VOLUME"), a.number("TOL", 0.01f));
        }},
       {"expect onscreen NAME", When::Check, [](Runner& r, A a) { r.expectOnScreen(a.text("NAME")); }},
       {"expect playing NAME", When::Check,
        [](Runner& r, A a) {
          auto* s = r.component<platform::AudioSource>(a.text("NAME"), "an audio source");
-         if (!s->isPlaying()) r.fail("expected \"" + a.text("NAME") + "\" playing, got it silent");
+         if (!s->isPlaying()) r.fail("expected \"" + excerpt(a.text("NAME")) + "\" playing, got it silent");
        }},
       {"expect enabled NAME", When::Check,
        [](Runner& r, A a) {
@@ -707,7 +770,7 @@ std::vector<CommandDef> table() {
       {"expect squashed NAME", When::Check,
        [](Runner& r, A a) {
          platform::Vec2 k = r.component<platform::Button>(a.text("NAME"), "a button")->squash(r.e().time());
-         if (!(k.x > 1 && k.y < 1)) r.fail("expected \"" + a.text("NAME") + "\" squashed, got it at rest");
+         if (!(k.x > 1 && k.y < 1)) r.fail("expected \"" + excerpt(a.text("NAME")) + "\" squashed, got it at rest");
        }},
       {"expect log [info|warning|error] TEXT", When::Check,
        [](Runner& r, A a) { r.expectLog(a.text("TEXT"), logLevel(a)); }},
@@ -715,9 +778,9 @@ std::vector<CommandDef> table() {
       {"expect url TEXT", When::Check,
        [](Runner& r, A a) {
          auto& urls = r.e().system.openedUrls();
-         if (urls.empty()) r.fail("expected a URL containing " + a.text("TEXT") + ", got none");
+         if (urls.empty()) r.fail("expected a URL containing " + excerpt(a.text("TEXT")) + ", got none");
          if (urls.back().find(a.text("TEXT")) == std::string::npos)
-           r.fail("expected a URL containing " + a.text("TEXT") + ", got another one");
+           r.fail("expected a URL containing " + excerpt(a.text("TEXT")) + ", got another one");
        }},
       {"expect quit", When::Check,
        [](Runner& r, A) {
@@ -741,8 +804,8 @@ const CommandDef* findRow(const std::vector<std::string>& w, std::string& error)
     if (w.size() > 1 && w[1] == row.name[1]) return &row;
     others += (others.empty() ? "" : ", ") + row.name[1];
   }
-  if (others.empty()) error = "unknown command \"" + w[0] + "\"";
-  else error = "unknown " + w[0] + " \"" + (w.size() > 1 ? w[1] : "") + "\"; known: " + others;
+  if (others.empty()) error = "unknown command \"" + excerpt(w[0]) + "\"";
+  else error = "unknown " + w[0] + " \"" + excerpt(w.size() > 1 ? w[1] : "") + "\"; known: " + others;
   return nullptr;
 }
 
@@ -752,28 +815,40 @@ const CommandDef* findRow(const std::vector<std::string>& w, std::string& error)
 
 bool parseScript(const std::string& file, const std::string& text, Script& out, std::string& error) {
   out.file = file;
-  std::istringstream in(text);
-  std::string line;
   int n = 0;
   bool started = false;
   auto fail = [&](const std::string& what) {
     error = file + ":" + std::to_string(n) + ": " + what;
     return false;
   };
-  while (std::getline(in, line)) {
+  // Sized before it is split, so that a huge file costs no more than itself.
+  if (text.size() > kMaxScriptBytes)
+    return fail("a script of " + std::to_string(text.size()) + " bytes; at most " + std::to_string(kMaxScriptBytes) +
+                " (1 MiB)");
+  std::string_view rest = text;
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";  // written by editors that mark UTF-8
+  if (rest.substr(0, kByteOrderMark.size()) == kByteOrderMark) rest.remove_prefix(kByteOrderMark.size());
+  while (!rest.empty()) {
     ++n;
-    if (!line.empty() && line.back() == '\r') line.pop_back();  // written on Windows
+    size_t eol = rest.find('\n');
+    std::string_view line = rest.substr(0, eol);
+    rest.remove_prefix(eol == std::string_view::npos ? rest.size() : eol + 1);
+    if (line.size() > kMaxLineBytes)
+      return fail("a line of " + std::to_string(line.size()) + " bytes; at most " + std::to_string(kMaxLineBytes));
+    // Would end a word early where the text is handed on as a C string.
+    if (line.find('\0') != std::string_view::npos) return fail("a NUL byte: a script is text");
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // written on Windows
     Command c;
     c.line = n;
     std::string err;
-    if (!split(line, c.words, err)) return fail(err);
+    if (!split(std::string(line), c.words, err)) return fail(err);
     if (c.words.empty()) continue;
     c.def = findRow(c.words, err);
     if (!c.def) return fail(err);
     std::string got;
     for (auto& w : c.words) got += (got.empty() ? "" : " ") + w;
     if (!match(c.def->tokens, 0, c.words, c.def->name.size(), c.args))
-      return fail("expected " + c.def->usage + ", got \"" + got + "\"");
+      return fail("expected " + c.def->usage + ", got \"" + excerpt(got) + "\"");
     if (c.def->check)
       if (std::string why = c.def->check(c.args); !why.empty()) return fail(why);
     switch (c.def->when) {
@@ -790,6 +865,10 @@ bool parseScript(const std::string& file, const std::string& text, Script& out, 
         break;
       case When::Anytime: break;
     }
+    if (c.def->plays) out.frames += c.def->plays(c.args);
+    if (out.frames > kMaxScriptFrames)
+      return fail("the script plays more than an hour of game time (" + std::to_string(kMaxScriptFrames) +
+                  " frames at 60 a second)");
     out.commands.push_back(std::move(c));
   }
   if (out.commands.empty()) {
@@ -818,6 +897,29 @@ std::string describeExit(int status) {
   return "killed by signal " + std::to_string(sig) + (name ? std::string(" (") + name + ")" : "");
 }
 
+std::optional<int> runInChild(const std::function<int()>& play) {
+  std::fflush(nullptr);
+  pid_t pid = fork();
+  if (pid < 0) return std::cerr << "cannot start a process: " << std::strerror(errno) << "\n", std::nullopt;
+  if (pid == 0) {
+    // Whatever happens, the child never returns into its caller's loop,
+    // which would go on to run the parent's remaining work a second time.
+    int code = 1;
+    try {
+      code = play();
+    } catch (const std::exception& e) {
+      std::cerr << "stopped by an exception: " << e.what() << "\n";
+    } catch (...) {
+      std::cerr << "stopped by an exception\n";
+    }
+    std::exit(code);
+  }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return status;
+}
+
 namespace {
 bool hasScreenshot(const Script& s) {
   for (auto& c : s.commands)
@@ -838,16 +940,12 @@ int runPlaythroughs(const std::vector<std::string>& files, const Options& base, 
     }
     // Made here, once for all the scripts, not in each script's own process.
     if (screenshot && !base.noPixels && hasScreenshot(s)) screenshotFolder(base, err);
-    std::fflush(nullptr);
-    pid_t pid = fork();
-    if (pid == 0) _exit(int(runScript(s, base, screenshot)));
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    int code = WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+    std::optional<int> status = runInChild([&] { return int(runScript(s, base, screenshot)); });
+    bool exited = status && WIFEXITED(*status);
+    int code = exited ? WEXITSTATUS(*status) : 1;
     if (code == 0) std::cout << "ok   " << f << "\n";
-    else if (WIFEXITED(status)) std::cout << "FAIL " << f << "\n";
-    else std::cout << "FAIL " << f << ": " << describeExit(status) << "\n";
+    else if (exited) std::cout << "FAIL " << f << "\n";
+    else std::cout << "FAIL " << f << ": " << (status ? describeExit(*status) : "not run") << "\n";
     if (code == 2 || (code == 1 && worst == 0)) worst = code;
   }
   return worst;

@@ -4,6 +4,7 @@
 
 #include "app/playthrough.h"
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,15 +12,26 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <stdexcept>
+
+#include "app/monkey.h"
 
 namespace app {
 namespace {
 
+std::string repeat(const std::string& s, int n) {
+  std::string out;
+  while (n-- > 0) out += s;
+  return out;
+}
+
 TEST(PlaythroughParse, MalformedLinesAreRefusedWithFileAndLine) {
+  using namespace std::string_literals;
   struct Case {
-    const char* line;  // the script's second line, after `start 8`
-    const char* message;
+    std::string line;  // the script's second line, after `start 8`
+    std::string message;
   } cases[] = {
       {"jump", R"(t.play:2: unknown command "jump")"},
       {"wait", "t.play:2: expected wait SECONDS, got \"wait\""},
@@ -70,12 +82,20 @@ TEST(PlaythroughParse, MalformedLinesAreRefusedWithFileAndLine) {
       {"expect alpha Milk 2", "t.play:2: expected expect alpha NAME ALPHA [TOL]"},
       {"drag Milk 1e30 0", "t.play:2: expected drag TARGET X Y [SECONDS]"},
       {"drag 1e30 0 1 1", "t.play:2: expected drag TARGET X Y [SECONDS]"},
+      // text a strtod or a C string would stop reading at
+      {"wait 1\0junk"s, "t.play:2: a NUL byte"},
+      {"tap Milk\0"s, "t.play:2: a NUL byte"},
+      // what a message quotes of a line is short and cannot drive a terminal
+      {"jump\x1b]0;owned\x07\x1b[2J", R"(t.play:2: unknown command "jump\x1b]0;owned\x07\x1b[2J")"},
+      {"swipe \xff\xc2\x9b \"\x7f\t.\"", R"(got "swipe \xff\xc2\x9b \x7f\x09.")"},  // not UTF-8, a C1 control, DEL, tab
+      {"swipe crème", R"(got "swipe crème")"},
+      {"swipe " + repeat("é", 200), "got \"swipe " + repeat("é", 74) + "…\""},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.line);
     Script s;
     std::string err;
-    EXPECT_FALSE(parseScript("t.play", std::string("start 8\n") + c.line + "\nwait 1\n", s, err));
+    EXPECT_FALSE(parseScript("t.play", "start 8\n" + c.line + "\nwait 1\n", s, err));
     EXPECT_NE(err.find(c.message), std::string::npos) << err;
   }
 }
@@ -98,6 +118,39 @@ TEST(PlaythroughParse, SetupNumbersThatDoNotFitAreRefused) {
     std::string err;
     EXPECT_FALSE(parseScript("t.play", c.script, s, err));
     EXPECT_NE(err.find(c.message), std::string::npos) << err;
+  }
+}
+
+// A script is read whole and played to its end, so its size, its lines and
+// the game time it asks for are bounded, each up to its limit inclusive.
+TEST(PlaythroughParse, SizeLinesAndGameTimeAreBounded) {
+  const std::string start = "start 8\n";
+  auto padded = [&](size_t bytes) {
+    std::string s = start;
+    while (s.size() < bytes) s += std::string(std::min<size_t>(bytes - s.size(), 100) - 1, '#') + "\n";
+    return s;
+  };
+  auto comment = [&](size_t bytes) { return start + "#" + std::string(bytes - 1, ' ') + "\n"; };
+  const std::string hour = start + repeat("frames 36000\n", 6);  // kMaxScriptFrames exactly
+  struct Case {
+    std::string script;
+    std::string message;  // empty: parses
+  } cases[] = {
+      {padded(kMaxScriptBytes), ""},
+      {padded(kMaxScriptBytes + 1), "t.play:0: a script of 1048577 bytes; at most 1048576 (1 MiB)"},
+      {comment(kMaxLineBytes), ""},
+      {comment(kMaxLineBytes + 1), "t.play:2: a line of 4097 bytes; at most 4096"},
+      {hour, ""},
+      {hour + "frames 1\n", "t.play:8: the script plays more than an hour of game time (216000 frames at 60 a second)"},
+      {start + repeat("wait 600\n", 6) + "tap 0 0\n", "t.play:8: the script plays more than an hour"},
+      {start + repeat("drag 0 0 1 1 600\n", 6), "t.play:7: the script plays more than an hour"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.message.empty() ? "parses" : c.message);
+    Script s;
+    std::string err;
+    EXPECT_EQ(parseScript("t.play", c.script, s, err), c.message.empty()) << err;
+    EXPECT_EQ(err.substr(0, c.message.size()), c.message);
   }
 }
 
@@ -135,6 +188,88 @@ TEST(PlaythroughRun, ExitsAreToldApartFromSignals) {
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     EXPECT_EQ(describeExit(status), c.says);
   }
+}
+
+int exitMarks = -1;  // the write end of a pipe that each normal exit marks
+void markExit() {
+  if (write(exitMarks, "x", 1) < 0) std::abort();
+}
+
+// Each script and each monkey scene plays in a process that ends with a
+// normal exit, so that the leak check of the sanitizer build, run at exit,
+// covers what it played; nor does a child that throws run on in its
+// caller's code.
+TEST(PlaythroughRun, ChildrenEndWithANormalExit) {
+  namespace fs = std::filesystem;
+  fs::path script = fs::temp_directory_path() / ("sugarplum-exit-" + std::to_string(getpid()) + ".play");
+  std::ofstream(script) << "start 8\nwait 0.1\n";
+  struct Case {
+    const char* what;
+    std::function<int()> run;
+    int code;
+  } cases[] = {
+      {"a script", [&] { return runPlaythroughs({script.string()}, defaultOptions(), nullptr); }, 0},
+      {"a monkey scene", [] { return runMonkey(1, 8, 20, defaultOptions()); }, 0},
+      {"a throw", [] { return WEXITSTATUS(*runInChild([]() -> int { throw std::runtime_error("boom"); })); }, 1},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+      // The caller registers the mark and leaves with _exit: only the
+      // children it starts may make it.
+      close(fds[0]);
+      exitMarks = fds[1];
+      std::atexit(markExit);
+      int code = 99;
+      try {
+        code = c.run();
+      } catch (...) {
+      }
+      _exit(code);
+    }
+    close(fds[1]);
+    std::string marks;
+    char b;
+    while (read(fds[0], &b, 1) == 1) marks += b;
+    close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_EQ(describeExit(status), "exit status " + std::to_string(c.code));
+    EXPECT_EQ(marks, "x");
+  }
+  fs::remove(script);
+}
+
+// Where no process can be started nothing was played, and that is no pass.
+TEST(PlaythroughRun, WhatCouldNotStartFails) {
+  namespace fs = std::filesystem;
+  fs::path script = fs::temp_directory_path() / ("sugarplum-nofork-" + std::to_string(getpid()) + ".play");
+  std::ofstream(script) << "start 8\nwait 0.1\n";
+  std::fflush(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    // Not one process more for this user; root is not held to the limit,
+    // so the helper becomes nobody first.
+    rlimit none{0, 0};
+    if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(77);
+    if (setrlimit(RLIMIT_NPROC, &none) != 0) _exit(77);
+    testing::internal::CaptureStdout();
+    int play = runPlaythroughs({script.string()}, defaultOptions(), nullptr);
+    int monkey = runMonkey(1, 8, 20, defaultOptions());
+    std::string said = testing::internal::GetCapturedStdout();
+    bool told = said.find("FAIL " + script.string() + ": not run") != std::string::npos &&
+                said.find("FAIL monkey seed 1 scene 8, 20 frames (not run)") != std::string::npos;
+    _exit(play == 1 && monkey == 1 && told ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  fs::remove(script);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot limit the processes of a user here";
+  EXPECT_EQ(describeExit(status), "exit status 0");
 }
 
 // A folder or an empty file given as a script is an error, not a pass.
@@ -214,6 +349,44 @@ TEST(PlaythroughRun, WhatIsOffScreenCannotBeTouched) {
   }
 }
 
+// What a failure quotes of the script is as short and as harmless as what
+// the parser quotes.
+TEST(PlaythroughRun, FailuresQuoteScriptTextEscaped) {
+  struct Case {
+    std::string line;
+    std::string says;
+  } cases[] = {
+      {"tap \"\x1b[31mMilk\"", R"(t.play:2: expected object "\x1b[31mMilk" to exist, got none)"},
+      {"expect sprite Bg \x1b[0m", R"(t.play:2: expected sprite \x1b[0m, got )"},
+      {"expect log " + repeat("a", 300), "t.play:2: expected log \"" + repeat("a", 80) + "…\", got"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::string said = runAndTell("start 8\n" + c.line + "\n", RunResult::Failed);
+    EXPECT_NE(said.find(c.says), std::string::npos) << said;
+    EXPECT_LT(said.size(), 200u) << said;
+  }
+}
+
+// The game time counted before a script runs is the time it plays, so that
+// the bound on it holds: one row per command that plays frames.
+TEST(PlaythroughRun, GameTimeIsCountedAsItIsPlayed) {
+  for (const char* line : {"wait 0.5", "frames 7", "tap 0 0", "press 0 0\nmove 1 1\nrelease", "move 1 1 0",
+                           "drag 0 0 1 1", "drag 0 0 1 1 0.3", "flick 0 0 1 1", "rub 0 0 0.5 0 0.4", "swipe left",
+                           "back", "back 0.2", "call Script1 next"}) {
+    SCOPED_TRACE(line);
+    Script s;
+    std::string err;
+    ASSERT_TRUE(parseScript("t.play", std::string("start 8\n") + line + "\n", s, err)) << err;
+    long long played = 0;
+    Options o = defaultOptions();
+    o.frameCheck = [&](platform::Engine&) { return ++played, std::string(); };
+    EXPECT_EQ(int(runScript(s, o, nullptr)), int(RunResult::Passed));
+    EXPECT_GT(s.frames, 0);
+    EXPECT_EQ(played, s.frames);
+  }
+}
+
 // A stand-in renderer: an empty file where the picture would be.
 bool emptyPicture(platform::Engine&, const std::string& path, std::string&) {
   return bool(std::ofstream(path));
@@ -274,6 +447,9 @@ TEST(PlaythroughParse, OrderOfSetupAndActions) {
       {"expect scene 0\n", "t.play:1: expect before start"},
       // One key the store cannot write would stop every later save.
       {"prefs \xff 2\nstart\n", "t.play:1: KEY is not UTF-8 text"},
+      // A byte-order mark, as some editors begin a UTF-8 file, is not a command.
+      {"\xEF\xBB\xBFstart 8\nexpect scene 8\n", ""},
+      {"start 8\n\xEF\xBB\xBF" "expect scene 8\n", "t.play:2: unknown command \"\xEF\xBB\xBF" "expect\""},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.script);
