@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "platform/read_file.h"
 
 namespace app {
 
@@ -47,7 +48,7 @@ struct Script {
 
 // What a script may be: it is read whole into memory and played to its end,
 // so a runaway file or a typo's thousand `frames 36000` lines is refused.
-constexpr size_t kMaxScriptBytes = 1 << 20;
+constexpr size_t kMaxScriptBytes = platform::kMaxScriptFileBytes;
 constexpr size_t kMaxLineBytes = 4096;
 constexpr long long kMaxScriptFrames = 60 * 60 * 60;  // an hour of game time
 
