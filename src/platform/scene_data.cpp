@@ -130,6 +130,7 @@ class Parser {
                    "color", "flipX", "cutsFrom", "collider", "button", "animator", "keyframes", "audio",
                    "particles", "components", "children", "note"},
                "");
+    if (!given.contains("use")) refuseHandCopy(j);
     if (j.contains("tag")) d.tag = str(j["tag"], "tag");
     if (j.contains("position")) d.position = vec3(j["position"], "position", kMaxCoord);
     if (j.contains("rotation")) {
@@ -376,6 +377,20 @@ class Parser {
       }
     }
     return out;
+  }
+
+  // An object that gives every field of the library's piece of its name, as
+  // the piece gives it, is a hand copy: it would stay behind when the piece
+  // changes. One that differs in a field is the scene's own object.
+  void refuseHandCopy(const json& j) const {
+    if (inLibrary_ || !ctx_.library) return;
+    const std::string name = j["name"].get<std::string>();
+    auto it = ctx_.library->objects.find(name);
+    if (it == ctx_.library->objects.end()) return;
+    for (auto& [k, v] : it->second.items())
+      if (k != "note" && (!j.contains(k) || j[k] != v)) return;
+    fail("", "repeats the library's \"" + name + "\" field for field; take it with {\"use\": \"" + name +
+                 "\"} and give only what differs");
   }
 
   static void overrideComponent(json& list, const json& c) {

@@ -149,6 +149,10 @@ TEST_F(DataFilesTest, BadDataIsRefusedWithWhereAndWhat) {
        R"(object "Next": field "children": expected an array)"},
       {"scenes/s1.json", R"({"objects": [{"use": "Next"}, {"name": "Next"}]})",
        R"(object "Next": field "name": a second object of this name)"},
+      {"scenes/s1.json", R"({"objects": [{"name": "Next", "sprite": "box", "order": 20, "position": [1, 0]}]})",
+       R"(assets/scenes/s1.json: object "Next": repeats the library's "Next" field for field; take it with {"use": "Next"} and give only what differs)"},
+      {"scenes/s1.json", R"({"objects": [{"name": "A", "children": [{"name": "Next", "order": 20, "sprite": "box"}]}]})",
+       R"(object "Next": repeats the library's "Next" field for field)"},
       {"scenes/s1.json", R"({"objects": [{"name": "A", "keyframes": {"clips": [{"use": "Wig"}]}}]})",
        R"(object "A": field "keyframes.clips.use": no clip named "Wig" in assets/scenes/library.json)"},
       {"scenes/s1.json", R"({"objects": [{"name": "A", "keyframes": {"clips": [{"use": "W", "lenght": 2}]}}]})",
@@ -322,6 +326,12 @@ TEST_F(DataFilesTest, AScenesObjectsAreBounded) {
   }
 }
 
+// An object may share a piece's name and be the scene's own: only one that
+// gives every field of the piece as the piece does is a hand copy.
+TEST_F(DataFilesTest, AnObjectNamedLikeAPieceMayDiffer) {
+  EXPECT_EQ(loadWith("scenes/s1.json", R"({"objects": [{"name": "Next", "sprite": "wide", "order": 20}]})"), "");
+}
+
 // A template is a namespace of its own: its objects may share names with the
 // scene's, as every copy of it does once placed.
 TEST_F(DataFilesTest, TemplatesMayRepeatSceneNames) {
@@ -432,7 +442,9 @@ TEST_F(ShippedScenes, WhatLeavesTheGameGoesThroughTheParentsGate) {
                                 "\", which asks a grown-up first";
     nlohmann::json scene = text(c.file);
     nlohmann::json& o = *named(scene["objects"], c.object);
-    ASSERT_EQ(o["button"]["onClick"]["op"], c.gate);
+    // A use that gives no button of its own is bound as its piece is.
+    const nlohmann::json& bound = o.contains("use") && !o.contains("button") ? library_->objects.at(o["use"]) : o;
+    ASSERT_EQ(bound["button"]["onClick"]["op"], c.gate);
     nlohmann::json straight = scene;
     (*named(straight["objects"], c.object))["button"]["onClick"]["op"] = c.op;
     EXPECT_EQ(check(straight, c.file),
