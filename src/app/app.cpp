@@ -21,6 +21,7 @@ std::unique_ptr<platform::Engine> makeEngine(const Options& o, std::string& erro
   e->particleRng() = o.seed * 2654435761u + 1;
   e->sceneCheck = frame::checkSceneController;
   error = e->loadCatalogues();
+  if (error.empty()) error = frame::checkSceneList(e->scenes());
   if (!error.empty()) return nullptr;
   if (o.storeDir) {
     std::filesystem::path file = std::filesystem::path(*o.storeDir) / "prefs.json";

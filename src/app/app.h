@@ -39,7 +39,8 @@ struct Options {
 Options defaultOptions();
 
 // Creates the engine and loads the catalogues; returns null and sets `error`
-// when the game data cannot be read.
+// when the game data cannot be read, or when the scene catalogue and the
+// scene table disagree.
 std::unique_ptr<platform::Engine> makeEngine(const Options& o, std::string& error);
 
 }  // namespace app
