@@ -127,7 +127,7 @@ NextStep firstWaiting(std::span<const HintStep> steps);
 // comes in) is taken back, and the next one shown.
 class IdleHint : public platform::Component {
  public:
-  SUGARPLUM_TYPE(IdleHint)
+  const char* typeName() const override { return "IdleHint"; }
   static constexpr float kSettleSeconds = 0.6f;
   NextStep next;
   IdleOptions options;

@@ -5,7 +5,7 @@
 //
 //   class Drag : public components::LineDrag<Drag> {
 //    public:
-//     SUGARPLUM_TYPE(Drag)
+//     SUGARPLUM_TYPE()
 //     static const components::LineTable<Drag>& table();
 //     void pour();   // a row's step
 //   };
@@ -35,12 +35,15 @@ struct PickUp {
   bool hidesOnRelease = true;  // a tool's own release handles its hint
 };
 
+// A line script's whole table, written with its field names (any may be
+// left out):
+//   const LineTable<Drag> kTable{.tools = kTools, .pickUps = kPickUps, .rows = kRows};
 template <class Script>
 struct LineTable {
-  std::span<const StirTool> tools;
-  std::span<const PickUp> pickUps;
-  std::span<const DragRow<Script>> rows;
-  const char* hand = "hand";
+  std::span<const StirTool> tools{};        // stirring and rolling tools
+  std::span<const PickUp> pickUps{};        // names that show the hint hand when picked up
+  std::span<const DragRow<Script>> rows{};  // the dispatch, in the order the player meets it
+  const char* hand = "hand";                // the pick-ups' hint hand
 };
 
 template <class Script>

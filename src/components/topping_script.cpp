@@ -119,6 +119,6 @@ void ToppingScript::removeSotia() { frame::refreshIcons(Chooser::Stick, Sotia); 
 void ToppingScript::RemoveIcon() { frame::refreshIcons(Chooser::DonutCandy, icons); }
 void ToppingScript::RemoveIconIcing() { frame::refreshIcons(Chooser::Icing, iconsIcing); }
 
-SUGARPLUM_COMPONENT(ToppingScript)
+SUGARPLUM_COMPONENT(ToppingScript, "ToppingScript")
 
 }  // namespace components

@@ -94,6 +94,6 @@ void ToppingScriptA::showcharA() { unlockPending(kModes[0], &T::RemovecandieeesI
 void ToppingScriptA::removeSprinklecon() { frame::refreshIcons(Chooser::Sprinkle, iconSprinkle); }
 void ToppingScriptA::RemovecandieeesIcon() { frame::refreshIcons(Chooser::Toffee, iconCandiesss); }
 
-SUGARPLUM_COMPONENT(ToppingScriptA)
+SUGARPLUM_COMPONENT(ToppingScriptA, "ToppingScriptA")
 
 }  // namespace components

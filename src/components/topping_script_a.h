@@ -18,7 +18,7 @@ namespace components {
 
 class ToppingScriptA : public Placer<ToppingScriptA> {
  public:
-  SUGARPLUM_TYPE(ToppingScriptA)
+  SUGARPLUM_TYPE()
   static void describe(platform::TypeBuilder<ToppingScriptA>& t);
   static std::span<const PlacerMode<ToppingScriptA>> modes();
 

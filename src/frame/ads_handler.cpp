@@ -93,7 +93,7 @@ void AdsHandler::LoadPlimsyAD() {
   if (v.isSupported()) v.initialize(PlimsyAndroid, TestMode);
 }
 
-SUGARPLUM_COMPONENT(AdsHandler)
+SUGARPLUM_COMPONENT(AdsHandler, "AdsHandler")
 
 void ApTest::describe(platform::TypeBuilder<ApTest>& t) {
   t.op("BrevixShow", &ApTest::BrevixShow);
@@ -105,6 +105,6 @@ void ApTest::BrevixShow() { AdsHandler::Instance().ShowBrevix(); }
 void ApTest::PlimsyShow() { AdsHandler::Instance().ShowPlimsyAd(); }
 void ApTest::InterSte() { AdsHandler::Instance().ShowIntestitial(); }
 
-SUGARPLUM_COMPONENT(ApTest)
+SUGARPLUM_COMPONENT(ApTest, "ApTest")
 
 }  // namespace frame

@@ -6,7 +6,7 @@
 //
 //   class Script1 : public frame::SceneController<Script1> {
 //    public:
-//     SUGARPLUM_TYPE(Script1)
+//     SUGARPLUM_TYPE()
 //     static void describe(platform::TypeBuilder<Script1>& t) {
 //       describeController(t);               // "next"
 //       t.op("movement", &Script1::movement);

@@ -83,6 +83,6 @@ void Script0::showSwitches() {
   game::setSprite("SoundSwitch", soundOn(SoundSetting::Effects) ? "btn-sound-on" : "btn-sound-off");
 }
 
-SUGARPLUM_COMPONENT(Script0)
+SUGARPLUM_COMPONENT(Script0, "Script0")
 
 }  // namespace frame

@@ -6,7 +6,7 @@ namespace frame {
 // Scene 0, the main menu.
 class Script0 : public SceneController<Script0> {
  public:
-  SUGARPLUM_TYPE(Script0)
+  SUGARPLUM_TYPE()
   static void describe(platform::TypeBuilder<Script0>& t);
   void begin();
 

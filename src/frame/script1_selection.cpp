@@ -122,6 +122,6 @@ void Script1Selection::next() {
     if (f.recipe == recipe) game::loadScene(f.scene);
 }
 
-SUGARPLUM_COMPONENT(Script1Selection)
+SUGARPLUM_COMPONENT(Script1Selection, "Script1Selection")
 
 }  // namespace frame

@@ -9,7 +9,7 @@ namespace frame {
 // arrows; the donut and gummy recipes unlock through a rewarded video.
 class Script1Selection : public SceneController<Script1Selection> {
  public:
-  SUGARPLUM_TYPE(Script1Selection)
+  SUGARPLUM_TYPE()
   static void describe(platform::TypeBuilder<Script1Selection>& t);
   void begin();
 

@@ -76,7 +76,7 @@ constexpr R kRows[] = {
     {.name = "Bowl", .area = Area::fixed(kWorking), .step = &Drag50::tiltPot, .when = overChosenMold},
 };
 
-const components::LineTable<Drag50> kTable{kTools, kPickUps, kRows};
+const components::LineTable<Drag50> kTable{.tools = kTools, .pickUps = kPickUps, .rows = kRows};
 
 bool isBasic(const std::string& name) {
   for (const char* b : kBasics)
@@ -121,6 +121,6 @@ void Drag50::describe(platform::TypeBuilder<Drag50>& t) {
   t.op("TP", &Drag50::TP);
 }
 
-SUGARPLUM_COMPONENT(Drag50)
+SUGARPLUM_COMPONENT(Drag50, "Drag50")
 
 }  // namespace lines::candy

@@ -14,7 +14,7 @@ namespace lines::candy {
 
 class Drag50 : public components::LineDrag<Drag50> {
  public:
-  SUGARPLUM_TYPE(Drag50)
+  SUGARPLUM_TYPE()
   static void describe(platform::TypeBuilder<Drag50>& t);
   static const components::LineTable<Drag50>& table();
 

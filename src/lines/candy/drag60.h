@@ -13,7 +13,7 @@ namespace lines::candy {
 
 class Drag60 : public components::LineDrag<Drag60> {
  public:
-  SUGARPLUM_TYPE(Drag60)
+  SUGARPLUM_TYPE()
   static void describe(platform::TypeBuilder<Drag60>& t);
   static const components::LineTable<Drag60>& table();
 

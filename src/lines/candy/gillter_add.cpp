@@ -34,7 +34,7 @@ constexpr HintStep kIdleSteps[] = {
 
 class GillterADD : public frame::SceneController<GillterADD> {
  public:
-  SUGARPLUM_TYPE(GillterADD)
+  SUGARPLUM_TYPE()
   static void describe(platform::TypeBuilder<GillterADD>& t) {
     describeController(t);
     // The bottles wake up once the strip is back and the hint has shown.
@@ -75,6 +75,6 @@ class GillterADD : public frame::SceneController<GillterADD> {
   static constexpr platform::Vec2 kGrip{1.0f, 1.4f};
 };
 
-SUGARPLUM_COMPONENT(GillterADD)
+SUGARPLUM_COMPONENT(GillterADD, "GillterADD")
 
 }  // namespace lines::candy

@@ -118,6 +118,6 @@ void Scenemixingcandy::HandleShowResult(int result) {
   if (result != int(platform::ShowResult::Finished)) game::playAudio("LockSound");
 }
 
-SUGARPLUM_COMPONENT(Scenemixingcandy)
+SUGARPLUM_COMPONENT(Scenemixingcandy, "Scenemixingcandy")
 
 }  // namespace lines::candy

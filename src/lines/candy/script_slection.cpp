@@ -108,6 +108,6 @@ void ScriptSlection::HandleShowResult(int result) {
   if (result != int(platform::ShowResult::Finished)) game::playAudio("LockSound");
 }
 
-SUGARPLUM_COMPONENT(ScriptSlection)
+SUGARPLUM_COMPONENT(ScriptSlection, "ScriptSlection")
 
 }  // namespace lines::candy

@@ -73,7 +73,7 @@ constexpr components::IdleOptions kHinting{.seconds = 1, .hand = "hand"};
 
 class ScriptTopping : public frame::SceneController<ScriptTopping> {
  public:
-  SUGARPLUM_TYPE(ScriptTopping)
+  SUGARPLUM_TYPE()
   static void describe(platform::TypeBuilder<ScriptTopping>& t) {
     describeFinalScene(t);
     t.needs({"Button", "Bg", "DepthMask", "Container", "Home", "Reply"});
@@ -159,6 +159,6 @@ class ScriptTopping : public frame::SceneController<ScriptTopping> {
   }
 };
 
-SUGARPLUM_COMPONENT(ScriptTopping)
+SUGARPLUM_COMPONENT(ScriptTopping, "ScriptTopping")
 
 }  // namespace lines::candy

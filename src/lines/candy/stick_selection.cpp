@@ -34,7 +34,7 @@ constexpr components::HintStep kIdleSteps[] = {
 
 class StickSelection : public frame::SceneController<StickSelection> {
  public:
-  SUGARPLUM_TYPE(StickSelection)
+  SUGARPLUM_TYPE()
   static void describe(platform::TypeBuilder<StickSelection>& t) {
     describeController(t);
     t.needs({"Panel (1)", "Btn"});
@@ -86,6 +86,6 @@ class StickSelection : public frame::SceneController<StickSelection> {
   }
 };
 
-SUGARPLUM_COMPONENT(StickSelection)
+SUGARPLUM_COMPONENT(StickSelection, "StickSelection")
 
 }  // namespace lines::candy

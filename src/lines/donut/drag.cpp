@@ -68,7 +68,7 @@ constexpr R kRows[] = {
     {.name = "Bottle", .area = Area::of("Donut50"), .step = &Drag::pourGlitter},
 };
 
-const components::LineTable<Drag> kTable{kTools, kPickUps, kRows};
+const components::LineTable<Drag> kTable{.tools = kTools, .pickUps = kPickUps, .rows = kRows};
 
 }  // namespace
 
@@ -110,6 +110,6 @@ void Drag::pla() {
   game::setButtonEnabled("Btn", true);
 }
 
-SUGARPLUM_COMPONENT(Drag)
+SUGARPLUM_COMPONENT(Drag, "Drag")
 
 }  // namespace lines::donut

@@ -13,7 +13,7 @@ namespace lines::donut {
 
 class Drag : public components::LineDrag<Drag> {
  public:
-  SUGARPLUM_TYPE(Drag)
+  SUGARPLUM_TYPE()
   static void describe(platform::TypeBuilder<Drag>& t);
   static const components::LineTable<Drag>& table();
 

@@ -41,6 +41,6 @@ void Script1::begin() { components::idleHints(kIdleSteps); }
 
 void Script1::movement() { game::tweens().moveX(game::find("A"), -5.47f, 1).delay(1); }
 
-SUGARPLUM_COMPONENT(Script1)
+SUGARPLUM_COMPONENT(Script1, "Script1")
 
 }  // namespace lines::donut

@@ -57,7 +57,7 @@ void enableCutter() {
 
 class Script3 : public frame::SceneController<Script3> {
  public:
-  SUGARPLUM_TYPE(Script3)
+  SUGARPLUM_TYPE()
   static void describe(platform::TypeBuilder<Script3>& t) {
     describeController(t);
     t.needs({"Bailna", "Dough", "Cutter", "Button"});
@@ -111,6 +111,6 @@ class Script3 : public frame::SceneController<Script3> {
   }
 };
 
-SUGARPLUM_COMPONENT(Script3)
+SUGARPLUM_COMPONENT(Script3, "Script3")
 
 }  // namespace lines::donut

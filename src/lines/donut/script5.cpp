@@ -64,7 +64,7 @@ constexpr float kBottleRestX = 2.3f;
 
 class Script5 : public frame::SceneController<Script5> {
  public:
-  SUGARPLUM_TYPE(Script5)
+  SUGARPLUM_TYPE()
   static void describe(platform::TypeBuilder<Script5>& t) {
     describeFinalScene(t);
     t.needs({"Bottle", "Donut50", "Button", "Bg", "DepthMask", "Container", "Home", "Reply"});
@@ -159,6 +159,6 @@ class Script5 : public frame::SceneController<Script5> {
   }
 };
 
-SUGARPLUM_COMPONENT(Script5)
+SUGARPLUM_COMPONENT(Script5, "Script5")
 
 }  // namespace lines::donut

@@ -52,7 +52,7 @@ constexpr R kRows[] = {
     {.name = "Liq#", .area = Area::fixed(kTrayBand), .family = 4, .numberedStep = &Draggummy::ontoTray},
 };
 
-const components::LineTable<Draggummy> kTable{kTools, {}, kRows, "hand1"};
+const components::LineTable<Draggummy> kTable{.tools = kTools, .rows = kRows, .hand = "hand1"};
 
 }  // namespace
 
@@ -84,6 +84,6 @@ void Draggummy::describe(platform::TypeBuilder<Draggummy>& t) {
   t.op("Liq4Enable", &Draggummy::LiqEnablek<4>);
 }
 
-SUGARPLUM_COMPONENT(Draggummy)
+SUGARPLUM_COMPONENT(Draggummy, "Draggummy")
 
 }  // namespace lines::gummy

@@ -12,7 +12,7 @@ namespace lines::gummy {
 
 class Draggummy : public components::LineDrag<Draggummy> {
  public:
-  SUGARPLUM_TYPE(Draggummy)
+  SUGARPLUM_TYPE()
   static void describe(platform::TypeBuilder<Draggummy>& t);
   static const components::LineTable<Draggummy>& table();
 

@@ -32,7 +32,7 @@ constexpr HintStep kIdleSteps[] = {
 
 class GummyMixing : public frame::SceneController<GummyMixing> {
  public:
-  SUGARPLUM_TYPE(GummyMixing)
+  SUGARPLUM_TYPE()
   static void describe(platform::TypeBuilder<GummyMixing>& t) {
     describeController(t);
     // The knob wakes up once its hint has shown.
@@ -69,6 +69,6 @@ class GummyMixing : public frame::SceneController<GummyMixing> {
   }
 };
 
-SUGARPLUM_COMPONENT(GummyMixing)
+SUGARPLUM_COMPONENT(GummyMixing, "GummyMixing")
 
 }  // namespace lines::gummy

@@ -72,6 +72,6 @@ ScriptGummyFreezerrrr* freezingScene() {
   return cam ? cam->get<ScriptGummyFreezerrrr>() : nullptr;
 }
 
-SUGARPLUM_COMPONENT(ScriptGummyFreezerrrr)
+SUGARPLUM_COMPONENT(ScriptGummyFreezerrrr, "ScriptGummyFreezerrrr")
 
 }  // namespace lines::gummy

@@ -63,7 +63,7 @@ constexpr HintStep kIdleSteps[] = {
 
 class ScriptGumyToping : public frame::SceneController<ScriptGumyToping> {
  public:
-  SUGARPLUM_TYPE(ScriptGumyToping)
+  SUGARPLUM_TYPE()
   static void describe(platform::TypeBuilder<ScriptGumyToping>& t) {
     describeFinalScene(t);
     // The sugar spoon wakes up once its hint has shown; the last sugared
@@ -220,6 +220,6 @@ class ScriptGumyToping : public frame::SceneController<ScriptGumyToping> {
   }
 };
 
-SUGARPLUM_COMPONENT(ScriptGumyToping)
+SUGARPLUM_COMPONENT(ScriptGumyToping, "ScriptGumyToping")
 
 }  // namespace lines::gummy

@@ -110,6 +110,6 @@ void ScriptSeleGumy::select(int m) {
   tweens().scale(find("Btn"), {0.8f, 0.8f, 0}, 1).delay(1.5f);
 }
 
-SUGARPLUM_COMPONENT(ScriptSeleGumy)
+SUGARPLUM_COMPONENT(ScriptSeleGumy, "ScriptSeleGumy")
 
 }  // namespace lines::gummy
