@@ -18,6 +18,7 @@
 #include <span>
 #include <string>
 
+#include "frame/unlocks.h"
 #include "platform/engine.h"
 
 namespace components {
@@ -118,6 +119,18 @@ using NextStep = std::function<std::optional<HintStep>()>;
 
 // The first step of `steps` (in the order a player meets them) still to do.
 NextStep firstWaiting(std::span<const HintStep> steps);
+
+// A step's test for the item of choice N of chooser C: open, and its button
+// takes taps. A hint never leads a child to an item behind an ad.
+template <frame::Chooser C, int N>
+bool offers(const GameObject& item) {
+  return frame::isOpen(C, N) && takesTap(item);
+}
+// The idle step: tap item N while it is offered.
+template <frame::Chooser C, int N>
+constexpr HintStep tapWhenOpen(const char* item) {
+  return {.gesture = Gesture::Tap, .object = item, .waits = offers<C, N>};
+}
 
 // The idle timer of the running scene. Any pointer or Back key input starts
 // it over and stops the idle hint at once; after `options.seconds` without

@@ -24,7 +24,7 @@ constexpr platform::Vec3 kPotAtRest{1.2f, 1.7f, 0};
 constexpr platform::Vec3 kPourHint{1.2f, 0.5f, 0};
 
 using components::Gesture;
-using frame::tapWhenOpen;
+using components::tapWhenOpen;
 
 // An open mold, the pot down over it, Next.
 const components::HintStep kIdleSteps[] = {

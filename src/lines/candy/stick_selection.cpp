@@ -21,7 +21,7 @@ namespace {
 using components::Gesture;
 
 bool noStickYet(const platform::GameObject& icon) {
-  return frame::GameManager::Instance().selctstick == 0 && frame::offers<frame::Chooser::Stick, 1>(icon);
+  return frame::GameManager::Instance().selctstick == 0 && components::offers<frame::Chooser::Stick, 1>(icon);
 }
 
 // The first stick, which is always open, until one is thrown; then Next.

@@ -33,7 +33,7 @@ bool lacks(const platform::GameObject& o) {
 // An open item of a part not done yet.
 template <bool GameManager::*Done, Chooser C, int N>
 bool offersFor(const platform::GameObject& o) {
-  return lacks<Done>(o) && frame::offers<C, N>(o);
+  return lacks<Done>(o) && components::offers<C, N>(o);
 }
 
 // Served (the panels are gone) and not bitten yet.

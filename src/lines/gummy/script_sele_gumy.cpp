@@ -19,7 +19,7 @@ using game::tweens;
 
 namespace {
 
-using frame::tapWhenOpen;
+using components::tapWhenOpen;
 
 // An open mold in view, then Next.
 constexpr components::HintStep kIdleSteps[] = {
