@@ -21,6 +21,7 @@
 
 #include "frame/game_manager.h"
 #include "platform/read_file.h"
+#include "platform/registry.h"
 
 namespace app {
 
@@ -574,6 +575,15 @@ std::string stateValueFits(A a) {
   return a.text("FIELD") + (isBool ? " is true or false" : " is an integer") + ", got " + w;
 }
 
+// A call names an op some component type registers: what no type offers,
+// no scene could call either.
+std::string opRegistered(A a) {
+  const platform::Registry& types = platform::Registry::global();
+  for (const std::string& type : types.names())
+    if (types.find(type)->op(a.text("OP"))) return {};
+  return "no component type registers the op \"" + a.text("OP") + "\"";
+}
+
 std::vector<CommandDef> table() {
   std::vector<CommandDef> rows = {
       // setting up
@@ -629,7 +639,8 @@ std::vector<CommandDef> table() {
       {"call NAME OP [INT]", When::Action,
        [](Runner& r, A a) {
          r.call(a.text("NAME"), a.text("OP"), a.has("INT") ? std::optional<int>(a.integer("INT", 0)) : std::nullopt);
-       }},
+       },
+       opRegistered},
       {"screenshot NAME", When::Action, [](Runner& r, A a) { r.screenshot(a.text("NAME")); }, plainPngName},
       // The window or app going away and coming back: the game pauses.
       {"focus lost|back", When::Action, [](Runner& r, A a) { r.e().setFocused(a.text("lost|back") == "back"); }},

@@ -37,8 +37,6 @@ class SwipePager : public platform::Component {
   template <class T>
   static void describePager(platform::TypeBuilder<T>& t) {
     t.field("CurrentA", static_cast<float T::*>(&SwipePager::CurrentA));
-    t.op("Swipe", static_cast<void (T::*)()>(&SwipePager::Swipe));
-    t.op("setFalse", static_cast<void (T::*)()>(&SwipePager::setFalse));
   }
 
  private:

@@ -95,12 +95,6 @@ void AdsHandler::LoadPlimsyAD() {
 
 SUGARPLUM_COMPONENT(AdsHandler, "AdsHandler")
 
-void ApTest::describe(platform::TypeBuilder<ApTest>& t) {
-  t.op("BrevixShow", &ApTest::BrevixShow);
-  t.op("PlimsyShow", &ApTest::PlimsyShow);
-  t.op("InterSte", &ApTest::InterSte);
-}
-
 void ApTest::BrevixShow() { AdsHandler::Instance().ShowBrevix(); }
 void ApTest::PlimsyShow() { AdsHandler::Instance().ShowPlimsyAd(); }
 void ApTest::InterSte() { AdsHandler::Instance().ShowIntestitial(); }

@@ -51,7 +51,6 @@ class AdsHandler : public platform::Component {
 class ApTest : public platform::Component {
  public:
   SUGARPLUM_TYPE()
-  static void describe(platform::TypeBuilder<ApTest>& t);
   void BrevixShow();
   void PlimsyShow();
   void InterSte();

@@ -60,15 +60,20 @@ struct FieldInfo {
   std::function<void(Component&, const nlohmann::json&, const LoadContext&)> set;
 };
 
-// A named operation: what scene data and playthrough scripts call by name.
-// C++ code calls the method itself, so an op is registered only for a name
-// that data or a script gives.
+// Who names an op. C++ code calls a method itself, so an op is registered
+// only for a name that something outside the C++ gives.
+enum class NamedBy {
+  Scenes,   // a scene file: a button's onClick or pressDown, a clip event
+  Scripts,  // only playthrough scripts (`call NAME OP`)
+  Code,     // only a binding the code makes at run time (Button::setPressDownOp)
+};
+
+// A named operation.
 struct OpInfo {
   std::string name;
   bool takesInt = false;
   std::function<void(Component&, std::optional<int>)> call;
-  // Named only by playthrough scripts (`call NAME OP`), never by a scene.
-  bool scriptsOnly = false;
+  NamedBy namedBy = NamedBy::Scenes;
   // Set for an op that leaves the game (a link, the store): the op of the
   // same type that asks a grown-up first. Scene data binds that one.
   std::string gate = {};
@@ -109,10 +114,17 @@ class TypeBuilder {
     return *this;
   }
   // An op that only playthrough scripts name, to reach a step no touch
-  // gives them (`call ScriptTopping rate`).
+  // gives them.
   template <class Fn>
   TypeBuilder& scriptOp(const std::string& name, Fn fn) {
-    add(name, fn).scriptsOnly = true;
+    add(name, fn).namedBy = NamedBy::Scripts;
+    return *this;
+  }
+  // An op whose name only the code binds, at run time (a button's next
+  // press, set with Button::setPressDownOp).
+  template <class Fn>
+  TypeBuilder& opBoundByCode(const std::string& name, Fn fn) {
+    add(name, fn).namedBy = NamedBy::Code;
     return *this;
   }
   // An op that leaves the game, run only through `gate` (another op of the

@@ -15,7 +15,6 @@ namespace lines::candy {
 class Drag50 : public components::LineDrag<Drag50> {
  public:
   SUGARPLUM_TYPE()
-  static void describe(platform::TypeBuilder<Drag50>& t);
   static const components::LineTable<Drag50>& table();
 
   // The frame's handlers, with the hint hand moved to where it points.

@@ -37,13 +37,6 @@ void Drag60::onPointerUp() {
   if (!removed()) gameObject()->setLocalPosition(slot_);
 }
 
-void Drag60::describe(platform::TypeBuilder<Drag60>& t) {
-  t.op("Bottle", &Drag60::Bottle);
-  t.op("TaskP", &Drag60::TaskP);
-  t.op("baraf", &Drag60::baraf);
-  t.op("barcomp", &Drag60::barcomp);
-}
-
 SUGARPLUM_COMPONENT(Drag60, "Drag60")
 
 }  // namespace lines::candy

@@ -14,7 +14,6 @@ namespace lines::candy {
 class Drag60 : public components::LineDrag<Drag60> {
  public:
   SUGARPLUM_TYPE()
-  static void describe(platform::TypeBuilder<Drag60>& t);
   static const components::LineTable<Drag60>& table();
 
   // A shaker let go goes back to its slot on the strip, also when the strip

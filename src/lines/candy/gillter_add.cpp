@@ -39,8 +39,6 @@ class GillterADD : public frame::SceneController<GillterADD> {
     describeController(t);
     // The bottles wake up once the strip is back and the hint has shown.
     t.needs({"A", "hand", "B1", "B2", "B3", "B4", "B5", "B6", "B7", "B8", "B9", "Btn"});
-    t.op("indien", &GillterADD::indien);
-    t.op("SwiEnable", &GillterADD::SwiEnable);
   }
 
   void begin() {

@@ -30,7 +30,6 @@ class ScriptFreezing : public frame::SceneController<ScriptFreezing> {
   static void describe(platform::TypeBuilder<ScriptFreezing>& t) {
     describeController(t);
     t.needs({"Freezer", "Mold", "Door", "Dot", "Btn"});
-    t.op("hndenable", &ScriptFreezing::hndenable);
   }
 
   void begin() {

@@ -41,10 +41,6 @@ void ScriptSlection::describe(platform::TypeBuilder<ScriptSlection>& t) {
   t.needs({"Mold1", "Mold2", "Mold3", "Bowl", "Button"});
   t.field("Icons", &ScriptSlection::Icons);
   t.op("Selection", &ScriptSlection::Selection);
-  t.op("removeIcon", &ScriptSlection::removeIcon);
-  t.op("ShowRewardedVideo", &ScriptSlection::ShowRewardedVideo);
-  t.op("HandleShowResult", &ScriptSlection::HandleShowResult);
-  t.op("TPart", &ScriptSlection::TPart);
 }
 
 void ScriptSlection::begin() {

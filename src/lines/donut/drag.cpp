@@ -74,25 +74,6 @@ const components::LineTable<Drag> kTable{.tools = kTools, .pickUps = kPickUps, .
 
 const components::LineTable<Drag>& Drag::table() { return kTable; }
 
-void Drag::describe(platform::TypeBuilder<Drag>& t) {
-  t.op("Dhoodh", &Drag::Dhoodh);
-  t.op("bake", &Drag::bake);
-  t.op("ATA", &Drag::ATA);
-  t.op("sugarchen", &Drag::sugarchen);
-  t.op("Namak", &Drag::Namak);
-  t.op("butteer", &Drag::butteer);
-  t.op("SoundButter", &Drag::SoundButter);
-  t.op("Taskparticles", &Drag::Taskparticles);
-  t.op("eggie", &Drag::eggie);
-  t.op("eggie1", &Drag::eggie1);
-  t.op("eggtask", &Drag::eggtask);
-  t.op("cut", &Drag::cut);
-  t.op("SpoonDone", &Drag::SpoonDone);
-  t.op("topi", &Drag::topi);
-  t.op("bottlebahir", &Drag::bottlebahir);
-  t.op("pla", &Drag::pla);
-}
-
 // --- the tray (no scene of the line has one yet) --------------------------------------
 
 void Drag::trayDrop() {

@@ -14,7 +14,6 @@ namespace lines::donut {
 class Drag : public components::LineDrag<Drag> {
  public:
   SUGARPLUM_TYPE()
-  static void describe(platform::TypeBuilder<Drag>& t);
   static const components::LineTable<Drag>& table();
 
   // --- scene 8: dough mixing (drag_scene08.cpp) ----------------------------------

@@ -11,7 +11,6 @@ void Script1::describe(platform::TypeBuilder<Script1>& t) {
   // The shelf brings the second batch; each egg's contents bring the spoon.
   t.needs({"Floor", "Baking", "Milk", "A", "Chene", "Salt", "ButterP", "Egg", "Egg1", "Anda", "Anda1", "Spoon",
            "PlateA", "Button"});
-  t.op("movement", &Script1::movement);
 }
 
 namespace {

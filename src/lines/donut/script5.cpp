@@ -70,9 +70,7 @@ class Script5 : public frame::SceneController<Script5> {
     t.needs({"Bottle", "Donut50", "Button", "Bg", "DepthMask", "Container", "Home", "Reply"});
     t.field("toippingss", &Script5::toippingss);
     t.field("iconsG", &Script5::iconsG);
-    t.op("removeicons", &Script5::removeicons);
     t.op("GlitterSS", &Script5::GlitterSS);
-    t.op("showchar", &Script5::showchar);
     t.op("candy", &Script5::candy);
     t.op("ice", &Script5::ice);
     t.op("Gliter", &Script5::Gliter);

@@ -13,7 +13,6 @@ namespace lines::gummy {
 class Draggummy : public components::LineDrag<Draggummy> {
  public:
   SUGARPLUM_TYPE()
-  static void describe(platform::TypeBuilder<Draggummy>& t);
   static const components::LineTable<Draggummy>& table();
 
   // --- scene 12: mixing on the stove (drag_scene12.cpp) ---------------------------

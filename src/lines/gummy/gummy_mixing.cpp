@@ -37,9 +37,7 @@ class GummyMixing : public frame::SceneController<GummyMixing> {
     describeController(t);
     // The knob wakes up once its hint has shown.
     t.needs({"hand", "Btn", "BottleWater", "A", "Flavor1", "Flavor2", "Flavor3", "Flavor4", "Spoon", "PlateA", "Next"});
-    t.op("btnenable", &GummyMixing::btnenable);
     t.op("BtnStove", &GummyMixing::BtnStove);
-    t.op("fireenabe", &GummyMixing::fireenabe);
   }
 
   void begin() {

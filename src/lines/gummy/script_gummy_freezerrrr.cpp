@@ -33,7 +33,6 @@ constexpr HintStep kIdleSteps[] = {
 void ScriptGummyFreezerrrr::describe(platform::TypeBuilder<ScriptGummyFreezerrrr>& t) {
   describeController(t);
   t.needs({"Freezer", "Mold500", "Mold500B", "Mold500C", "Mold500D", "Door", "Dot", "Next"});
-  t.op("liqnaaaa", &ScriptGummyFreezerrrr::liqnaaaa);
 }
 
 void ScriptGummyFreezerrrr::begin() {

@@ -71,7 +71,6 @@ class ScriptGumyToping : public frame::SceneController<ScriptGumyToping> {
     t.needs({"SugarPack", "hand", "SugarSpoon", "Liq1", "Liq2", "Liq3", "Liq4", "Liq11", "Liq22", "Liq33", "Liq44",
              "Next", "Bg", "DepthMask", "Container", "Home", "Reply"});
     t.op("Spoon", &ScriptGumyToping::Spoon);
-    t.op("Bahir", &ScriptGumyToping::Bahir);
     t.op("Candy1", &ScriptGumyToping::Candyk<1>);
     t.op("Candy2", &ScriptGumyToping::Candyk<2>);
     t.op("Candy3", &ScriptGumyToping::Candyk<3>);
@@ -81,11 +80,6 @@ class ScriptGumyToping : public frame::SceneController<ScriptGumyToping> {
     t.op("CandyUp3", &ScriptGumyToping::CandyUpk<3>);
     t.op("CandyUp4", &ScriptGumyToping::CandyUpk<4>);
     t.op("trayyy", &ScriptGumyToping::trayyy);
-    t.op("parttask", &ScriptGumyToping::parttask);
-    t.op("Soundip", &ScriptGumyToping::Soundip);
-    t.op("finalTask", &ScriptGumyToping::finalTask);
-    t.op("Btn", &ScriptGumyToping::Btn);
-    t.op("taryBahir", &ScriptGumyToping::taryBahir);
   }
 
   void begin() {

@@ -35,12 +35,7 @@ void ScriptSeleGumy::describe(platform::TypeBuilder<ScriptSeleGumy>& t) {
   // The molds wake up when the strip is back.
   t.needs({"A", "Mold1", "Mold2", "Mold3", "Mold4", "Btn"});
   t.field("iconss", &ScriptSeleGumy::iconss);
-  t.op("Aeneable", &ScriptSeleGumy::Aeneable);
-  t.op("RemoveIcons", &ScriptSeleGumy::RemoveIcons);
   t.op("MoldSelect", &ScriptSeleGumy::MoldSelect);
-  t.op("PartPlay", &ScriptSeleGumy::PartPlay);
-  t.op("ShowRewardedVideo", &ScriptSeleGumy::ShowRewardedVideo);
-  t.op("HandleShowResult", &ScriptSeleGumy::HandleShowResult);
 }
 
 // The strip slides left to show its further molds and comes back.
