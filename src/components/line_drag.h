@@ -3,12 +3,13 @@
 // script is this frame plus its table (stirring tools, pick-up hints and
 // dispatch rows) and the named branch methods the rows and callbacks call:
 //
-//   class Drag : public components::LineDrag<Drag> {
+//   class DonutDrag : public components::LineDrag<DonutDrag> {
 //    public:
 //     SUGARPLUM_TYPE()
-//     static const components::LineTable<Drag>& table();
+//     static const components::LineTable<DonutDrag>& table();
 //     void pour();   // a row's step
 //   };
+//   SUGARPLUM_COMPONENT(DonutDrag, "Drag")   // in the .cpp
 //
 // Finger down: the grip and home position, the pick-up hint (and sound) of
 // the object's name, ActionDownEvent. Each drag frame: the object follows

@@ -1,13 +1,22 @@
 #pragma once
 // Component types by name: how scene data creates them, which data fields
-// they take and which named operations (for buttons and clip events) they
-// offer. Each type declares both in one describe() function:
+// they take and which named operations (for buttons, clip events and
+// playthrough scripts) they offer. The names are the data's own, spelt as
+// the scene files spell them; the C++ names say what things do:
 //
-//   static void describe(platform::TypeBuilder<Drag>& t) {
-//     t.field("speed", &Drag::speed);
-//     t.op("Dhoodh", &Drag::Dhoodh);
-//   }
-//   SUGARPLUM_COMPONENT(Drag)   // in the .cpp
+//   class GummyMixingScene : public frame::SceneController<GummyMixingScene> {
+//    public:
+//     SUGARPLUM_TYPE()
+//     static void describe(platform::TypeBuilder<GummyMixingScene>& t) {
+//       t.field("speed", &GummyMixingScene::speed);
+//       t.op("bottlebahir", &GummyMixingScene::bottleLeaves);
+//     }
+//   };
+//   SUGARPLUM_COMPONENT(GummyMixingScene, "GummyMixing")   // in the .cpp
+//
+// describe() is left out by a type with no fields and no ops. Only names
+// that something outside the C++ gives are registered (see NamedBy); code
+// calls the method itself.
 #include <functional>
 #include <initializer_list>
 #include <map>
