@@ -40,8 +40,8 @@ TEST(SceneTable, ATableThatBreaksARuleIsRefusedNamingIt) {
     std::function<void(std::vector<SceneRow>&, std::vector<platform::SceneEntry>&)> edit;
     const char* message;
   } cases[] = {
-      {"a catalogue scene without a row", [](auto& t, auto&) { t.pop_back(); },
-       "scene 16 (scene16.json) has no row in the table"},
+      {"a catalogue scene without a row", [](auto& t, auto&) { t.erase(t.begin() + 3); },
+       "scene 3 (scene03.json) has no row in the table"},
       {"a row without a file", [](auto&, auto& c) { c.erase(c.begin() + 3); },
        "scene 3 (ScriptSlection) has no file in the catalogue"},
       {"an index twice", [](auto& t, auto&) { t.push_back(t[3]); }, "scene 3 (ScriptSlection): the index is in the table twice"},
