@@ -49,7 +49,11 @@ const SceneRow kTable[] = {
     {.index = 8, .controller = "Script1", .next = 9, .backTo = 1, .resets = kDough},
     {.index = 9, .controller = "Script3", .next = 10, .backTo = 8, .resets = kRolling},
     {.index = 10, .controller = "Script4", .next = 11, .backTo = 9, .resets = kFrying},
-    {.index = 11, .controller = "Script5", .backTo = 10, .resets = kDecorating, .end = EndScreen{.reEffect = "glitter2"}},
+    {.index = 11,
+     .controller = "Script5",
+     .backTo = 10,
+     .resets = kDecorating,
+     .end = EndScreen{.reEffect = "glitter2"}},
     {.index = 12, .controller = "GummyMixing", .next = 13, .backTo = 1, .resets = kGummyMixing},
     {.index = 13, .controller = "ScriptSeleGumy", .next = 14, .backTo = 12},
     {.index = 14, .controller = "ScriptAddGummy", .next = 15, .backTo = 13, .resets = kGummyFilling},
@@ -65,8 +69,7 @@ bool carries(const platform::ObjectDef& o, const std::string& type) {
   return false;
 }
 
-template <class Rows>
-const SceneRow* rowIn(const Rows& table, int index) {
+const SceneRow* rowIn(std::span<const SceneRow> table, int index) {
   for (auto& r : table)
     if (r.index == index) return &r;
   return nullptr;
@@ -86,9 +89,11 @@ std::string brokenRule(const SceneRow& r, std::span<const SceneRow> table) {
       return scene(r) + ": scene " + std::to_string(other.index) + " has the same controller";
   }
   if (r.next && (*r.next <= r.index || !rowIn(table, *r.next)))
-    return scene(r) + ": Next goes to scene " + std::to_string(*r.next) + "; it only goes forward, to a scene of the table";
+    return scene(r) + ": Next goes to scene " + std::to_string(*r.next) +
+           "; it only goes forward, to a scene of the table";
   if (r.backTo && *r.backTo != kQuit && (*r.backTo >= r.index || !rowIn(table, *r.backTo)))
-    return scene(r) + ": Back goes to scene " + std::to_string(*r.backTo) + "; it only goes back, to a scene of the table";
+    return scene(r) + ": Back goes to scene " + std::to_string(*r.backTo) +
+           "; it only goes back, to a scene of the table";
   if (r.end && r.next) return scene(r) + ": a final scene's Next serves the sweet, so it names no next scene";
   if (bool(r.end) != bool(type->op("Re")))
     return scene(r) + (r.end ? ": a final scene's controller offers the end screen (describeFinalScene)"
@@ -180,7 +185,8 @@ void rate() {
 }
 
 void takeBitesBack(const SceneRow& r) {
-  if (r.end && r.end->reEffect) r.end->reSound ? game::playEffect(r.end->reEffect) : game::playParticles(r.end->reEffect);
+  if (const char* effect = r.end ? r.end->reEffect : nullptr)
+    r.end->reSound ? game::playEffect(effect) : game::playParticles(effect);
   game::GameObject* c = game::find("Container");
   if (!c) return;
   // Copy first: destroying edits the child list at the end of the frame.
