@@ -46,7 +46,7 @@ BENCHMARK(BM_HeadlessFrame)->Arg(0)->Arg(1)->Arg(8)->Unit(benchmark::kMicrosecon
 
 class Receiver : public platform::Component {
  public:
-  SUGARPLUM_TYPE(Receiver)
+  const char* typeName() const override { return "Receiver"; }
   void done() { ++calls; }
   int calls = 0;
 };

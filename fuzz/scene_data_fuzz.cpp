@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "app/app.h"
+#include "frame/scene_flow.h"
 
 namespace fs = std::filesystem;
 
@@ -67,7 +68,7 @@ Sandbox& sandbox() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
   Sandbox& box = sandbox();
-  int scene = data[1] % 17;
+  int scene = frame::sceneTable()[data[1] % frame::sceneTable().size()].index;
   std::string text(reinterpret_cast<const char*>(data + 2), size - 2);
   char name[32];
   std::snprintf(name, sizeof name, "scenes/scene%02d.json", scene);

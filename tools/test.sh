@@ -19,7 +19,7 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktra
 ctest --test-dir build-sanitize -j"$jobs" --output-on-failure -E '^(art|synth)\.'
 
 # --- robustness tools, briefly (see the README for long runs) ---------------
-# Monkey soak under the sanitizers: 2 seeds x 2000 frames on all 17 scenes.
+# Monkey soak under the sanitizers: 2 seeds x 2000 frames on every scene.
 for seed in 1 2; do
   build-sanitize/sugarplum --headless --monkey "$seed" --frames 2000
 done

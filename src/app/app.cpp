@@ -1,6 +1,8 @@
 #include "app/app.h"
 
+#include <cstdio>
 #include <filesystem>
+#include <map>
 
 #include "frame/scene_flow.h"
 
@@ -21,6 +23,7 @@ std::unique_ptr<platform::Engine> makeEngine(const Options& o, std::string& erro
   e->particleRng() = o.seed * 2654435761u + 1;
   e->sceneCheck = frame::checkSceneController;
   error = e->loadCatalogues();
+  if (error.empty()) error = frame::checkSceneList(e->scenes());
   if (!error.empty()) return nullptr;
   if (o.storeDir) {
     std::filesystem::path file = std::filesystem::path(*o.storeDir) / "prefs.json";
@@ -29,6 +32,22 @@ std::unique_ptr<platform::Engine> makeEngine(const Options& o, std::string& erro
   if (auto it = e->config.find("appId"); it != e->config.end()) e->system.setAppId(it->second);
   e->system.setOpenUrls(!o.headless);
   return e;
+}
+
+std::string listSprites(const platform::SpriteCatalogue& sprites, const std::string& scope) {
+  const std::string prefix = scope.empty() ? "" : scope + ".";
+  std::map<std::string, const platform::SpriteInfo*> names;  // as a scene writes them
+  for (auto& [name, info] : sprites.all())
+    if (prefix.empty() || name.rfind(prefix, 0) != 0) names.emplace(name, &info);
+  for (auto& [name, info] : sprites.all())
+    if (!prefix.empty() && name.rfind(prefix, 0) == 0) names[name.substr(prefix.size())] = &info;
+  std::string out;
+  for (auto& [name, info] : names) {
+    char size[48];
+    std::snprintf(size, sizeof size, "  %g x %g", info->size.x, info->size.y);
+    out += name + size + (info->name != name ? "  (" + info->name + ")" : "") + "\n";
+  }
+  return out;
 }
 
 }  // namespace app

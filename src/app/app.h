@@ -39,7 +39,15 @@ struct Options {
 Options defaultOptions();
 
 // Creates the engine and loads the catalogues; returns null and sets `error`
-// when the game data cannot be read.
+// when the game data cannot be read, or when the scene catalogue and the
+// scene table disagree.
 std::unique_ptr<platform::Engine> makeEngine(const Options& o, std::string& error);
+
+// The sprite names scene data may write, one a line with the sprite's size
+// in world units at scale 1, sorted: every sprite of the catalogue, or, for
+// the scene of the engine's sprite scope, each name as that scene writes
+// it. A name the scope serves reads "NAME  W x H  (SCOPE.NAME)", and the
+// scope's own full names are not repeated.
+std::string listSprites(const platform::SpriteCatalogue& sprites, const std::string& scope);
 
 }  // namespace app

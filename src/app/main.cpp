@@ -30,6 +30,7 @@ Usage:
   sugarplum --headless --screenshot FILE --scene N [--after SECONDS]
   sugarplum --headless --contact-sheet FILE [--after SECONDS]
   sugarplum --headless --monkey SEED [--scene N] [--frames K]
+  sugarplum --list-sprites [SCENE]               the sprite names scene data may use
   sugarplum --demo [DIR]                         play the shipped playthroughs headless,
                                                  writing screenshots into DIR
 
@@ -53,6 +54,11 @@ Options:
                       a failure prints the script that replays it
   --invariants        check the engine after every frame of --play scripts,
                       as the monkey does (a quit opens the first scene again)
+  --list-sprites [SCENE]
+                      print every sprite name of the catalogue with its size
+                      (world units at scale 1); with SCENE, the names as that
+                      scene writes them, those its sprite scope serves
+                      followed by the full name they stand for
   --scene N           start in scene N (default 0)
   --after SECONDS     run the game that long before a screenshot (default 2)
   --online, --offline override the device's network reachability
@@ -61,7 +67,7 @@ Options:
 )";
 
 struct Args {
-  bool headless = false, help = false, demo = false;
+  bool headless = false, help = false, demo = false, listSprites = false;
   std::vector<std::string> play;
   std::string screenshot, contactSheet, demoDir;
   int scene = 0;
@@ -72,6 +78,7 @@ struct Args {
   std::optional<unsigned> monkey;
   std::optional<int> monkeyScene;
   int monkeyFrames = 2000;
+  std::optional<int> spritesOf;  // --list-sprites SCENE
 };
 
 // Whole-word numbers only: atoi and strtof would take "12abc", wrap
@@ -149,6 +156,13 @@ bool parse(int argc, char** argv, Args& a) {
       if (!readInt(v, 1, app::kMaxMonkeyFrames, n))
         return refuse(s, v, ("a frame count from 1 to " + std::to_string(app::kMaxMonkeyFrames)).c_str());
       a.monkeyFrames = int(n);
+    } else if (s == "--list-sprites") {
+      a.listSprites = true;
+      if (i + 1 < argc && argv[i + 1][0] != '-') {
+        long long n;
+        if (!readInt(argv[++i], 0, 1000, n)) return refuse(s, argv[i], "a scene number");
+        a.spritesOf = int(n);
+      }
     } else if (s == "--invariants") {
       a.opts.frameCheck = app::checkInvariants;
       a.opts.reopenOnQuit = true;
@@ -194,6 +208,14 @@ std::unique_ptr<platform::Engine> startEngine(const Args& a, int scene) {
     return nullptr;
   }
   return e;
+}
+
+int listSprites(const Args& a) {
+  std::string err;
+  auto e = a.spritesOf ? startEngine(a, *a.spritesOf) : app::makeEngine(a.opts, err);
+  if (!e) return err.empty() ? 1 : (std::cerr << "sugarplum: " << err << "\n", 1);
+  std::fputs(app::listSprites(e->sprites, e->sprites.scope()).c_str(), stdout);
+  return 0;
 }
 
 int headlessShot(const Args& a) {
@@ -246,6 +268,7 @@ int main(int argc, char** argv) {
   Args a;
   if (!parse(argc, argv, a)) return 2;
   if (a.help) return std::fputs(kHelp, stdout), 0;
+  if (a.listSprites) return listSprites(a);
   if (!a.play.empty()) return app::runPlaythroughs(a.play, a.opts, screenshotFn());
   if (a.monkey) return app::runMonkey(*a.monkey, a.monkeyScene, a.monkeyFrames, a.opts);
   if (!a.screenshot.empty() || !a.contactSheet.empty()) return headlessShot(a);

@@ -28,9 +28,8 @@ struct Broken {
 }  // namespace
 
 std::string checkInvariants(platform::Engine& e) {
-  const char* controller = nullptr;
-  if (e.sceneIndex() >= 0 && size_t(e.sceneIndex()) < frame::sceneTable().size())
-    controller = frame::row(e.sceneIndex()).controller;
+  const frame::SceneRow* row = frame::row(e.sceneIndex());
+  const char* controller = row ? row->controller : nullptr;
   bool hasController = controller == nullptr;
   size_t objects = 0, tweened = 0;
   try {

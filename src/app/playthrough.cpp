@@ -21,6 +21,7 @@
 
 #include "frame/game_manager.h"
 #include "platform/read_file.h"
+#include "platform/registry.h"
 
 namespace app {
 
@@ -621,6 +622,15 @@ std::string stateValueFits(A a) {
   return a.text("FIELD") + (isBool ? " is true or false" : " is an integer") + ", got " + excerpt(w);
 }
 
+// A call names an op some component type registers: what no type offers,
+// no scene could call either.
+std::string opRegistered(A a) {
+  const platform::Registry& types = platform::Registry::global();
+  for (const std::string& type : types.names())
+    if (types.find(type)->op(a.text("OP"))) return {};
+  return "no component type registers the op \"" + excerpt(a.text("OP")) + "\"";
+}
+
 std::vector<CommandDef> table() {
   std::vector<CommandDef> rows = {
       // setting up
@@ -689,7 +699,7 @@ std::vector<CommandDef> table() {
        [](Runner& r, A a) {
          r.call(a.text("NAME"), a.text("OP"), a.has("INT") ? std::optional<int>(a.integer("INT", 0)) : std::nullopt);
        },
-       nullptr, [](A) { return 1; }},
+       opRegistered, [](A) { return 1; }},
       {"screenshot NAME", When::Action, [](Runner& r, A a) { r.screenshot(a.text("NAME")); }, plainPngName},
       // The window or app going away and coming back: the game pauses.
       {"focus lost|back", When::Action, [](Runner& r, A a) { r.e().setFocused(a.text("lost|back") == "back"); }},

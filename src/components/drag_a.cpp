@@ -4,8 +4,6 @@
 
 namespace components {
 
-void DragA::describe(platform::TypeBuilder<DragA>&) {}
-
 void DragA::onPointerDown() {
   drag.grab(*gameObject());
   drag.ActionDownEvent.fire();
@@ -21,6 +19,6 @@ void DragA::onPointerUp() {
   drag.ActionUpEvent.fire();
 }
 
-SUGARPLUM_COMPONENT(DragA)
+SUGARPLUM_COMPONENT(DragA, "DragA")
 
 }  // namespace components

@@ -7,8 +7,7 @@ namespace components {
 // square and stays where it is let go.
 class DragA : public platform::Component {
  public:
-  SUGARPLUM_TYPE(DragA)
-  static void describe(platform::TypeBuilder<DragA>& t);
+  SUGARPLUM_TYPE()
   // The square a decoration cannot leave (it must stay on the sweet).
   static constexpr Box kBounds{-1.8f, 1.8f, -1.8f, 1.8f};
 

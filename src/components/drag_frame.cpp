@@ -236,13 +236,13 @@ void consume(platform::Component& drag) {
   o->removeComponent(&drag);
 }
 
-void acceptDrop(platform::Component& drag, bool reparent, bool removeKeyframes, const char* hand) {
+void acceptDrop(platform::Component& drag, DropOptions options) {
   GameObject* o = drag.gameObject();
   if (!o) return;
-  if (reparent) o->setParent(game::find("Tabletop"));
+  if (options.reparent) o->setParent(game::find("Tabletop"));
   consume(drag);
-  if (removeKeyframes) o->removeComponent<platform::KeyframeAnimation>();
-  if (hand) hideHand(hand);
+  if (options.removeKeyframes) o->removeComponent<platform::KeyframeAnimation>();
+  if (options.hand) hideHand(options.hand);
 }
 
 }  // namespace components

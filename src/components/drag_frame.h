@@ -233,9 +233,15 @@ void stopStroke(const StirTool& t);
 // and the object neither follows the finger nor goes home. No release comes
 // for it, so a held object gives the system pointer back here.
 void consume(platform::Component& drag);
-// The usual start of a drop step: the object taken out of its group (under
-// "Tabletop"), consumed, its attention animation removed, its hint hidden.
-void acceptDrop(platform::Component& drag, bool reparent, bool removeKeyframes, const char* hand);
+// What the start of a drop step does besides consuming the object.
+struct DropOptions {
+  bool reparent = false;         // taken out of its group, under "Tabletop"
+  bool removeKeyframes = false;  // its attention animation removed
+  const char* hand = nullptr;    // this hint hand hidden
+};
+// The usual start of a drop step:
+//   acceptDrop(*this, {.reparent = true, .hand = "hand1"});
+void acceptDrop(platform::Component& drag, DropOptions options);
 
 // A clip-completed handler that keeps `self` alive and calls fn on it (not
 // once self's object has been destroyed).

@@ -29,8 +29,6 @@ void EatRect::AddMask(float x, float y) {
   game::tweens().scale(game::find("Back"), {0.8f, 0.8f, 0.8f}, 1).delay(2).ease(platform::Ease::Linear);
 }
 
-void EatScript::describe(platform::TypeBuilder<EatScript>&) {}
-
 void EatScript::onPointerDown() {
   game::logInfo("EatScript Here");
   auto& e = game::engine();
@@ -57,8 +55,8 @@ void Rotstion::start() {
                      {{"z", rotationvalue}, {"time", time}, {"looptype", std::string("pingpong")}, {"easetype", 21.f}});
 }
 
-SUGARPLUM_COMPONENT(EatRect)
-SUGARPLUM_COMPONENT(EatScript)
-SUGARPLUM_COMPONENT(Rotstion)
+SUGARPLUM_COMPONENT(EatRect, "EatRect")
+SUGARPLUM_COMPONENT(EatScript, "EatScript")
+SUGARPLUM_COMPONENT(Rotstion, "Rotstion")
 
 }  // namespace components

@@ -14,7 +14,7 @@ namespace components {
 
 class EatRect : public platform::Component {
  public:
-  SUGARPLUM_TYPE(EatRect)
+  SUGARPLUM_TYPE()
   static void describe(platform::TypeBuilder<EatRect>& t);
   float xay = 0, yay = 0;  // the last bite asked for
 
@@ -26,8 +26,7 @@ class EatRect : public platform::Component {
 
 class EatScript : public platform::Component {
  public:
-  SUGARPLUM_TYPE(EatScript)
-  static void describe(platform::TypeBuilder<EatScript>& t);
+  SUGARPLUM_TYPE()
   Vec3 screenPoint{};  // its depth 0 is the pointer's
   Vec3 offset{};       // the finger's world position at the last tap
   DragEvent ActionDownEvent, ActionMoveEvent, ActionUpEvent;
@@ -40,7 +39,7 @@ class EatScript : public platform::Component {
 
 class Rotstion : public platform::Component {
  public:
-  SUGARPLUM_TYPE(Rotstion)
+  SUGARPLUM_TYPE()
   static void describe(platform::TypeBuilder<Rotstion>& t);
   float rotationvalue = 0;  // swing amplitude about z, degrees
   float time = 0.5f;        // one swing

@@ -28,7 +28,7 @@ void begin(GameObject& hand, const Aim& aim);
 // itself so that it goes with the object's scene.
 class HintGesture : public platform::Component {
  public:
-  SUGARPLUM_TYPE(HintGesture)
+  const char* typeName() const override { return "HintGesture"; }
   platform::Tween gesture;
   Vec3 restScale{};  // a pulsing object's own scale
   Aim aim;

@@ -18,6 +18,7 @@
 #include <span>
 #include <string>
 
+#include "frame/unlocks.h"
 #include "platform/engine.h"
 
 namespace components {
@@ -119,6 +120,18 @@ using NextStep = std::function<std::optional<HintStep>()>;
 // The first step of `steps` (in the order a player meets them) still to do.
 NextStep firstWaiting(std::span<const HintStep> steps);
 
+// A step's test for the item of choice N of chooser C: open, and its button
+// takes taps. A hint never leads a child to an item behind an ad.
+template <frame::Chooser C, int N>
+bool offers(const GameObject& item) {
+  return frame::isOpen(C, N) && takesTap(item);
+}
+// The idle step: tap item N while it is offered.
+template <frame::Chooser C, int N>
+constexpr HintStep tapWhenOpen(const char* item) {
+  return {.gesture = Gesture::Tap, .object = item, .waits = offers<C, N>};
+}
+
 // The idle timer of the running scene. Any pointer or Back key input starts
 // it over and stops the idle hint at once; after `options.seconds` without
 // input the next step is shown by `options.hand` (while none of the scene's
@@ -127,7 +140,7 @@ NextStep firstWaiting(std::span<const HintStep> steps);
 // comes in) is taken back, and the next one shown.
 class IdleHint : public platform::Component {
  public:
-  SUGARPLUM_TYPE(IdleHint)
+  const char* typeName() const override { return "IdleHint"; }
   static constexpr float kSettleSeconds = 0.6f;
   NextStep next;
   IdleOptions options;

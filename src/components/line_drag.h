@@ -3,12 +3,13 @@
 // script is this frame plus its table (stirring tools, pick-up hints and
 // dispatch rows) and the named branch methods the rows and callbacks call:
 //
-//   class Drag : public components::LineDrag<Drag> {
+//   class DonutDrag : public components::LineDrag<DonutDrag> {
 //    public:
-//     SUGARPLUM_TYPE(Drag)
-//     static const components::LineTable<Drag>& table();
+//     SUGARPLUM_TYPE()
+//     static const components::LineTable<DonutDrag>& table();
 //     void pour();   // a row's step
 //   };
+//   SUGARPLUM_COMPONENT(DonutDrag, "Drag")   // in the .cpp
 //
 // Finger down: the grip and home position, the pick-up hint (and sound) of
 // the object's name, ActionDownEvent. Each drag frame: the object follows
@@ -35,12 +36,15 @@ struct PickUp {
   bool hidesOnRelease = true;  // a tool's own release handles its hint
 };
 
+// A line script's whole table, written with its field names (any may be
+// left out):
+//   const LineTable<Drag> kTable{.tools = kTools, .pickUps = kPickUps, .rows = kRows};
 template <class Script>
 struct LineTable {
-  std::span<const StirTool> tools;
-  std::span<const PickUp> pickUps;
-  std::span<const DragRow<Script>> rows;
-  const char* hand = "hand";
+  std::span<const StirTool> tools{};        // stirring and rolling tools
+  std::span<const PickUp> pickUps{};        // names that show the hint hand when picked up
+  std::span<const DragRow<Script>> rows{};  // the dispatch, in the order the player meets it
+  const char* hand = "hand";                // the pick-ups' hint hand
 };
 
 template <class Script>

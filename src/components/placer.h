@@ -2,9 +2,9 @@
 // Decoration placers: the player picks a decoration from a panel, which arms
 // the placer for that kind, and the next touch on the sweet throws a copy
 // of it from the finger onto its place with a hop. The two placers (the
-// donut's and the stick's ToppingScript, the candy face's ToppingScriptA)
-// share this mechanism; each is a table of modes plus its own landing and
-// unlock callbacks.
+// donut's and the stick's ToppingScript, and the candy face's placer in
+// lines/candy/face_placer.h) share this mechanism; each is a table of modes
+// plus its own landing and unlock callbacks.
 //
 // Choosing item n of a mode stores n as the mode's pending item first; an
 // open item arms the mode (log "Started Bool", the mode's sound), a locked

@@ -36,7 +36,7 @@ bool pourDrop(Script& drag, std::span<const PourStep<Script>> steps, const char*
   for (auto& s : steps)
     if (o->name() == s.name) p = &s;
   if (!p) return false;
-  acceptDrop(drag, p->reparent, true, hand);
+  acceptDrop(drag, {.reparent = p->reparent, .removeKeyframes = true, .hand = hand});
   auto& tw = game::tweens();
   platform::Tween move = tw.move(o, p->to, p->time);
   if (p->tilt)

@@ -47,9 +47,9 @@ void SwipePager::moveTo(float x) {
   game::tweens().moveX(gameObject(), x, 1).ease(game::Ease::Linear).onComplete(bind(&SwipePager::setFalse));
 }
 
-SUGARPLUM_COMPONENT(Swiping)
-SUGARPLUM_COMPONENT(SwipingA)
-SUGARPLUM_COMPONENT(Swipinggummy)
-SUGARPLUM_COMPONENT(SwipinggummyA)
+SUGARPLUM_COMPONENT(Swiping, "Swiping")
+SUGARPLUM_COMPONENT(SwipingA, "SwipingA")
+SUGARPLUM_COMPONENT(Swipinggummy, "Swipinggummy")
+SUGARPLUM_COMPONENT(SwipinggummyA, "SwipinggummyA")
 
 }  // namespace components

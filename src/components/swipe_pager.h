@@ -37,8 +37,6 @@ class SwipePager : public platform::Component {
   template <class T>
   static void describePager(platform::TypeBuilder<T>& t) {
     t.field("CurrentA", static_cast<float T::*>(&SwipePager::CurrentA));
-    t.op("Swipe", static_cast<void (T::*)()>(&SwipePager::Swipe));
-    t.op("setFalse", static_cast<void (T::*)()>(&SwipePager::setFalse));
   }
 
  private:
@@ -51,7 +49,7 @@ class SwipePager : public platform::Component {
 // Scene 2, the flavour bottles.
 class Swiping : public SwipePager {
  public:
-  SUGARPLUM_TYPE(Swiping)
+  SUGARPLUM_TYPE()
   static void describe(platform::TypeBuilder<Swiping>& t) { describePager(t); }
   Swiping() : SwipePager({2.4f, 3.46f, -2.4f}) {}
 };
@@ -59,7 +57,7 @@ class Swiping : public SwipePager {
 // Scene 4, the glitter bottles.
 class SwipingA : public SwipePager {
  public:
-  SUGARPLUM_TYPE(SwipingA)
+  SUGARPLUM_TYPE()
   static void describe(platform::TypeBuilder<SwipingA>& t) { describePager(t); }
   SwipingA() : SwipePager({2.4f, 7.2f, -7.2f}) {}
 };
@@ -67,7 +65,7 @@ class SwipingA : public SwipePager {
 // Scene 12, the gummy flavours.
 class Swipinggummy : public SwipePager {
  public:
-  SUGARPLUM_TYPE(Swipinggummy)
+  SUGARPLUM_TYPE()
   static void describe(platform::TypeBuilder<Swipinggummy>& t) { describePager(t); }
   Swipinggummy() : SwipePager({2.4f, 0, -2.4f}) {}
 };
@@ -75,7 +73,7 @@ class Swipinggummy : public SwipePager {
 // Scene 13, the gummy molds.
 class SwipinggummyA : public SwipePager {
  public:
-  SUGARPLUM_TYPE(SwipinggummyA)
+  SUGARPLUM_TYPE()
   static void describe(platform::TypeBuilder<SwipinggummyA>& t) { describePager(t); }
   SwipinggummyA() : SwipePager({3.2f, 3.2f, -3.2f}) {}
 };

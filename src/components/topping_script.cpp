@@ -55,15 +55,6 @@ void ToppingScript::describe(platform::TypeBuilder<T>& t) {
   t.op("StickSelect", &T::StickSelect);
   t.op("CandiesSelect", &T::CandiesSelect);
   t.op("IcingToping", &T::IcingToping);
-  t.op("CharToping", &T::CharToping);
-  t.op("PatternToping", &T::PatternToping);
-  t.op("stickParticle", &T::stickParticle);
-  t.op("crea", &T::crea);
-  t.op("Del1", &T::Del1);
-  t.op("Del2", &T::Del2);
-  t.op("showchar", &T::showchar);
-  t.op("showcharA", &T::showcharA);
-  t.op("showcharB", &T::showcharB);
 }
 
 void ToppingScript::start() {
@@ -119,6 +110,6 @@ void ToppingScript::removeSotia() { frame::refreshIcons(Chooser::Stick, Sotia); 
 void ToppingScript::RemoveIcon() { frame::refreshIcons(Chooser::DonutCandy, icons); }
 void ToppingScript::RemoveIconIcing() { frame::refreshIcons(Chooser::Icing, iconsIcing); }
 
-SUGARPLUM_COMPONENT(ToppingScript)
+SUGARPLUM_COMPONENT(ToppingScript, "ToppingScript")
 
 }  // namespace components

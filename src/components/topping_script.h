@@ -17,7 +17,7 @@ namespace components {
 
 class ToppingScript : public Placer<ToppingScript> {
  public:
-  SUGARPLUM_TYPE(ToppingScript)
+  SUGARPLUM_TYPE()
   static void describe(platform::TypeBuilder<ToppingScript>& t);
   static std::span<const PlacerMode<ToppingScript>> modes();
 

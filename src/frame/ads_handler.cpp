@@ -93,18 +93,12 @@ void AdsHandler::LoadPlimsyAD() {
   if (v.isSupported()) v.initialize(PlimsyAndroid, TestMode);
 }
 
-SUGARPLUM_COMPONENT(AdsHandler)
-
-void ApTest::describe(platform::TypeBuilder<ApTest>& t) {
-  t.op("BrevixShow", &ApTest::BrevixShow);
-  t.op("PlimsyShow", &ApTest::PlimsyShow);
-  t.op("InterSte", &ApTest::InterSte);
-}
+SUGARPLUM_COMPONENT(AdsHandler, "AdsHandler")
 
 void ApTest::BrevixShow() { AdsHandler::Instance().ShowBrevix(); }
 void ApTest::PlimsyShow() { AdsHandler::Instance().ShowPlimsyAd(); }
 void ApTest::InterSte() { AdsHandler::Instance().ShowIntestitial(); }
 
-SUGARPLUM_COMPONENT(ApTest)
+SUGARPLUM_COMPONENT(ApTest, "ApTest")
 
 }  // namespace frame

@@ -15,7 +15,7 @@ const platform::HouseArt& houseArt();
 
 class AdsHandler : public platform::Component {
  public:
-  SUGARPLUM_TYPE(AdsHandler)
+  SUGARPLUM_TYPE()
   static void describe(platform::TypeBuilder<AdsHandler>& t);
 
   // The stored handler; the first call makes one that belongs to no object
@@ -50,8 +50,7 @@ class AdsHandler : public platform::Component {
 // A panel with one button per kind of ad.
 class ApTest : public platform::Component {
  public:
-  SUGARPLUM_TYPE(ApTest)
-  static void describe(platform::TypeBuilder<ApTest>& t);
+  SUGARPLUM_TYPE()
   void BrevixShow();
   void PlimsyShow();
   void InterSte();

@@ -12,6 +12,6 @@ void BGS::start() {
 
 platform::AudioSource* music() { return game::audio("BGS"); }
 
-SUGARPLUM_COMPONENT(BGS)
+SUGARPLUM_COMPONENT(BGS, "BGS")
 
 }  // namespace frame

@@ -7,8 +7,7 @@ namespace frame {
 // app ends. The menus find it by name and only change its volume.
 class BGS : public platform::Component {
  public:
-  SUGARPLUM_TYPE(BGS)
-  static void describe(platform::TypeBuilder<BGS>&) {}
+  SUGARPLUM_TYPE()
   void start() override;
 };
 

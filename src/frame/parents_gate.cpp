@@ -22,7 +22,7 @@ using platform::Vec3;
 
 class ParentsGate : public platform::Component {
  public:
-  SUGARPLUM_TYPE(ParentsGate)
+  const char* typeName() const override { return "ParentsGate"; }
   explicit ParentsGate(std::function<void()> pass = nullptr) : pass_(std::move(pass)) {}
 
   void update() override;

@@ -4,15 +4,16 @@
 // makes, the per-frame Back check and `next`. A controller is then only what
 // its scene does of its own:
 //
-//   class Script1 : public frame::SceneController<Script1> {
+//   class RollingScene : public frame::SceneController<RollingScene> {
 //    public:
-//     SUGARPLUM_TYPE(Script1)
-//     static void describe(platform::TypeBuilder<Script1>& t) {
-//       describeController(t);               // "next"
-//       t.op("movement", &Script1::movement);
+//     SUGARPLUM_TYPE()
+//     static void describe(platform::TypeBuilder<RollingScene>& t) {
+//       describeController(t);              // "next"
+//       t.op("Cutting", &RollingScene::cut);  // the cutter's button
 //     }
-//     void movement();
+//     void cut();
 //   };
+//   SUGARPLUM_COMPONENT(RollingScene, "Script3")   // in the .cpp
 //
 // A controller with its own start-up defines `begin()`, which runs after the
 // shared start; one with its own `next` hides `next()` and registers it.

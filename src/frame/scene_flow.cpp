@@ -5,6 +5,7 @@
 #include "frame/parents_gate.h"
 #include "frame/sound_settings.h"
 #include "platform/ads.h"
+#include "platform/registry.h"
 #include "platform/scene_data.h"
 #include "platform/system.h"
 
@@ -13,7 +14,6 @@ namespace frame {
 namespace {
 
 using G = GameManager;
-using B = BackRule;
 
 constexpr Reset kCandyMixing[] = {{&G::FlavBlue}, {&G::Flavrainbow}, {&G::Flavstrwberry}, {&G::Flavlemon},
                                   {&G::Flavbubble}, {&G::FlavApple},   {&G::Anim}};
@@ -33,25 +33,33 @@ constexpr Reset kGummyCoating[] = {{&G::GummyA}, {&G::GummyB}, {&G::GummyC}, {&G
 
 // Scene 1's Next depends on the recipe, and the final scenes' Next turns
 // the sweet into the eating view: their controllers decide.
-const std::array<SceneRow, 17> kTable{{
-    {0, "Script0", 1, B::Pressed, -1, {}},
-    {1, "Script1Selection", std::nullopt, B::Pressed, 0, {}},
-    {2, "Scenemixingcandy", 3, B::Pressed, 1, kCandyMixing},
-    {3, "ScriptSlection", 4, B::Pressed, 2, kCandyMold},
-    {4, "GillterADD", 5, B::Pressed, 3, {}},
-    {5, "StickSelection", 6, B::Pressed, 4, kCandyStick},
-    {6, "ScriptFreezing", 7, B::Pressed, 5, {}},
-    {7, "ScriptTopping", std::nullopt, B::None, 0, {}, false, true, "par4", true},
-    {8, "Script1", 9, B::Pressed, 1, kDough},
-    {9, "Script3", 10, B::Pressed, 8, kRolling},
-    {10, "Script4", 11, B::Pressed, 9, kFrying},
-    {11, "Script5", std::nullopt, B::Pressed, 10, kDecorating, true, true, "glitter2"},
-    {12, "GummyMixing", 13, B::Pressed, 1, kGummyMixing},
-    {13, "ScriptSeleGumy", 14, B::Pressed, 12, {}},
-    {14, "ScriptAddGummy", 15, B::Pressed, 13, kGummyFilling},
-    {15, "ScriptGummyFreezerrrr", 16, B::Pressed, 14, {}},
-    {16, "ScriptGumyToping", std::nullopt, B::Pressed, 15, kGummyCoating, true, true},
-}};
+const SceneRow kTable[] = {
+    {.index = 0, .controller = "Script0", .next = 1, .backTo = kQuit},
+    {.index = 1, .controller = "Script1Selection", .backTo = 0},
+    {.index = 2, .controller = "Scenemixingcandy", .next = 3, .backTo = 1, .resets = kCandyMixing},
+    {.index = 3, .controller = "ScriptSlection", .next = 4, .backTo = 2, .resets = kCandyMold},
+    {.index = 4, .controller = "GillterADD", .next = 5, .backTo = 3},
+    {.index = 5, .controller = "StickSelection", .next = 6, .backTo = 4, .resets = kCandyStick},
+    {.index = 6, .controller = "ScriptFreezing", .next = 7, .backTo = 5},
+    {.index = 7,
+     .controller = "ScriptTopping",
+     .backTo = std::nullopt,
+     .initTweens = false,
+     .end = EndScreen{.reEffect = "par4", .reSound = true}},
+    {.index = 8, .controller = "Script1", .next = 9, .backTo = 1, .resets = kDough},
+    {.index = 9, .controller = "Script3", .next = 10, .backTo = 8, .resets = kRolling},
+    {.index = 10, .controller = "Script4", .next = 11, .backTo = 9, .resets = kFrying},
+    {.index = 11,
+     .controller = "Script5",
+     .backTo = 10,
+     .resets = kDecorating,
+     .end = EndScreen{.reEffect = "glitter2"}},
+    {.index = 12, .controller = "GummyMixing", .next = 13, .backTo = 1, .resets = kGummyMixing},
+    {.index = 13, .controller = "ScriptSeleGumy", .next = 14, .backTo = 12},
+    {.index = 14, .controller = "ScriptAddGummy", .next = 15, .backTo = 13, .resets = kGummyFilling},
+    {.index = 15, .controller = "ScriptGummyFreezerrrr", .next = 16, .backTo = 14},
+    {.index = 16, .controller = "ScriptGumyToping", .backTo = 15, .resets = kGummyCoating, .end = EndScreen{}},
+};
 
 bool carries(const platform::ObjectDef& o, const std::string& type) {
   for (auto& c : o.components)
@@ -61,11 +69,43 @@ bool carries(const platform::ObjectDef& o, const std::string& type) {
   return false;
 }
 
+const SceneRow* rowIn(std::span<const SceneRow> table, int index) {
+  for (auto& r : table)
+    if (r.index == index) return &r;
+  return nullptr;
+}
+
+std::string scene(const SceneRow& r) { return "scene " + std::to_string(r.index) + " (" + r.controller + ")"; }
+
+// The first rule `r` breaks within `table`, or empty.
+std::string brokenRule(const SceneRow& r, std::span<const SceneRow> table) {
+  const platform::TypeInfo* type = platform::Registry::global().find(r.controller);
+  if (!type) return scene(r) + ": no component type of that name is registered";
+  if (!type->op("next")) return scene(r) + ": its controller offers no \"next\"";
+  for (auto& other : table) {
+    if (&other == &r) continue;
+    if (other.index == r.index) return scene(r) + ": the index is in the table twice";
+    if (std::string(other.controller) == r.controller)
+      return scene(r) + ": scene " + std::to_string(other.index) + " has the same controller";
+  }
+  if (r.next && (*r.next <= r.index || !rowIn(table, *r.next)))
+    return scene(r) + ": Next goes to scene " + std::to_string(*r.next) +
+           "; it only goes forward, to a scene of the table";
+  if (r.backTo && *r.backTo != kQuit && (*r.backTo >= r.index || !rowIn(table, *r.backTo)))
+    return scene(r) + ": Back goes to scene " + std::to_string(*r.backTo) +
+           "; it only goes back, to a scene of the table";
+  if (r.end && r.next) return scene(r) + ": a final scene's Next serves the sweet, so it names no next scene";
+  if (bool(r.end) != bool(type->op("Re")))
+    return scene(r) + (r.end ? ": a final scene's controller offers the end screen (describeFinalScene)"
+                             : ": only a final scene (with `end`) offers the end screen");
+  return {};
+}
+
 }  // namespace
 
-const std::array<SceneRow, 17>& sceneTable() { return kTable; }
+std::span<const SceneRow> sceneTable() { return kTable; }
 
-const SceneRow& row(int index) { return kTable.at(size_t(index)); }
+const SceneRow* row(int index) { return rowIn(kTable, index); }
 
 const SceneRow* rowOf(const std::string& controller) {
   for (auto& r : kTable)
@@ -74,17 +114,35 @@ const SceneRow* rowOf(const std::string& controller) {
 }
 
 const SceneRow& rowFor(const std::string& controller) {
-  static const SceneRow kNone{-1, "", std::nullopt, BackRule::None, 0, {}};
+  static const SceneRow kNone{.index = -1, .controller = "", .backTo = std::nullopt};
   const SceneRow* r = rowOf(controller);
   return r ? *r : kNone;
 }
 
+std::string checkSceneTable(std::span<const SceneRow> table, const std::vector<platform::SceneEntry>& catalogue) {
+  const std::string where = "the scene catalogue and the scene table (src/frame/scene_flow.cpp) disagree: ";
+  for (auto& entry : catalogue)
+    if (!rowIn(table, entry.index))
+      return where + "scene " + std::to_string(entry.index) + " (" + entry.file + ") has no row in the table";
+  for (auto& r : table) {
+    bool listed = false;
+    for (auto& entry : catalogue) listed = listed || entry.index == r.index;
+    if (!listed) return where + scene(r) + " has no file in the catalogue";
+    if (std::string why = brokenRule(r, table); !why.empty()) return "the scene table: " + why;
+  }
+  return {};
+}
+
+std::string checkSceneList(const std::vector<platform::SceneEntry>& catalogue) {
+  return checkSceneTable(kTable, catalogue);
+}
+
 std::string checkSceneController(int index, const platform::SceneDef& def) {
-  if (index < 0 || size_t(index) >= kTable.size()) return {};
-  const char* want = kTable[size_t(index)].controller;
+  const SceneRow* r = row(index);
+  if (!r) return {};
   for (auto& o : def.objects)
-    if (carries(o, want)) return {};
-  return def.file + ": scene " + std::to_string(index) + " needs its controller \"" + want +
+    if (carries(o, r->controller)) return {};
+  return def.file + ": scene " + std::to_string(index) + " needs its controller \"" + r->controller +
          "\" on one of its objects, and no object carries it";
 }
 
@@ -100,17 +158,17 @@ void sceneStart(const SceneRow& r) {
   if (r.initTweens) game::tweens().init();
   resetSceneState(r);
   applySoundSettings();
-  if (r.videoAd) AdsHandler::Instance().ShowPlimsyAd();
+  if (r.end) AdsHandler::Instance().ShowPlimsyAd();
 }
 
 void checkBack(const SceneRow& r) {
   // Back closes the gate or the ad card that is up, and does nothing else.
   if (parentsGateUp() || platform::houseCardUp(game::engine())) return;
-  if (r.back != BackRule::Pressed || !game::engine().input.keyPressed(platform::kKeyBack)) return;
-  if (r.backTo < 0)
+  if (!r.backTo || !game::engine().input.keyPressed(platform::kKeyBack)) return;
+  if (*r.backTo == kQuit)
     game::engine().system.quit();
   else
-    game::loadScene(r.backTo);
+    game::loadScene(*r.backTo);
 }
 
 void loadNext(const SceneRow& r) {
@@ -127,7 +185,8 @@ void rate() {
 }
 
 void takeBitesBack(const SceneRow& r) {
-  if (r.reEffect) r.reSound ? game::playEffect(r.reEffect) : game::playParticles(r.reEffect);
+  if (const char* effect = r.end ? r.end->reEffect : nullptr)
+    r.end->reSound ? game::playEffect(effect) : game::playParticles(effect);
   game::GameObject* c = game::find("Container");
   if (!c) return;
   // Copy first: destroying edits the child list at the end of the frame.

@@ -1,29 +1,25 @@
 #pragma once
-// The chain of the 17 scenes, as one table: each scene's controller, where
-// its Next leads, what its Back key does, which step flags it clears when it
-// starts, and what its end screen plays. Controllers read their row from
-// here (see scene_controller.h) instead of spelling their index.
-#include <array>
+// The chain of scenes, as one table: each scene's controller, where its Next
+// leads, what its Back key does, which step flags it clears when it starts,
+// and whether it is a final scene with the end screen. The catalogue
+// (assets/scenes/catalogue.json) gives each index its file; this table gives
+// it its behaviour; checkSceneList joins the two at start-up. Controllers
+// read their row from here (see scene_controller.h) instead of spelling
+// their index.
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "frame/game_manager.h"
 
 namespace platform {
 struct SceneDef;
-}
+struct SceneEntry;
+}  // namespace platform
 
 namespace frame {
-
-enum class BackRule {
-  // One press goes back one scene: it fires on the frame the key goes down,
-  // so a key still held when the previous scene loaded this one (or a long
-  // press) never walks on.
-  Pressed,
-  None,  // the key is ignored
-};
 
 // One game-state field back to its start value when a scene starts.
 struct Reset {
@@ -34,31 +30,53 @@ struct Reset {
   constexpr Reset(int32_t GameManager::*n, int v = 0) : number(n), value(v) {}
 };
 
-struct SceneRow {
-  int index;
-  const char* controller;   // the component type its scene file must carry
-  std::optional<int> next;  // what Next loads; none: the controller decides
-  BackRule back;
-  int backTo;               // -1: quit the app
-  std::span<const Reset> resets;
-  // Every controller initialises the value animations when its scene starts
-  // but the candy toppings, which rely on an earlier scene of the run.
-  bool initTweens = true;
-  // The final scenes ask for a video (or the banner) when they start.
-  bool videoAd = false;
-  // The final scenes' `Re` (take every bite back) plays this object's
-  // particles, and its sound when reSound is set.
+// What a final scene adds: its Next serves the sweet to eat, it asks for a
+// video (or the banner) when it starts, and the end screen's buttons.
+struct EndScreen {
+  // `Re` (take every bite back) plays this object's particles, and its
+  // sound too when reSound is set.
   const char* reEffect = nullptr;
   bool reSound = false;
 };
 
-const std::array<SceneRow, 17>& sceneTable();
-// The row of scene `index`; the row of the controller type `controller`.
-const SceneRow& row(int index);
+inline constexpr int kQuit = -1;  // where Back goes from the menu: out of the app
+
+// One scene. Written with its field names; the rules every row keeps are
+// checked at start-up by checkSceneList:
+//   - each index once, and the same indices as the catalogue;
+//   - the controller is a registered component type that offers `next`,
+//     and no two rows name the same one;
+//   - Next only goes forward, to a scene of the table;
+//   - Back goes back: backTo is an earlier scene of the table, or kQuit;
+//   - a final scene (with `end`) has no fixed Next and its controller
+//     offers `Re`; any other scene's controller does not.
+struct SceneRow {
+  int index;
+  const char* controller;  // the component type its scene file must carry
+  std::optional<int> next = {};  // what Next loads; none: the controller decides
+  // Where one press of Back goes (see checkBack); none: the key is ignored.
+  std::optional<int> backTo;
+  std::span<const Reset> resets = {};
+  // Every controller initialises the value animations when its scene starts
+  // but the candy toppings, which rely on an earlier scene of the run.
+  bool initTweens = true;
+  std::optional<EndScreen> end = {};
+};
+
+std::span<const SceneRow> sceneTable();
+// The row of scene `index`, or null; the row of the controller type
+// `controller`, or null.
+const SceneRow* row(int index);
 const SceneRow* rowOf(const std::string& controller);
 // As rowOf, but a controller missing from the table gets a row that loads
 // nothing and ignores Back.
 const SceneRow& rowFor(const std::string& controller);
+
+// Whether `table` keeps the rules above against `catalogue`: empty, or the
+// first rule broken, naming the scene.
+std::string checkSceneTable(std::span<const SceneRow> table, const std::vector<platform::SceneEntry>& catalogue);
+// The same for the game's own table; the app refuses to start without it.
+std::string checkSceneList(const std::vector<platform::SceneEntry>& catalogue);
 
 // Why the scene file `def` cannot be scene `index` (it lacks the controller
 // the table names), or empty.
@@ -68,7 +86,9 @@ std::string checkSceneController(int index, const platform::SceneDef& def);
 // initialised (where the row says so) and the scene's step flags cleared.
 void sceneStart(const SceneRow& r);
 void resetSceneState(const SceneRow& r);
-// The per-frame Back-key check.
+// The per-frame Back-key check. One press goes back one scene: it fires on
+// the frame the key goes down, so a key still held when the previous scene
+// loaded this one (or a long press) never walks on.
 void checkBack(const SceneRow& r);
 // `next` of the scenes whose Next simply loads the following scene.
 void loadNext(const SceneRow& r);
@@ -78,8 +98,8 @@ void home();
 void reply();
 void back();
 void rate();
-// Takes every bite back: plays the row's effect, then removes all children
-// of "Container" at once.
+// Takes every bite back: plays the end screen's effect, then removes all
+// children of "Container" at once.
 void takeBitesBack(const SceneRow& r);
 
 }  // namespace frame

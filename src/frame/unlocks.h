@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "components/hints.h"
 #include "platform/engine.h"
 
 namespace frame {
@@ -49,18 +48,6 @@ const Unlock* lockOf(Chooser c, int choice);
 bool isUnlocked(const std::string& key);
 // Free, or its key holds 2.
 bool isOpen(Chooser c, int choice);
-
-// An idle hint's test for the item of choice N: open, and its button takes
-// taps. A hint never leads a child to an item behind an ad.
-template <Chooser C, int N>
-bool offers(const platform::GameObject& item) {
-  return isOpen(C, N) && components::takesTap(item);
-}
-// The idle step: tap item N while it is offered.
-template <Chooser C, int N>
-constexpr components::HintStep tapWhenOpen(const char* item) {
-  return {.gesture = components::Gesture::Tap, .object = item, .waits = offers<C, N>};
-}
 
 // The icon refresh: hides the icon of every key of the chooser that holds 2.
 void refreshIcons(Chooser c, const std::vector<platform::ObjectRef>& icons);

@@ -268,6 +268,7 @@ T* GameObject::as(Component* c) {
 
 }  // namespace platform
 
-// Declares the type name of a component class (inside the class body).
-#define SUGARPLUM_TYPE(NAME) \
-  const char* typeName() const override { return #NAME; }
+// Inside the class body of a component type registered with
+// SUGARPLUM_COMPONENT (registry.h): the name the scene data knows it by is
+// the one its registration gives.
+#define SUGARPLUM_TYPE() const char* typeName() const override;

@@ -1,13 +1,22 @@
 #pragma once
 // Component types by name: how scene data creates them, which data fields
-// they take and which named operations (for buttons and clip events) they
-// offer. Each type declares both in one describe() function:
+// they take and which named operations (for buttons, clip events and
+// playthrough scripts) they offer. The names are the data's own, spelt as
+// the scene files spell them; the C++ names say what things do:
 //
-//   static void describe(platform::TypeBuilder<Drag>& t) {
-//     t.field("speed", &Drag::speed);
-//     t.op("Dhoodh", &Drag::Dhoodh);
-//   }
-//   SUGARPLUM_COMPONENT(Drag)   // in the .cpp
+//   class GummyMixingScene : public frame::SceneController<GummyMixingScene> {
+//    public:
+//     SUGARPLUM_TYPE()
+//     static void describe(platform::TypeBuilder<GummyMixingScene>& t) {
+//       t.field("speed", &GummyMixingScene::speed);
+//       t.op("bottlebahir", &GummyMixingScene::bottleLeaves);
+//     }
+//   };
+//   SUGARPLUM_COMPONENT(GummyMixingScene, "GummyMixing")   // in the .cpp
+//
+// describe() is left out by a type with no fields and no ops. Only names
+// that something outside the C++ gives are registered (see NamedBy); code
+// calls the method itself.
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -60,13 +69,23 @@ struct FieldInfo {
   std::function<void(Component&, const nlohmann::json&, const LoadContext&)> set;
 };
 
+// Who names an op. C++ code calls a method itself, so an op is registered
+// only for a name that something outside the C++ gives.
+enum class NamedBy {
+  Scenes,   // a scene file: a button's onClick or pressDown, a clip event
+  Scripts,  // only playthrough scripts (`call NAME OP`)
+  Code,     // only a binding the code makes at run time (Button::setPressDownOp)
+};
+
+// A named operation.
 struct OpInfo {
   std::string name;
   bool takesInt = false;
   std::function<void(Component&, std::optional<int>)> call;
+  NamedBy namedBy = NamedBy::Scenes;
   // Set for an op that leaves the game (a link, the store): the op of the
   // same type that asks a grown-up first. Scene data binds that one.
-  std::string gate;
+  std::string gate = {};
 };
 
 struct TypeInfo {
@@ -96,23 +115,31 @@ template <class T>
 class TypeBuilder {
  public:
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
-  TypeBuilder& op(const std::string& name, void (T::*fn)()) {
-    info_.ops.push_back({name, false, [fn](Component& c, std::optional<int>) {
-                           (static_cast<T&>(c).*fn)();
-                         }});
+  // An op that scene data names: a button's onClick or pressDown, a clip
+  // event. The method may take the call's int argument.
+  template <class Fn>
+  TypeBuilder& op(const std::string& name, Fn fn) {
+    add(name, fn);
     return *this;
   }
-  TypeBuilder& op(const std::string& name, void (T::*fn)(int)) {
-    info_.ops.push_back({name, true, [fn](Component& c, std::optional<int> a) {
-                           (static_cast<T&>(c).*fn)(a.value_or(0));
-                         }});
+  // An op that only playthrough scripts name, to reach a step no touch
+  // gives them.
+  template <class Fn>
+  TypeBuilder& scriptOp(const std::string& name, Fn fn) {
+    add(name, fn).namedBy = NamedBy::Scripts;
+    return *this;
+  }
+  // An op whose name only the code binds, at run time (a button's next
+  // press, set with Button::setPressDownOp).
+  template <class Fn>
+  TypeBuilder& opBoundByCode(const std::string& name, Fn fn) {
+    add(name, fn).namedBy = NamedBy::Code;
     return *this;
   }
   // An op that leaves the game, run only through `gate` (another op of the
-  // type); scene data cannot bind it.
+  // type); scene data cannot bind it, and the checker names the gate.
   TypeBuilder& opLeavingGame(const std::string& name, void (T::*fn)(), const std::string& gate) {
-    op(name, fn);
-    info_.ops.back().gate = gate;
+    add(name, fn).gate = gate;
     return *this;
   }
   template <class V>
@@ -123,6 +150,16 @@ class TypeBuilder {
   }
 
  private:
+  OpInfo& add(const std::string& name, void (T::*fn)()) {
+    return info_.ops.emplace_back(OpInfo{.name = name, .call = [fn](Component& c, std::optional<int>) {
+      (static_cast<T&>(c).*fn)();
+    }});
+  }
+  OpInfo& add(const std::string& name, void (T::*fn)(int)) {
+    return info_.ops.emplace_back(OpInfo{.name = name, .takesInt = true, .call = [fn](Component& c, std::optional<int> a) {
+      (static_cast<T&>(c).*fn)(a.value_or(0));
+    }});
+  }
   TypeInfo& info_;
 };
 
@@ -169,15 +206,20 @@ struct Registrar {
   explicit Registrar(const char* name) {
     TypeInfo& info = Registry::global().add(name);
     info.create = [] { return std::make_shared<T>(); };
-    TypeBuilder<T> b(info);
-    T::describe(b);
+    // A type with no fields and no ops needs no describe(). One it inherits
+    // is still called, so a mismatched one fails to compile.
+    if constexpr (requires { &T::describe; }) {
+      TypeBuilder<T> b(info);
+      T::describe(b);
+    }
   }
 };
 
 }  // namespace platform
 
-// Registers a component type under its class name. Put it in the .cpp.
-#define SUGARPLUM_COMPONENT(T) \
-  static const ::platform::Registrar<T> sugarplum_registrar_##T{#T};
-#define SUGARPLUM_COMPONENT_NAMED(T, NAME) \
+// Registers component type T, whose class body says SUGARPLUM_TYPE(), under
+// NAME: the name scene files and playthroughs use, the data's own spelling,
+// which the C++ name need not follow. Put it in T's .cpp, in T's namespace.
+#define SUGARPLUM_COMPONENT(T, NAME)                \
+  const char* T::typeName() const { return NAME; } \
   static const ::platform::Registrar<T> sugarplum_registrar_##T{NAME};

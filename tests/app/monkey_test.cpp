@@ -28,7 +28,8 @@ TEST(Monkey, PlayingNoFrameIsNoPass) {
     int frames;
     const char* says;
   } cases[] = {
-      {"an empty catalogue", noScenes, std::nullopt, 50, "the monkey played no frame: the catalogue lists no scenes"},
+      // Refused before the monkey plays, since the scene table lists scenes the catalogue does not.
+      {"an empty catalogue", noScenes, std::nullopt, 50, "has no file in the catalogue"},
       {"no frames", defaultOptions(), 8, 0, "the monkey played no frame: it was given none to play"},
   };
   for (auto& c : cases) {

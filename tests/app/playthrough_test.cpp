@@ -56,6 +56,7 @@ TEST(PlaythroughParse, MalformedLinesAreRefusedWithFileAndLine) {
       {"back soon", "expected back [SECONDS]"},
       {"call Script1 next one", "expected call NAME OP [INT]"},
       {"call Script1 next 99999999999", "expected call NAME OP [INT]"},
+      {"call Script1 nosuchop", R"(t.play:2: no component type registers the op "nosuchop")"},
       {"expect", R"(unknown expect ""; known: scene)"},
       {"expect colour Milk red", R"(unknown expect "colour"; known: scene, exists)"},
       {"expect scene eight", "expected expect scene INDEX"},

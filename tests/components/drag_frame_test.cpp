@@ -50,8 +50,7 @@ constexpr StirTool kTestTools[] = {
 // shared frame, and its branches.
 class DragProbe : public LineDrag<DragProbe> {
  public:
-  SUGARPLUM_TYPE(DragProbe)
-  static void describe(platform::TypeBuilder<DragProbe>&) {}
+  SUGARPLUM_TYPE()
   static const LineTable<DragProbe>& table() {
     using Row = DragRow<DragProbe>;
     static const Row rows[] = {
@@ -61,7 +60,7 @@ class DragProbe : public LineDrag<DragProbe> {
         {.name = "Cup", .area = Area::fixed({-1, 1, -1, 1}), .step = &DragProbe::after},
         {.name = "Mug", .area = Area::fixed({-1, 1, -1, 1}), .step = &DragProbe::look},
     };
-    static const LineTable<DragProbe> t{kTestTools, {}, rows};
+    static const LineTable<DragProbe> t{.tools = kTestTools, .rows = rows};
     return t;
   }
 
@@ -70,7 +69,7 @@ class DragProbe : public LineDrag<DragProbe> {
   void drop() {
     g_trace.push_back("drop");
     g_dropAt = gameObject()->position();
-    acceptDrop(*this, true, true, "hand");
+    acceptDrop(*this, {.reparent = true, .removeKeyframes = true, .hand = "hand"});
     game::tweens().move(gameObject(), {0, -3, 0}, 0.2f).onComplete(bind(&DragProbe::poured));
   }
   void after() { g_trace.push_back(removed() ? "after, removed" : "after"); }
@@ -88,7 +87,7 @@ class DragProbe : public LineDrag<DragProbe> {
   }
   void done(platform::SpriteAnimator&, const platform::AnimClip&) { g_trace.push_back("done"); }
 };
-SUGARPLUM_COMPONENT(DragProbe)
+SUGARPLUM_COMPONENT(DragProbe, "DragProbe")
 
 class DragFrameTest : public platform::testing::EngineFixture {
  protected:

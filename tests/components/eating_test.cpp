@@ -63,7 +63,7 @@ TEST_F(EatingTest, TheFirstBiteGrowsTheButtonsTwoSecondsLaterAndReTakesEveryBite
   EXPECT_NEAR(engine_->find("ReEat")->localScale().x, 0.7f, 1e-4f);
   EXPECT_NEAR(engine_->find("Back")->localScale().x, 0.8f, 1e-4f);
   EXPECT_EQ(engine_->find("EatSound")->get<platform::AudioSource>()->playCount(), 2);
-  frame::takeBitesBack(frame::row(16));
+  frame::takeBitesBack(*frame::row(16));
   engine_->frame();
   EXPECT_EQ(bites(), 0u);
   tap(0, 0);

@@ -21,8 +21,7 @@ std::vector<std::string> g_calls;
 
 class KitProbe : public LineDrag<KitProbe> {
  public:
-  SUGARPLUM_TYPE(KitProbe)
-  static void describe(platform::TypeBuilder<KitProbe>&) {}
+  SUGARPLUM_TYPE()
   static const LineTable<KitProbe>& table();
 
   void dunk(int n) { g_calls.push_back("dunk " + std::to_string(n)); }
@@ -61,10 +60,10 @@ const LineTable<KitProbe>& KitProbe::table() {
       {.name = "Jug", .area = Area::fixed({-1, 1, -1, 1}), .step = &KitProbe::pour},
       {.name = "Mold", .area = Area::fixed(kFreezerBand), .step = &KitProbe::freeze},
   };
-  static const LineTable<KitProbe> t{{}, {}, rows};
+  static const LineTable<KitProbe> t{.rows = rows};
   return t;
 }
-SUGARPLUM_COMPONENT(KitProbe)
+SUGARPLUM_COMPONENT(KitProbe, "KitProbe")
 
 TEST(NumberedNames, MatchOnlyTheirOwnNumber) {
   struct Case {

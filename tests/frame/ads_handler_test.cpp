@@ -116,8 +116,10 @@ TEST_F(AdsHandlerTest, ApTestButtonsGoThroughInstance) {
   fake.calls.clear();  // the handler's start-up
   fake.videoReady = true;
   platform::GameObject* panel = e.create("Panel");
-  panel->addComponent<ApTest>();
-  for (const char* op : {"BrevixShow", "PlimsyShow", "InterSte"}) ASSERT_TRUE(e.invoke(panel, op));
+  auto* buttons = panel->addComponent<ApTest>();
+  buttons->BrevixShow();
+  buttons->PlimsyShow();
+  buttons->InterSte();
   EXPECT_EQ(fake.calls, (Calls{"interstitials.show Default", "video.show ", "video.show "}));
 }
 

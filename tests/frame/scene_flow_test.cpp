@@ -1,5 +1,5 @@
-// The scene table: every row names a controller the game has, a scene file
-// without its controller is refused, each scene clears its own step flags
+// The scene table: it keeps its rules and agrees with the catalogue, a scene
+// file without its controller is refused, each scene clears its own step flags
 // when it starts, and Back first closes what is up over the scene.
 #include "frame/scene_flow.h"
 
@@ -12,28 +12,70 @@
 #include "frame/game_manager.h"
 #include "frame/parents_gate.h"
 #include "platform/ads.h"
+#include "platform/data_files.h"
 #include "platform/registry.h"
 
 namespace frame {
 namespace {
 
-TEST(SceneTable, RowsAreInIndexOrderAndNameRegisteredControllers) {
-  for (size_t i = 0; i < sceneTable().size(); ++i) {
-    const SceneRow& r = sceneTable()[i];
+// The shipped catalogue and table agree and keep the table's rules, and
+// each controller made from the registry finds its own row by the name it
+// was registered under.
+TEST(SceneTable, TheShippedTableKeepsItsRulesAndEachControllerFindsItsRow) {
+  std::vector<platform::SceneEntry> catalogue;
+  std::string scenes = std::string(SUGARPLUM_SOURCE_ASSETS) + "/scenes";
+  ASSERT_EQ(platform::loadSceneCatalogue(scenes + "/catalogue.json", "catalogue.json", scenes, catalogue), "");
+  EXPECT_EQ(checkSceneList(catalogue), "");
+  for (const SceneRow& r : sceneTable()) {
     SCOPED_TRACE(r.controller);
-    EXPECT_EQ(r.index, int(i));
-    const platform::TypeInfo* t = platform::Registry::global().find(r.controller);
-    ASSERT_NE(t, nullptr);
-    EXPECT_NE(t->op("next"), nullptr);
-    // The controller made from the registry finds its own row.
-    EXPECT_EQ(rowOf(t->create()->typeName()), &r);
-    EXPECT_LT(r.backTo, int(i));
-    if (r.next) {
-      EXPECT_GT(*r.next, int(i));
-    }
+    EXPECT_EQ(rowOf(platform::Registry::global().find(r.controller)->create()->typeName()), &r);
   }
-  // Only the final scenes offer the end screen.
-  for (int i : {7, 11, 16}) EXPECT_NE(platform::Registry::global().find(row(i).controller)->op("Re"), nullptr);
+}
+
+// Each rule of the table, broken once in a copy of it, refuses the game's
+// start naming the scene and the rule.
+TEST(SceneTable, ATableThatBreaksARuleIsRefusedNamingIt) {
+  struct Case {
+    const char* broken;
+    std::function<void(std::vector<SceneRow>&, std::vector<platform::SceneEntry>&)> edit;
+    const char* message;
+  } cases[] = {
+      {"a catalogue scene without a row", [](auto& t, auto&) { t.erase(t.begin() + 3); },
+       "scene 3 (scene03.json) has no row in the table"},
+      {"a row without a file", [](auto&, auto& c) { c.erase(c.begin() + 3); },
+       "scene 3 (ScriptSlection) has no file in the catalogue"},
+      {"an index twice", [](auto& t, auto&) { t.push_back(t[3]); },
+       "scene 3 (ScriptSlection): the index is in the table twice"},
+      {"an unknown controller", [](auto& t, auto&) { t[4].controller = "Nobody"; },
+       "scene 4 (Nobody): no component type of that name is registered"},
+      {"a controller twice", [](auto& t, auto&) { t[5].controller = "GillterADD"; },
+       "scene 4 (GillterADD): scene 5 has the same controller"},
+      {"Next backwards", [](auto& t, auto&) { t[9].next = 8; },
+       "scene 9 (Script3): Next goes to scene 8; it only goes forward"},
+      {"Next to itself", [](auto& t, auto&) { t[9].next = 9; }, "scene 9 (Script3): Next goes to scene 9"},
+      {"Next off the table", [](auto& t, auto&) { t[9].next = 40; }, "scene 9 (Script3): Next goes to scene 40"},
+      {"Back forwards", [](auto& t, auto&) { t[9].backTo = 10; },
+       "scene 9 (Script3): Back goes to scene 10; it only goes back"},
+      {"a final scene with a next", [](auto& t, auto&) { t[11].next = 12; },
+       "scene 11 (Script5): a final scene's Next serves the sweet"},
+      {"an end-screen controller on a scene that is not final",
+       [](auto& t, auto&) { t[11].controller = "Script3", t[9].controller = "Script5"; },
+       "scene 9 (Script5): only a final scene (with `end`) offers the end screen"},
+      {"a final scene whose controller has no end screen",
+       [](auto& t, auto&) { t[10].end = EndScreen{}, t[10].next.reset(); },
+       "scene 10 (Script4): a final scene's controller offers the end screen"},
+  };
+  std::vector<platform::SceneEntry> shipped;
+  std::string scenes = std::string(SUGARPLUM_SOURCE_ASSETS) + "/scenes";
+  ASSERT_EQ(platform::loadSceneCatalogue(scenes + "/catalogue.json", "catalogue.json", scenes, shipped), "");
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.broken);
+    std::vector<SceneRow> table(sceneTable().begin(), sceneTable().end());
+    std::vector<platform::SceneEntry> catalogue = shipped;
+    c.edit(table, catalogue);
+    std::string err = checkSceneTable(table, catalogue);
+    EXPECT_NE(err.find(c.message), std::string::npos) << err;
+  }
 }
 
 class SceneStartTest : public platform::testing::EngineFixture {};

@@ -16,7 +16,7 @@ namespace {
 // Counts the pointer presses the scene itself receives.
 class PressCounter : public Component {
  public:
-  SUGARPLUM_TYPE(PressCounter)
+  const char* typeName() const override { return "PressCounter"; }
   void onPointerDown() override { ++presses; }
   int presses = 0;
 };

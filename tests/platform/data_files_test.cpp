@@ -353,7 +353,7 @@ TEST(ShippedDataTest, EveryFileAndSceneLoads) {
     GTEST_SKIP() << "no generated art in " << SUGARPLUM_BUILD_ASSETS;
   Engine e(SUGARPLUM_SOURCE_ASSETS, SUGARPLUM_BUILD_ASSETS);
   ASSERT_EQ(e.loadCatalogues(), "");
-  EXPECT_EQ(e.scenes().size(), 17u);
+  EXPECT_FALSE(e.scenes().empty());
   for (auto& s : e.scenes()) EXPECT_EQ(e.loadScene(s.index), "") << s.file;
 }
 

@@ -18,7 +18,7 @@ void trace(const std::string& s) {
 // Records the engine's calls and offers a few operations to scene data.
 class Probe : public Component {
  public:
-  SUGARPLUM_TYPE(Probe)
+  SUGARPLUM_TYPE()
   static void describe(TypeBuilder<Probe>& t) {
     t.field("label", &Probe::label);
     t.field("other", &Probe::other);
@@ -42,7 +42,7 @@ class Probe : public Component {
   ObjectRef other;
   std::function<void(Probe&)> onDown;
 };
-SUGARPLUM_COMPONENT(Probe)
+SUGARPLUM_COMPONENT(Probe, "Probe")
 
 class EngineTest : public testing::EngineFixture {
  protected:
@@ -88,8 +88,7 @@ TEST_F(EngineTest, DestroyAndLoadWaitForTheEndOfTheFrame) {
 // choices, an object taken away, an entrance.
 class Opener : public Component {
  public:
-  SUGARPLUM_TYPE(Opener)
-  static void describe(TypeBuilder<Opener>&) {}
+  SUGARPLUM_TYPE()
   void start() override {
     trace("opener.start");
     Engine& e = Engine::current();
@@ -99,7 +98,7 @@ class Opener : public Component {
   }
   void update() override { trace("opener.update"); }
 };
-SUGARPLUM_COMPONENT(Opener)
+SUGARPLUM_COMPONENT(Opener, "Opener")
 
 TEST_F(EngineTest, ASceneLoadedAtTheEndOfAFrameIsDrawnStarted) {
   scene(0, R"({"objects": [{"name": "Hit", "sprite": "box", "collider": true,

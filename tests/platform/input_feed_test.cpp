@@ -15,15 +15,14 @@ std::vector<std::string>* g_calls = nullptr;
 
 class FocusProbe : public Component {
  public:
-  SUGARPLUM_TYPE(FocusProbe)
-  static void describe(TypeBuilder<FocusProbe>&) {}
+  SUGARPLUM_TYPE()
   void onPointerDown() override { g_calls->push_back("down"); }
   void onPointerUp() override { g_calls->push_back("up"); }
   void update() override {
     if (Engine::current().input.keyPressed(kKeyBack)) g_calls->push_back("back");
   }
 };
-SUGARPLUM_COMPONENT(FocusProbe)
+SUGARPLUM_COMPONENT(FocusProbe, "FocusProbe")
 
 TEST(InputFeedTest, ATapWithinOneFrameStillArrivesAsPressThenRelease) {
   Input in;

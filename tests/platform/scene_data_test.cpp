@@ -10,7 +10,7 @@ namespace {
 
 class Clicker : public Component {
  public:
-  SUGARPLUM_TYPE(Clicker)
+  SUGARPLUM_TYPE()
   static void describe(TypeBuilder<Clicker>& t) {
     t.field("speed", &Clicker::speed);
     t.field("icons", &Clicker::icons);
@@ -22,7 +22,7 @@ class Clicker : public Component {
   std::vector<ObjectRef> icons;
   std::vector<TemplateRef> items;
 };
-SUGARPLUM_COMPONENT(Clicker)
+SUGARPLUM_COMPONENT(Clicker, "Clicker")
 
 class SceneDataTest : public testing::EngineFixture {};
 

@@ -76,7 +76,7 @@ constexpr R kRows[] = {
     {.name = "Bowl", .area = Area::fixed(kWorking), .step = &Drag50::tiltPot, .when = overChosenMold},
 };
 
-const components::LineTable<Drag50> kTable{kTools, kPickUps, kRows};
+const components::LineTable<Drag50> kTable{.tools = kTools, .pickUps = kPickUps, .rows = kRows};
 
 bool isBasic(const std::string& name) {
   for (const char* b : kBasics)
@@ -103,24 +103,6 @@ void Drag50::onPointerUp() {
   if (isBasic(gameObject()->name())) components::glide(table().hand, drag.DefaulPosition, kPotHint);
 }
 
-void Drag50::describe(platform::TypeBuilder<Drag50>& t) {
-  t.op("bott", &Drag50::bott);
-  t.op("bahirbottle", &Drag50::bahirbottle);
-  t.op("sugarchen", &Drag50::sugarchen);
-  t.op("bahirsugar", &Drag50::bahirsugar);
-  t.op("syrupiee", &Drag50::syrupiee);
-  t.op("dropsound", &Drag50::dropsound);
-  t.op("drocomp", &Drag50::drocomp);
-  t.op("drocompA", &Drag50::drocompA);
-  t.op("taskparticel", &Drag50::taskparticel);
-  t.op("cha", &Drag50::cha);
-  t.op("BEnable", &Drag50::BEnable);
-  t.op("SpoonIn", &Drag50::SpoonIn);
-  for (const Flavour& f : kFlavours) t.op(f.callbackName, f.callback);
-  t.op("shapes", &Drag50::shapes);
-  t.op("TP", &Drag50::TP);
-}
-
-SUGARPLUM_COMPONENT(Drag50)
+SUGARPLUM_COMPONENT(Drag50, "Drag50")
 
 }  // namespace lines::candy

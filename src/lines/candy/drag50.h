@@ -14,8 +14,7 @@ namespace lines::candy {
 
 class Drag50 : public components::LineDrag<Drag50> {
  public:
-  SUGARPLUM_TYPE(Drag50)
-  static void describe(platform::TypeBuilder<Drag50>& t);
+  SUGARPLUM_TYPE()
   static const components::LineTable<Drag50>& table();
 
   // The frame's handlers, with the hint hand moved to where it points.

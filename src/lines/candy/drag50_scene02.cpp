@@ -21,18 +21,12 @@ using game::tweens;
 using platform::Vec3;
 
 const Flavour kFlavours[6] = {
-    {"Blueberry", &GameManager::FlavBlue, 2, "blueberry-1", "blueberry-flavor", "FP1", "MixBlue", "Blue",
-     "flavBlueberry", &Drag50::flavBlueberry},
-    {"bubblegum", &GameManager::Flavbubble, 3, "bubblegum-1", "bubblegum-flavor", "FP2", "MixBubble", "Bubble",
-     "flavbubble", &Drag50::flavbubble},
-    {"lemon", &GameManager::Flavlemon, 4, "lemon-1", "lemon-flavor", "FP3", "MixLemon", "Lemon", "flavlemon",
-     &Drag50::flavlemon},
-    {"Rainbow", &GameManager::Flavrainbow, 5, "rainbow-1", "rainbow-flavor", "F4", "MixRainbow", "Rainbow",
-     "flavrainbow", &Drag50::flavrainbow},
-    {"Strawberry", &GameManager::Flavstrwberry, 6, "strawberry-1", "strawberry-flavor", "FP5", "MixStraw",
-     "Strawberry", "flavstrawberry", &Drag50::flavstrawberry},
-    {"Apple", &GameManager::FlavApple, 1, "apple-1", "apple-flavor", "FP6", "MixApple", "Apple", "Flavapple",
-     &Drag50::Flavapple},
+    {"Blueberry", &GameManager::FlavBlue, 2, "blueberry-1", "blueberry-flavor", "FP1", "MixBlue", "Blue"},
+    {"bubblegum", &GameManager::Flavbubble, 3, "bubblegum-1", "bubblegum-flavor", "FP2", "MixBubble", "Bubble"},
+    {"lemon", &GameManager::Flavlemon, 4, "lemon-1", "lemon-flavor", "FP3", "MixLemon", "Lemon"},
+    {"Rainbow", &GameManager::Flavrainbow, 5, "rainbow-1", "rainbow-flavor", "F4", "MixRainbow", "Rainbow"},
+    {"Strawberry", &GameManager::Flavstrwberry, 6, "strawberry-1", "strawberry-flavor", "FP5", "MixStraw", "Strawberry"},
+    {"Apple", &GameManager::FlavApple, 1, "apple-1", "apple-flavor", "FP6", "MixApple", "Apple"},
 };
 
 const Flavour* flavourOf(const std::string& bottle) {

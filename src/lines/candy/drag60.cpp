@@ -20,7 +20,7 @@ constexpr R kRows[] = {
     {.name = "Mold", .area = Area::fixed(components::kFreezerBand), .step = &Drag60::intoFreezer},
 };
 
-const components::LineTable<Drag60> kTable{{}, {}, kRows};
+const components::LineTable<Drag60> kTable{.rows = kRows};
 
 }  // namespace
 
@@ -37,13 +37,6 @@ void Drag60::onPointerUp() {
   if (!removed()) gameObject()->setLocalPosition(slot_);
 }
 
-void Drag60::describe(platform::TypeBuilder<Drag60>& t) {
-  t.op("Bottle", &Drag60::Bottle);
-  t.op("TaskP", &Drag60::TaskP);
-  t.op("baraf", &Drag60::baraf);
-  t.op("barcomp", &Drag60::barcomp);
-}
-
-SUGARPLUM_COMPONENT(Drag60)
+SUGARPLUM_COMPONENT(Drag60, "Drag60")
 
 }  // namespace lines::candy

@@ -13,8 +13,7 @@ namespace lines::candy {
 
 class Drag60 : public components::LineDrag<Drag60> {
  public:
-  SUGARPLUM_TYPE(Drag60)
-  static void describe(platform::TypeBuilder<Drag60>& t);
+  SUGARPLUM_TYPE()
   static const components::LineTable<Drag60>& table();
 
   // A shaker let go goes back to its slot on the strip, also when the strip

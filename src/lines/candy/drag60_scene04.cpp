@@ -12,7 +12,7 @@ using game::find;
 using game::tweens;
 
 void Drag60::glitterDrop(int bottle) {
-  components::acceptDrop(*this, true, false, nullptr);
+  components::acceptDrop(*this, {.reparent = true});
   game::destroy("hand");
   game::destroy("A");
   frame::GameManager::Instance().AddGlitter = bottle;

@@ -6,8 +6,6 @@
 
 namespace lines::candy {
 
-class Drag50;
-
 struct Flavour {
   const char* bottle;
   bool frame::GameManager::*flag;
@@ -17,8 +15,6 @@ struct Flavour {
   const char* effect;     // particles and sound of the pour
   const char* clip;       // the second mixing on "PlateA"
   const char* label;      // logged with the number on the second stirring
-  const char* callbackName;
-  void (Drag50::*callback)();
 };
 
 extern const Flavour kFlavours[6];

@@ -34,13 +34,11 @@ constexpr HintStep kIdleSteps[] = {
 
 class GillterADD : public frame::SceneController<GillterADD> {
  public:
-  SUGARPLUM_TYPE(GillterADD)
+  SUGARPLUM_TYPE()
   static void describe(platform::TypeBuilder<GillterADD>& t) {
     describeController(t);
     // The bottles wake up once the strip is back and the hint has shown.
     t.needs({"A", "hand", "B1", "B2", "B3", "B4", "B5", "B6", "B7", "B8", "B9", "Btn"});
-    t.op("indien", &GillterADD::indien);
-    t.op("SwiEnable", &GillterADD::SwiEnable);
   }
 
   void begin() {
@@ -75,6 +73,6 @@ class GillterADD : public frame::SceneController<GillterADD> {
   static constexpr platform::Vec2 kGrip{1.0f, 1.4f};
 };
 
-SUGARPLUM_COMPONENT(GillterADD)
+SUGARPLUM_COMPONENT(GillterADD, "GillterADD")
 
 }  // namespace lines::candy

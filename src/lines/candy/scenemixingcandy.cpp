@@ -51,13 +51,7 @@ void Scenemixingcandy::describe(platform::TypeBuilder<Scenemixingcandy>& t) {
   t.needs({"Stove", "hand1", "Btn", "A", "Bowl", "BottleWater", "Sugar", "Syrup", "DropA", "Spoon", "PlateA", "B",
            "Blueberry", "bubblegum", "lemon", "Rainbow", "Strawberry", "Apple", "SpoonA", "ButtonN"});
   t.field("Icons", &Scenemixingcandy::Icons);
-  t.op("Indi", &Scenemixingcandy::Indi);
-  t.op("btnena", &Scenemixingcandy::btnena);
   t.op("StoveOn", &Scenemixingcandy::StoveOn);
-  t.op("rotcomplete", &Scenemixingcandy::rotcomplete);
-  t.op("removeIcon", &Scenemixingcandy::removeIcon);
-  t.op("ShowRewardedVideo", &Scenemixingcandy::ShowRewardedVideo);
-  t.op("HandleShowResult", &Scenemixingcandy::HandleShowResult);
 }
 
 // The knob wakes up when the stove has landed: nothing else would call Indi.
@@ -118,6 +112,6 @@ void Scenemixingcandy::HandleShowResult(int result) {
   if (result != int(platform::ShowResult::Finished)) game::playAudio("LockSound");
 }
 
-SUGARPLUM_COMPONENT(Scenemixingcandy)
+SUGARPLUM_COMPONENT(Scenemixingcandy, "Scenemixingcandy")
 
 }  // namespace lines::candy

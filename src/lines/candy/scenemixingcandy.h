@@ -10,7 +10,7 @@ namespace lines::candy {
 // is a rewarded unlock, offered here.
 class Scenemixingcandy : public frame::SceneController<Scenemixingcandy> {
  public:
-  SUGARPLUM_TYPE(Scenemixingcandy)
+  SUGARPLUM_TYPE()
   static void describe(platform::TypeBuilder<Scenemixingcandy>& t);
   void begin();
 

@@ -26,11 +26,10 @@ constexpr components::HintStep kIdleSteps[] = {
 
 class ScriptFreezing : public frame::SceneController<ScriptFreezing> {
  public:
-  SUGARPLUM_TYPE(ScriptFreezing)
+  SUGARPLUM_TYPE()
   static void describe(platform::TypeBuilder<ScriptFreezing>& t) {
     describeController(t);
     t.needs({"Freezer", "Mold", "Door", "Dot", "Btn"});
-    t.op("hndenable", &ScriptFreezing::hndenable);
   }
 
   void begin() {
@@ -52,6 +51,6 @@ class ScriptFreezing : public frame::SceneController<ScriptFreezing> {
   void hndenable() { game::scaleNow(find("hand1"), {1, 1, 1}); }
 };
 
-SUGARPLUM_COMPONENT(ScriptFreezing)
+SUGARPLUM_COMPONENT(ScriptFreezing, "ScriptFreezing")
 
 }  // namespace lines::candy

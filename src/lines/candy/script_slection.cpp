@@ -24,7 +24,7 @@ constexpr platform::Vec3 kPotAtRest{1.2f, 1.7f, 0};
 constexpr platform::Vec3 kPourHint{1.2f, 0.5f, 0};
 
 using components::Gesture;
-using frame::tapWhenOpen;
+using components::tapWhenOpen;
 
 // An open mold, the pot down over it, Next.
 const components::HintStep kIdleSteps[] = {
@@ -41,10 +41,6 @@ void ScriptSlection::describe(platform::TypeBuilder<ScriptSlection>& t) {
   t.needs({"Mold1", "Mold2", "Mold3", "Bowl", "Button"});
   t.field("Icons", &ScriptSlection::Icons);
   t.op("Selection", &ScriptSlection::Selection);
-  t.op("removeIcon", &ScriptSlection::removeIcon);
-  t.op("ShowRewardedVideo", &ScriptSlection::ShowRewardedVideo);
-  t.op("HandleShowResult", &ScriptSlection::HandleShowResult);
-  t.op("TPart", &ScriptSlection::TPart);
 }
 
 void ScriptSlection::begin() {
@@ -108,6 +104,6 @@ void ScriptSlection::HandleShowResult(int result) {
   if (result != int(platform::ShowResult::Finished)) game::playAudio("LockSound");
 }
 
-SUGARPLUM_COMPONENT(ScriptSlection)
+SUGARPLUM_COMPONENT(ScriptSlection, "ScriptSlection")
 
 }  // namespace lines::candy

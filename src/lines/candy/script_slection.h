@@ -10,7 +10,7 @@ namespace lines::candy {
 // Drag50 on the pot pours it.
 class ScriptSlection : public frame::SceneController<ScriptSlection> {
  public:
-  SUGARPLUM_TYPE(ScriptSlection)
+  SUGARPLUM_TYPE()
   static void describe(platform::TypeBuilder<ScriptSlection>& t);
   void begin();
 

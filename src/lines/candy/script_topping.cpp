@@ -1,5 +1,5 @@
 // Scene 7, candy: toppings, serving and eating. The candy made in scenes 2
-// to 6 is decorated with the face placer (ToppingScriptA on "Placer"),
+// to 6 is decorated with the face placer (FacePlacer on "Placer"),
 // served, and eaten bite by bite.
 //
 //   start     the candy from the game state; the first hint
@@ -13,10 +13,10 @@
 
 #include "components/drag_a.h"
 #include "components/hints.h"
-#include "components/topping_script_a.h"
 #include "frame/game.h"
 #include "frame/scene_controller.h"
 #include "lines/candy/candy_look.h"
+#include "lines/candy/face_placer.h"
 #include "platform/sprite.h"
 
 namespace lines::candy {
@@ -30,7 +30,7 @@ namespace {
 
 using components::Gesture;
 using components::HintStep;
-using P = components::ToppingScriptA;
+using P = FacePlacer;
 
 const P* placer() {
   GameObject* p = find("Placer");
@@ -55,12 +55,12 @@ bool waitsForABite(const GameObject&) {
 // once served, the candy itself until the first bite. A tray's items are in
 // view only while the tray is open.
 constexpr HintStep kSteps[] = {
-    {.gesture = Gesture::Tap, .object = "Toffee2", .waits = lacks<&P::A>},
-    {.gesture = Gesture::Tap, .object = "CandyBtn", .waits = lacks<&P::A>},
-    {.gesture = Gesture::Tap, .object = "Sprinkle2", .waits = lacks<&P::B>},
-    {.gesture = Gesture::Tap, .object = "SprinkleBtn", .waits = lacks<&P::B>},
-    {.gesture = Gesture::Tap, .object = "EyeIcon1", .waits = lacks<&P::C>},
-    {.gesture = Gesture::Tap, .object = "EarIcon1", .waits = lacks<&P::D>},
+    {.gesture = Gesture::Tap, .object = "Toffee2", .waits = lacks<&P::toffeeOn>},
+    {.gesture = Gesture::Tap, .object = "CandyBtn", .waits = lacks<&P::toffeeOn>},
+    {.gesture = Gesture::Tap, .object = "Sprinkle2", .waits = lacks<&P::sprinkleOn>},
+    {.gesture = Gesture::Tap, .object = "SprinkleBtn", .waits = lacks<&P::sprinkleOn>},
+    {.gesture = Gesture::Tap, .object = "EyeIcon1", .waits = lacks<&P::eyesOn>},
+    {.gesture = Gesture::Tap, .object = "EarIcon1", .waits = lacks<&P::earsOn>},
     {.gesture = Gesture::Tap, .object = "Button"},
     {.gesture = Gesture::Tap, .object = "Ice", .waits = waitsForABite},
 };
@@ -73,7 +73,7 @@ constexpr components::IdleOptions kHinting{.seconds = 1, .hand = "hand"};
 
 class ScriptTopping : public frame::SceneController<ScriptTopping> {
  public:
-  SUGARPLUM_TYPE(ScriptTopping)
+  SUGARPLUM_TYPE()
   static void describe(platform::TypeBuilder<ScriptTopping>& t) {
     describeFinalScene(t);
     t.needs({"Button", "Bg", "DepthMask", "Container", "Home", "Reply"});
@@ -159,6 +159,6 @@ class ScriptTopping : public frame::SceneController<ScriptTopping> {
   }
 };
 
-SUGARPLUM_COMPONENT(ScriptTopping)
+SUGARPLUM_COMPONENT(ScriptTopping, "ScriptTopping")
 
 }  // namespace lines::candy

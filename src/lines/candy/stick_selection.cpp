@@ -21,7 +21,7 @@ namespace {
 using components::Gesture;
 
 bool noStickYet(const platform::GameObject& icon) {
-  return frame::GameManager::Instance().selctstick == 0 && frame::offers<frame::Chooser::Stick, 1>(icon);
+  return frame::GameManager::Instance().selctstick == 0 && components::offers<frame::Chooser::Stick, 1>(icon);
 }
 
 // The first stick, which is always open, until one is thrown; then Next.
@@ -34,7 +34,7 @@ constexpr components::HintStep kIdleSteps[] = {
 
 class StickSelection : public frame::SceneController<StickSelection> {
  public:
-  SUGARPLUM_TYPE(StickSelection)
+  SUGARPLUM_TYPE()
   static void describe(platform::TypeBuilder<StickSelection>& t) {
     describeController(t);
     t.needs({"Panel (1)", "Btn"});
@@ -86,6 +86,6 @@ class StickSelection : public frame::SceneController<StickSelection> {
   }
 };
 
-SUGARPLUM_COMPONENT(StickSelection)
+SUGARPLUM_COMPONENT(StickSelection, "StickSelection")
 
 }  // namespace lines::candy

@@ -68,30 +68,11 @@ constexpr R kRows[] = {
     {.name = "Bottle", .area = Area::of("Donut50"), .step = &Drag::pourGlitter},
 };
 
-const components::LineTable<Drag> kTable{kTools, kPickUps, kRows};
+const components::LineTable<Drag> kTable{.tools = kTools, .pickUps = kPickUps, .rows = kRows};
 
 }  // namespace
 
 const components::LineTable<Drag>& Drag::table() { return kTable; }
-
-void Drag::describe(platform::TypeBuilder<Drag>& t) {
-  t.op("Dhoodh", &Drag::Dhoodh);
-  t.op("bake", &Drag::bake);
-  t.op("ATA", &Drag::ATA);
-  t.op("sugarchen", &Drag::sugarchen);
-  t.op("Namak", &Drag::Namak);
-  t.op("butteer", &Drag::butteer);
-  t.op("SoundButter", &Drag::SoundButter);
-  t.op("Taskparticles", &Drag::Taskparticles);
-  t.op("eggie", &Drag::eggie);
-  t.op("eggie1", &Drag::eggie1);
-  t.op("eggtask", &Drag::eggtask);
-  t.op("cut", &Drag::cut);
-  t.op("SpoonDone", &Drag::SpoonDone);
-  t.op("topi", &Drag::topi);
-  t.op("bottlebahir", &Drag::bottlebahir);
-  t.op("pla", &Drag::pla);
-}
 
 // --- the tray (no scene of the line has one yet) --------------------------------------
 
@@ -110,6 +91,6 @@ void Drag::pla() {
   game::setButtonEnabled("Btn", true);
 }
 
-SUGARPLUM_COMPONENT(Drag)
+SUGARPLUM_COMPONENT(Drag, "Drag")
 
 }  // namespace lines::donut

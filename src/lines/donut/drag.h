@@ -13,8 +13,7 @@ namespace lines::donut {
 
 class Drag : public components::LineDrag<Drag> {
  public:
-  SUGARPLUM_TYPE(Drag)
-  static void describe(platform::TypeBuilder<Drag>& t);
+  SUGARPLUM_TYPE()
   static const components::LineTable<Drag>& table();
 
   // --- scene 8: dough mixing (drag_scene08.cpp) ----------------------------------

@@ -31,7 +31,7 @@ void Drag::animation3Com(platform::SpriteAnimator&, const platform::AnimClip&) {
 
 // The cutter dropped onto the dough settles where the first donut is cut.
 void Drag::placeCutter() {
-  components::acceptDrop(*this, false, true, "hand2");
+  components::acceptDrop(*this, {.removeKeyframes = true, .hand = "hand2"});
   platform::GameObject* cutter = gameObject();
   tweens().rotate(cutter, {0, 0, 0}, 0);
   tweens().move(cutter, {-1.194f, 0.6448f, 0}, 0.5f).onComplete(bind(&Drag::cut));

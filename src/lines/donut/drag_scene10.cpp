@@ -39,7 +39,7 @@ bool all(const std::array<frame::Flag, 4>& family) {
 // --- into the oil ---------------------------------------------------------------------
 
 void Drag::intoOil(int n) {
-  components::acceptDrop(*this, true, false, n == 1 ? "hand1" : nullptr);
+  components::acceptDrop(*this, {.reparent = true, .hand = n == 1 ? "hand1" : nullptr});
   auto keep = std::static_pointer_cast<Drag>(shared_from_this());
   tweens().move(gameObject(), kInOil[size_t(n - 1)], 0.5f).onComplete([keep, n] { keep->musical(n); });
 }

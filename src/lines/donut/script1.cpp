@@ -11,7 +11,6 @@ void Script1::describe(platform::TypeBuilder<Script1>& t) {
   // The shelf brings the second batch; each egg's contents bring the spoon.
   t.needs({"Floor", "Baking", "Milk", "A", "Chene", "Salt", "ButterP", "Egg", "Egg1", "Anda", "Anda1", "Spoon",
            "PlateA", "Button"});
-  t.op("movement", &Script1::movement);
 }
 
 namespace {
@@ -41,6 +40,6 @@ void Script1::begin() { components::idleHints(kIdleSteps); }
 
 void Script1::movement() { game::tweens().moveX(game::find("A"), -5.47f, 1).delay(1); }
 
-SUGARPLUM_COMPONENT(Script1)
+SUGARPLUM_COMPONENT(Script1, "Script1")
 
 }  // namespace lines::donut

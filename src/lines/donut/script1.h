@@ -7,7 +7,7 @@ namespace lines::donut {
 // its ingredients; the controller adds only the shelf's way out.
 class Script1 : public frame::SceneController<Script1> {
  public:
-  SUGARPLUM_TYPE(Script1)
+  SUGARPLUM_TYPE()
   static void describe(platform::TypeBuilder<Script1>& t);
   // Sends the shelf "A" out to the left; the scene data may call it.
   void begin();

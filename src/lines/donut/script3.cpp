@@ -57,17 +57,15 @@ void enableCutter() {
 
 class Script3 : public frame::SceneController<Script3> {
  public:
-  SUGARPLUM_TYPE(Script3)
+  SUGARPLUM_TYPE()
   static void describe(platform::TypeBuilder<Script3>& t) {
     describeController(t);
     t.needs({"Bailna", "Dough", "Cutter", "Button"});
-    t.op("cutenable", &Script3::cutenable);
     t.op("Cutting", &Script3::Cutting);
-    t.op("Cutting1", &Script3::Cutting1);
-    t.op("Cutting2", &Script3::Cutting2);
-    t.op("Cutting3", &Script3::Cutting3);
-    t.op("bahir", &Script3::bahir);
-    t.op("A", &Script3::A);
+    // The cutter's next press, which cutting() binds.
+    t.opBoundByCode("Cutting1", &Script3::Cutting1);
+    t.opBoundByCode("Cutting2", &Script3::Cutting2);
+    t.opBoundByCode("Cutting3", &Script3::Cutting3);
   }
 
   void begin() {
@@ -111,6 +109,6 @@ class Script3 : public frame::SceneController<Script3> {
   }
 };
 
-SUGARPLUM_COMPONENT(Script3)
+SUGARPLUM_COMPONENT(Script3, "Script3")
 
 }  // namespace lines::donut

@@ -58,7 +58,7 @@ constexpr components::HintStep kIdleSteps[] = {
 
 class Script4 : public frame::SceneController<Script4> {
  public:
-  SUGARPLUM_TYPE(Script4)
+  SUGARPLUM_TYPE()
   static void describe(platform::TypeBuilder<Script4>& t) {
     describeController(t);
     t.needs({"Donut1", "Donut2", "Donut3", "Donut4", "Chamach", "Next"});
@@ -78,6 +78,6 @@ class Script4 : public frame::SceneController<Script4> {
   }
 };
 
-SUGARPLUM_COMPONENT(Script4)
+SUGARPLUM_COMPONENT(Script4, "Script4")
 
 }  // namespace lines::donut

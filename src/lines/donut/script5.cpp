@@ -33,7 +33,7 @@ bool lacks(const platform::GameObject& o) {
 // An open item of a part not done yet.
 template <bool GameManager::*Done, Chooser C, int N>
 bool offersFor(const platform::GameObject& o) {
-  return lacks<Done>(o) && frame::offers<C, N>(o);
+  return lacks<Done>(o) && components::offers<C, N>(o);
 }
 
 // Served (the panels are gone) and not bitten yet.
@@ -64,15 +64,13 @@ constexpr float kBottleRestX = 2.3f;
 
 class Script5 : public frame::SceneController<Script5> {
  public:
-  SUGARPLUM_TYPE(Script5)
+  SUGARPLUM_TYPE()
   static void describe(platform::TypeBuilder<Script5>& t) {
     describeFinalScene(t);
     t.needs({"Bottle", "Donut50", "Button", "Bg", "DepthMask", "Container", "Home", "Reply"});
     t.field("toippingss", &Script5::toippingss);
     t.field("iconsG", &Script5::iconsG);
-    t.op("removeicons", &Script5::removeicons);
     t.op("GlitterSS", &Script5::GlitterSS);
-    t.op("showchar", &Script5::showchar);
     t.op("candy", &Script5::candy);
     t.op("ice", &Script5::ice);
     t.op("Gliter", &Script5::Gliter);
@@ -159,6 +157,6 @@ class Script5 : public frame::SceneController<Script5> {
   }
 };
 
-SUGARPLUM_COMPONENT(Script5)
+SUGARPLUM_COMPONENT(Script5, "Script5")
 
 }  // namespace lines::donut

@@ -52,38 +52,12 @@ constexpr R kRows[] = {
     {.name = "Liq#", .area = Area::fixed(kTrayBand), .family = 4, .numberedStep = &Draggummy::ontoTray},
 };
 
-const components::LineTable<Draggummy> kTable{kTools, {}, kRows, "hand1"};
+const components::LineTable<Draggummy> kTable{.tools = kTools, .rows = kRows, .hand = "hand1"};
 
 }  // namespace
 
 const components::LineTable<Draggummy>& Draggummy::table() { return kTable; }
 
-void Draggummy::describe(platform::TypeBuilder<Draggummy>& t) {
-  t.op("bott", &Draggummy::bott);
-  t.op("bottlebahir", &Draggummy::bottlebahir);
-  t.op("Aenable", &Draggummy::Aenable);
-  t.op("gummyflavor", &Draggummy::gummyflavor);
-  t.op("taskparticle", &Draggummy::taskparticle);
-  t.op("FlavADD1", &Draggummy::FlavADDk<1>);
-  t.op("FlavADD2", &Draggummy::FlavADDk<2>);
-  t.op("FlavADD3", &Draggummy::FlavADDk<3>);
-  t.op("FlavADD4", &Draggummy::FlavADDk<4>);
-  t.op("wapis1", &Draggummy::wapis1);
-  t.op("wapis2", &Draggummy::wapis2);
-  t.op("AddDrag", &Draggummy::AddDrag);
-  t.op("flavdonepart4", &Draggummy::flavdonepart4);
-  t.op("baraf", &Draggummy::baraf);
-  t.op("barcomp", &Draggummy::barcomp);
-  t.op("cehne", &Draggummy::cehne);
-  t.op("SpooNParticle", &Draggummy::SpooNParticle);
-  t.op("Spoonenable", &Draggummy::Spoonenable);
-  t.op("handsyspoon", &Draggummy::handsyspoon);
-  t.op("Liq1Enable", &Draggummy::LiqEnablek<1>);
-  t.op("Liq2Enable", &Draggummy::LiqEnablek<2>);
-  t.op("Liq3Enable", &Draggummy::LiqEnablek<3>);
-  t.op("Liq4Enable", &Draggummy::LiqEnablek<4>);
-}
-
-SUGARPLUM_COMPONENT(Draggummy)
+SUGARPLUM_COMPONENT(Draggummy, "Draggummy")
 
 }  // namespace lines::gummy

@@ -12,8 +12,7 @@ namespace lines::gummy {
 
 class Draggummy : public components::LineDrag<Draggummy> {
  public:
-  SUGARPLUM_TYPE(Draggummy)
-  static void describe(platform::TypeBuilder<Draggummy>& t);
+  SUGARPLUM_TYPE()
   static const components::LineTable<Draggummy>& table();
 
   // --- scene 12: mixing on the stove (drag_scene12.cpp) ---------------------------

@@ -32,14 +32,12 @@ constexpr HintStep kIdleSteps[] = {
 
 class GummyMixing : public frame::SceneController<GummyMixing> {
  public:
-  SUGARPLUM_TYPE(GummyMixing)
+  SUGARPLUM_TYPE()
   static void describe(platform::TypeBuilder<GummyMixing>& t) {
     describeController(t);
     // The knob wakes up once its hint has shown.
     t.needs({"hand", "Btn", "BottleWater", "A", "Flavor1", "Flavor2", "Flavor3", "Flavor4", "Spoon", "PlateA", "Next"});
-    t.op("btnenable", &GummyMixing::btnenable);
     t.op("BtnStove", &GummyMixing::BtnStove);
-    t.op("fireenabe", &GummyMixing::fireenabe);
   }
 
   void begin() {
@@ -69,6 +67,6 @@ class GummyMixing : public frame::SceneController<GummyMixing> {
   }
 };
 
-SUGARPLUM_COMPONENT(GummyMixing)
+SUGARPLUM_COMPONENT(GummyMixing, "GummyMixing")
 
 }  // namespace lines::gummy

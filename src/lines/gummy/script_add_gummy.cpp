@@ -29,7 +29,7 @@ constexpr components::HintStep kIdleSteps[] = {
 
 class ScriptAddGummy : public frame::SceneController<ScriptAddGummy> {
  public:
-  SUGARPLUM_TYPE(ScriptAddGummy)
+  SUGARPLUM_TYPE()
   static void describe(platform::TypeBuilder<ScriptAddGummy>& t) {
     describeController(t);
     // Each cavity's filling brings the bowl back for the next.
@@ -57,6 +57,6 @@ class ScriptAddGummy : public frame::SceneController<ScriptAddGummy> {
   }
 };
 
-SUGARPLUM_COMPONENT(ScriptAddGummy)
+SUGARPLUM_COMPONENT(ScriptAddGummy, "ScriptAddGummy")
 
 }  // namespace lines::gummy

@@ -33,7 +33,6 @@ constexpr HintStep kIdleSteps[] = {
 void ScriptGummyFreezerrrr::describe(platform::TypeBuilder<ScriptGummyFreezerrrr>& t) {
   describeController(t);
   t.needs({"Freezer", "Mold500", "Mold500B", "Mold500C", "Mold500D", "Door", "Dot", "Next"});
-  t.op("liqnaaaa", &ScriptGummyFreezerrrr::liqnaaaa);
 }
 
 void ScriptGummyFreezerrrr::begin() {
@@ -72,6 +71,6 @@ ScriptGummyFreezerrrr* freezingScene() {
   return cam ? cam->get<ScriptGummyFreezerrrr>() : nullptr;
 }
 
-SUGARPLUM_COMPONENT(ScriptGummyFreezerrrr)
+SUGARPLUM_COMPONENT(ScriptGummyFreezerrrr, "ScriptGummyFreezerrrr")
 
 }  // namespace lines::gummy

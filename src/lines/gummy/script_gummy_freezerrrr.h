@@ -7,7 +7,7 @@ namespace lines::gummy {
 // grows in with its gummies; the drop into the freezer is the drag script's.
 class ScriptGummyFreezerrrr : public frame::SceneController<ScriptGummyFreezerrrr> {
  public:
-  SUGARPLUM_TYPE(ScriptGummyFreezerrrr)
+  SUGARPLUM_TYPE()
   static void describe(platform::TypeBuilder<ScriptGummyFreezerrrr>& t);
   void begin();
   // Sets the liquid gummies in the mold to the chosen shape and colour.

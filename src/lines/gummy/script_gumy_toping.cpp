@@ -63,7 +63,7 @@ constexpr HintStep kIdleSteps[] = {
 
 class ScriptGumyToping : public frame::SceneController<ScriptGumyToping> {
  public:
-  SUGARPLUM_TYPE(ScriptGumyToping)
+  SUGARPLUM_TYPE()
   static void describe(platform::TypeBuilder<ScriptGumyToping>& t) {
     describeFinalScene(t);
     // The sugar spoon wakes up once its hint has shown; the last sugared
@@ -71,7 +71,6 @@ class ScriptGumyToping : public frame::SceneController<ScriptGumyToping> {
     t.needs({"SugarPack", "hand", "SugarSpoon", "Liq1", "Liq2", "Liq3", "Liq4", "Liq11", "Liq22", "Liq33", "Liq44",
              "Next", "Bg", "DepthMask", "Container", "Home", "Reply"});
     t.op("Spoon", &ScriptGumyToping::Spoon);
-    t.op("Bahir", &ScriptGumyToping::Bahir);
     t.op("Candy1", &ScriptGumyToping::Candyk<1>);
     t.op("Candy2", &ScriptGumyToping::Candyk<2>);
     t.op("Candy3", &ScriptGumyToping::Candyk<3>);
@@ -81,11 +80,6 @@ class ScriptGumyToping : public frame::SceneController<ScriptGumyToping> {
     t.op("CandyUp3", &ScriptGumyToping::CandyUpk<3>);
     t.op("CandyUp4", &ScriptGumyToping::CandyUpk<4>);
     t.op("trayyy", &ScriptGumyToping::trayyy);
-    t.op("parttask", &ScriptGumyToping::parttask);
-    t.op("Soundip", &ScriptGumyToping::Soundip);
-    t.op("finalTask", &ScriptGumyToping::finalTask);
-    t.op("Btn", &ScriptGumyToping::Btn);
-    t.op("taryBahir", &ScriptGumyToping::taryBahir);
   }
 
   void begin() {
@@ -220,6 +214,6 @@ class ScriptGumyToping : public frame::SceneController<ScriptGumyToping> {
   }
 };
 
-SUGARPLUM_COMPONENT(ScriptGumyToping)
+SUGARPLUM_COMPONENT(ScriptGumyToping, "ScriptGumyToping")
 
 }  // namespace lines::gummy

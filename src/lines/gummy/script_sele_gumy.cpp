@@ -19,7 +19,7 @@ using game::tweens;
 
 namespace {
 
-using frame::tapWhenOpen;
+using components::tapWhenOpen;
 
 // An open mold in view, then Next.
 constexpr components::HintStep kIdleSteps[] = {
@@ -35,12 +35,7 @@ void ScriptSeleGumy::describe(platform::TypeBuilder<ScriptSeleGumy>& t) {
   // The molds wake up when the strip is back.
   t.needs({"A", "Mold1", "Mold2", "Mold3", "Mold4", "Btn"});
   t.field("iconss", &ScriptSeleGumy::iconss);
-  t.op("Aeneable", &ScriptSeleGumy::Aeneable);
-  t.op("RemoveIcons", &ScriptSeleGumy::RemoveIcons);
   t.op("MoldSelect", &ScriptSeleGumy::MoldSelect);
-  t.op("PartPlay", &ScriptSeleGumy::PartPlay);
-  t.op("ShowRewardedVideo", &ScriptSeleGumy::ShowRewardedVideo);
-  t.op("HandleShowResult", &ScriptSeleGumy::HandleShowResult);
 }
 
 // The strip slides left to show its further molds and comes back.
@@ -110,6 +105,6 @@ void ScriptSeleGumy::select(int m) {
   tweens().scale(find("Btn"), {0.8f, 0.8f, 0}, 1).delay(1.5f);
 }
 
-SUGARPLUM_COMPONENT(ScriptSeleGumy)
+SUGARPLUM_COMPONENT(ScriptSeleGumy, "ScriptSeleGumy")
 
 }  // namespace lines::gummy

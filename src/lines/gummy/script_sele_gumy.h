@@ -9,7 +9,7 @@ namespace lines::gummy {
 // unlock through a rewarded video.
 class ScriptSeleGumy : public frame::SceneController<ScriptSeleGumy> {
  public:
-  SUGARPLUM_TYPE(ScriptSeleGumy)
+  SUGARPLUM_TYPE()
   static void describe(platform::TypeBuilder<ScriptSeleGumy>& t);
 
   std::vector<platform::ObjectRef> iconss;  // lock icons over molds 2 and 4

@@ -1,4 +1,4 @@
-#include "frame/script1_selection.h"
+#include "lines/menu/scene01_recipe_choice.h"
 
 #include <cmath>
 #include <memory>
@@ -10,7 +10,10 @@
 #include "frame/game_manager.h"
 #include "frame/unlocks.h"
 
-namespace frame {
+namespace lines::menu {
+
+using frame::Chooser;
+using frame::GameManager;
 
 namespace {
 
@@ -40,33 +43,29 @@ std::optional<components::HintStep> idleStep() {
 
 }  // namespace
 
-void Script1Selection::describe(platform::TypeBuilder<Script1Selection>& t) {
-  t.field("Menus", &Script1Selection::Menus);
+void RecipeChoiceScene::describe(platform::TypeBuilder<RecipeChoiceScene>& t) {
+  t.field("Menus", &RecipeChoiceScene::locks);
   // The cards wake up with the strip, and the arrows page to the other two.
   t.needs({"Selectionbg", "Btn", "Btn1", "Next"});
-  t.op("Selection", &Script1Selection::Selection);
-  t.op("F", &Script1Selection::F);
-  t.op("B", &Script1Selection::B);
-  t.op("next", &Script1Selection::next);
-  t.op("Flavors", &Script1Selection::Flavors);
-  t.op("removeicons", &Script1Selection::removeicons);
-  t.op("ShowRewardedVideo", &Script1Selection::ShowRewardedVideo);
-  t.op("HandleShowResult", &Script1Selection::HandleShowResult);
+  t.op("Selection", &RecipeChoiceScene::choose);
+  t.op("F", &RecipeChoiceScene::pageForward);
+  t.op("B", &RecipeChoiceScene::pageBack);
+  t.op("next", &RecipeChoiceScene::next);
 }
 
 // The strip slides to the last card and back once as a preview; the cards
 // and arrows wake up when it is home.
-void Script1Selection::begin() {
+void RecipeChoiceScene::begin() {
   if (game::GameObject* strip = game::find("Selectionbg")) {
     game::tweens().moveX(strip, kLastCardX, 2);
-    game::tweens().moveX(strip, 0, 2).delay(2).onComplete(bind(&Script1Selection::Flavors));
+    game::tweens().moveX(strip, 0, 2).delay(2).onComplete(bind(&RecipeChoiceScene::wakeCards));
   }
-  if (auto* m = music()) m->volume = kChoiceVolume;
-  removeicons();
+  if (auto* m = frame::music()) m->volume = kChoiceVolume;
+  refreshLocks();
   components::idleHints(idleStep);
 }
 
-void Script1Selection::Flavors() {
+void RecipeChoiceScene::wakeCards() {
   if (game::GameObject* strip = game::find("Selectionbg"))
     for (auto& card : strip->children())
       if (auto* b = card->get<platform::Button>()) b->interactable = true;
@@ -74,11 +73,11 @@ void Script1Selection::Flavors() {
   game::setButtonEnabled("Btn1", true);
 }
 
-void Script1Selection::removeicons() { refreshIcons(Chooser::Recipe, Menus); }
+void RecipeChoiceScene::refreshLocks() { frame::refreshIcons(Chooser::Recipe, locks); }
 
 // Positions reached here are whole multiples of the spacing, so the exact
 // comparison holds.
-void Script1Selection::page(float wrapAt, float wrapTo, float step) {
+void RecipeChoiceScene::page(float wrapAt, float wrapTo, float step) {
   game::GameObject* strip = game::find("Selectionbg");
   if (!strip) return;
   if (strip->position().x == wrapAt) {
@@ -88,40 +87,41 @@ void Script1Selection::page(float wrapAt, float wrapTo, float step) {
   strip->setPosition({strip->position().x + step, 0, 0});
 }
 
-void Script1Selection::F() { page(kLastCardX, kCardSpacing, -kCardSpacing); }
+void RecipeChoiceScene::pageForward() { page(kLastCardX, kCardSpacing, -kCardSpacing); }
 
-void Script1Selection::B() { page(0, kLastCardX - kCardSpacing, kCardSpacing); }
+void RecipeChoiceScene::pageBack() { page(0, kLastCardX - kCardSpacing, kCardSpacing); }
 
-void Script1Selection::Selection(int Select) {
-  GameManager::Instance().Selectmenuthings = Select;
-  choose(Chooser::Recipe, Select, [this] { confirm(); }, [this] { ShowRewardedVideo(); });
+void RecipeChoiceScene::choose(int recipe) {
+  GameManager::Instance().Selectmenuthings = recipe;
+  frame::choose(Chooser::Recipe, recipe, [this] { confirm(); }, [this] { showVideo(); });
 }
 
-void Script1Selection::confirm() {
+void RecipeChoiceScene::confirm() {
   game::playParticles("par4");
   if (game::GameObject* next = game::find("Next"))
     game::tweens().scale(next, {0.8f, 0.8f, 0.8f}, 1).delay(1).ease(game::Ease::Linear);
 }
 
-void Script1Selection::ShowRewardedVideo() {
-  auto self = std::static_pointer_cast<Script1Selection>(shared_from_this());
-  showRewardedVideo([self](int result) { self->HandleShowResult(result); });
+void RecipeChoiceScene::showVideo() {
+  auto self = std::static_pointer_cast<RecipeChoiceScene>(shared_from_this());
+  frame::showRewardedVideo([self](int result) { self->videoEnded(result); });
 }
 
 // A finished video opens the card; the player taps it again to choose it.
-void Script1Selection::HandleShowResult(int result) {
-  handleShowResult(result, Chooser::Recipe, GameManager::Instance().Selectmenuthings, [this] { removeicons(); });
+void RecipeChoiceScene::videoEnded(int result) {
+  frame::handleShowResult(result, Chooser::Recipe, GameManager::Instance().Selectmenuthings,
+                          [this] { refreshLocks(); });
 }
 
 // The choice is stored before its lock is tested, so a tap on a locked card
 // leaves it pending: Next starts only a recipe that is open.
-void Script1Selection::next() {
+void RecipeChoiceScene::next() {
   int recipe = GameManager::Instance().Selectmenuthings;
-  if (!isOpen(Chooser::Recipe, recipe)) return;
+  if (!frame::isOpen(Chooser::Recipe, recipe)) return;
   for (auto& f : kFirstScene)
     if (f.recipe == recipe) game::loadScene(f.scene);
 }
 
-SUGARPLUM_COMPONENT(Script1Selection)
+SUGARPLUM_COMPONENT(RecipeChoiceScene, "Script1Selection")
 
-}  // namespace frame
+}  // namespace lines::menu

@@ -1,4 +1,4 @@
-#include "frame/script0.h"
+#include "lines/menu/scene00_menu.h"
 
 #include "components/hints.h"
 #include "frame/ads_handler.h"
@@ -8,7 +8,10 @@
 #include "frame/sound_settings.h"
 #include "platform/system.h"
 
-namespace frame {
+namespace lines::menu {
+
+using frame::SoundSetting;
+using frame::soundOn;
 
 namespace {
 
@@ -27,62 +30,62 @@ void open(const std::string& url) {
 
 }  // namespace
 
-void Script0::describe(platform::TypeBuilder<Script0>& t) {
+void MenuScene::describe(platform::TypeBuilder<MenuScene>& t) {
   describeController(t);
-  t.opLeavingGame("P", &Script0::P, "gateP");
-  t.opLeavingGame("M", &Script0::M, "gateM");
-  t.op("gateP", &Script0::gateP);
-  t.op("gateM", &Script0::gateM);
-  t.op("MusicGummy", &Script0::MusicGummy);
-  t.op("MusicSwitch", &Script0::MusicSwitch);
-  t.op("SoundSwitch", &Script0::SoundSwitch);
+  t.opLeavingGame("P", &MenuScene::openPrivacyPage, "gateP");
+  t.opLeavingGame("M", &MenuScene::openMakersGames, "gateM");
+  t.op("gateP", &MenuScene::askToOpenPrivacyPage);
+  t.op("gateM", &MenuScene::askToOpenMakersGames);
+  t.op("MusicGummy", &MenuScene::playClick);
+  t.op("MusicSwitch", &MenuScene::switchMusic);
+  t.op("SoundSwitch", &MenuScene::switchEffects);
 }
 
-void Script0::begin() {
+void MenuScene::begin() {
   jumpIn("Candies", {1.624f, -0.49f, 1}, 0.5f);
   jumpIn("Donut", {-1.421f, -0.63f, 1}, 1);
-  if (auto* m = music()) {
+  if (auto* m = frame::music()) {
     m->volume = kMenuVolume;
     if (!m->isPlaying()) m->play();
   }
-  AdsHandler::Instance().ShowBrevix();
+  frame::AdsHandler::Instance().ShowBrevix();
   components::idleHints(kIdleSteps);
   showSwitches();
 }
 
-void Script0::P() { open(game::config("privacyUrl")); }
+void MenuScene::openPrivacyPage() { open(game::config("privacyUrl")); }
 
-void Script0::M() {
+void MenuScene::openMakersGames() {
   std::string name = game::config("developerName");
   if (name.empty()) return;
   open(platform::buildUrl(game::config("storeBase"), "/store/apps/developer", {{"id", name}, {"hl", "en"}}));
 }
 
-void Script0::gateP() {
-  askParents([this] { P(); });
+void MenuScene::askToOpenPrivacyPage() {
+  frame::askParents([this] { openPrivacyPage(); });
 }
 
-void Script0::gateM() {
-  askParents([this] { M(); });
+void MenuScene::askToOpenMakersGames() {
+  frame::askParents([this] { openMakersGames(); });
 }
 
-void Script0::MusicGummy() { game::playAudio("Dip"); }
+void MenuScene::playClick() { game::playAudio("Dip"); }
 
-void Script0::MusicSwitch() {
-  setSoundOn(SoundSetting::Music, !soundOn(SoundSetting::Music));
+void MenuScene::switchMusic() {
+  frame::setSoundOn(SoundSetting::Music, !soundOn(SoundSetting::Music));
   showSwitches();
 }
 
-void Script0::SoundSwitch() {
-  setSoundOn(SoundSetting::Effects, !soundOn(SoundSetting::Effects));
+void MenuScene::switchEffects() {
+  frame::setSoundOn(SoundSetting::Effects, !soundOn(SoundSetting::Effects));
   showSwitches();
 }
 
-void Script0::showSwitches() {
+void MenuScene::showSwitches() {
   game::setSprite("MusicSwitch", soundOn(SoundSetting::Music) ? "btn-music-on" : "btn-music-off");
   game::setSprite("SoundSwitch", soundOn(SoundSetting::Effects) ? "btn-sound-on" : "btn-sound-off");
 }
 
-SUGARPLUM_COMPONENT(Script0)
+SUGARPLUM_COMPONENT(MenuScene, "Script0")
 
-}  // namespace frame
+}  // namespace lines::menu

@@ -1,18 +1,18 @@
 // The face placer: the serve button follows what was placed, eyes and ears
 // change the face, and a locked toffee unlocks without being placed.
-#include "components/topping_script_a.h"
+#include "lines/candy/face_placer.h"
 
 #include <gtest/gtest.h>
 
-#include "../frame/fake_ads.h"
-#include "../platform/engine_fixture.h"
+#include "../../frame/fake_ads.h"
+#include "../../platform/engine_fixture.h"
 
-namespace components {
+namespace lines::candy {
 namespace {
 
 using platform::Vec3;
 
-class ToppingScriptATest : public platform::testing::EngineFixture {
+class FacePlacerTest : public platform::testing::EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
@@ -41,8 +41,8 @@ class ToppingScriptATest : public platform::testing::EngineFixture {
     engine_->setAds(nullptr);
     EngineFixture::TearDown();
   }
-  ToppingScriptA& placer() { return *engine_->find("Candy")->get<ToppingScriptA>(); }
-  void choose(void (ToppingScriptA::*op)(int), int n) {
+  FacePlacer& placer() { return *engine_->find("Candy")->get<FacePlacer>(); }
+  void choose(void (FacePlacer::*op)(int), int n) {
     engine_->input.setPointer(false, engine_->camera.worldToScreen({0, 0, 0}));
     engine_->callInPointerPhase([&] { (placer().*op)(n); });
     engine_->frame();
@@ -52,45 +52,45 @@ class ToppingScriptATest : public platform::testing::EngineFixture {
   frame::testing::FakeAds ads_;
 };
 
-TEST_F(ToppingScriptATest, TheServeButtonFollowsWhatWasPlaced) {
-  choose(&ToppingScriptA::ToppinSelect, 2);
-  choose(&ToppingScriptA::ToppinSelect, 3);
+TEST_F(FacePlacerTest, TheServeButtonFollowsWhatWasPlaced) {
+  choose(&FacePlacer::chooseToffee, 2);
+  choose(&FacePlacer::chooseToffee, 3);
   seconds(1.1f);
   EXPECT_EQ(button(), 0) << "toffees alone never show it";
-  choose(&ToppingScriptA::SprinkleToping, 2);
+  choose(&FacePlacer::chooseSprinkle, 2);
   seconds(1.1f);
   EXPECT_NEAR(button(), 0.8f, 1e-4f);
   for (auto& c : engine_->find("ToppingParent")->children()) {
     Vec3 p = c->position();
     EXPECT_TRUE(-1.13f <= p.x && p.x <= 1.25f && -1.19f <= p.y && p.y <= 1.11f) << p.x << ", " << p.y;
   }
-  choose(&ToppingScriptA::EyeToping, 1);
-  choose(&ToppingScriptA::EarToping, 1);
+  choose(&FacePlacer::chooseEyes, 1);
+  choose(&FacePlacer::chooseEars, 1);
   seconds(1.1f);
-  EXPECT_TRUE(placer().C && placer().D);
+  EXPECT_TRUE(placer().eyesOn && placer().earsOn);
   seconds(2.05f);
   EXPECT_NEAR(button(), 1, 1e-4f) << "all four kinds on: full size";
   EXPECT_EQ(copies(), 3u) << "the flying eyes and ears are gone";
 }
 
-TEST_F(ToppingScriptATest, EyesChosenTwiceShowTheSecondAndWakeTheFace) {
-  choose(&ToppingScriptA::EyeToping, 1);
+TEST_F(FacePlacerTest, EyesChosenTwiceShowTheSecondAndWakeTheFace) {
+  choose(&FacePlacer::chooseEyes, 1);
   seconds(1.1f);
-  choose(&ToppingScriptA::EyeToping, 2);
+  choose(&FacePlacer::chooseEyes, 2);
   seconds(1.1f);
   EXPECT_EQ(engine_->find("Eye")->get<platform::SpriteRenderer>()->sprite(), "Eyes-2");
   EXPECT_TRUE(engine_->find("Eye")->get<platform::KeyframeAnimation>()->enabled());
   EXPECT_EQ(engine_->find("P")->get<platform::AudioSource>()->playCount(), 2);
 }
 
-TEST_F(ToppingScriptATest, ALockedToffeeChosenOnlineIsUnlockedButPlacedOnlyWhenChosenAgain) {
-  choose(&ToppingScriptA::ToppinSelect, 1);
+TEST_F(FacePlacerTest, ALockedToffeeChosenOnlineIsUnlockedButPlacedOnlyWhenChosenAgain) {
+  choose(&FacePlacer::chooseToffee, 1);
   EXPECT_EQ(engine_->store().getInt("IconTOFi1"), 2);
   EXPECT_FALSE(engine_->findAny("Lock1")->activeSelf());
   EXPECT_EQ(copies(), 0u);
-  choose(&ToppingScriptA::ToppinSelect, 1);
+  choose(&FacePlacer::chooseToffee, 1);
   EXPECT_EQ(copies(), 1u);
 }
 
 }  // namespace
-}  // namespace components
+}  // namespace lines::candy
