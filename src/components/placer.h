@@ -3,8 +3,8 @@
 // the placer for that kind, and the next touch on the sweet throws a copy
 // of it from the finger onto its place with a hop. The two placers (the
 // donut's and the stick's ToppingScript, and the candy face's placer in
-// lines/candy/face_placer.h) share this mechanism; each is a table of modes
-// plus its own landing and unlock callbacks.
+// lines/candy/scene07_face_placer.h) share this mechanism; each is a table
+// of modes plus its own landing and unlock callbacks.
 //
 // Choosing item n of a mode stores n as the mode's pending item first; an
 // open item arms the mode (log "Started Bool", the mode's sound), a locked

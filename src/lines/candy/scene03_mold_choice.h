@@ -7,27 +7,27 @@ namespace lines::candy {
 
 // Scene 3, candy: mold choice. Molds 1 and 2 open through a rewarded video;
 // the pot of syrup from scene 2 comes in once an open mold is chosen, and
-// Drag50 on the pot pours it.
-class ScriptSlection : public frame::SceneController<ScriptSlection> {
+// PotDrag on the pot pours it.
+class MoldChoiceScene : public frame::SceneController<MoldChoiceScene> {
  public:
   SUGARPLUM_TYPE()
-  static void describe(platform::TypeBuilder<ScriptSlection>& t);
+  static void describe(platform::TypeBuilder<MoldChoiceScene>& t);
   void begin();
 
-  void Selection(int select);  // the mold buttons, 1 to 3
-  void removeIcon();
-  void ShowRewardedVideo();
-  void HandleShowResult(int result);
-  void TPart();
+  void choose(int mold);  // the mold buttons, 1 to 3
+  void moldLanded();
 
-  std::vector<platform::ObjectRef> Icons;  // locks over molds 1 and 2
+  std::vector<platform::ObjectRef> locks;  // locks over molds 1 and 2
 
   // The mold chosen in this visit, or 0 while none is: a locked mold tapped,
   // or opened by its video and not tapped again, is not chosen.
   int chosenMold() const { return chosen_; }
 
  private:
+  void refreshLocks();
   void confirm(int mold);
+  void showVideo();
+  void videoEnded(int result);
   int chosen_ = 0;
 };
 

@@ -1,13 +1,13 @@
 // Scene 3's pot, here within the finger's reach from the start: it pours
 // only over a mold chosen in this visit, and a scene started on its own
 // (no flavour made before) shows and pours flavour 1.
-#include "lines/candy/script_slection.h"
+#include "lines/candy/scene03_mold_choice.h"
 
 #include <gtest/gtest.h>
 
 #include "../../platform/engine_fixture.h"
 #include "frame/game_manager.h"
-#include "lines/candy/drag50.h"
+#include "lines/candy/candy_drag.h"
 
 namespace lines::candy {
 namespace {
@@ -47,7 +47,7 @@ class PotTest : public platform::testing::EngineFixture {
     engine_->frame();
   }
 
-  bool potTakesDrags() { return engine_->findAny("Bowl")->get<Drag50>() != nullptr; }
+  bool potTakesDrags() { return engine_->findAny("Bowl")->get<PotDrag>() != nullptr; }
   Vec3 pot() { return engine_->findAny("Bowl")->position(); }
   // The pot by its middle down into the pouring area, and let go there.
   void pourAttempt() {

@@ -32,10 +32,10 @@ constexpr components::HintStep kIdleSteps[] = {
 
 }  // namespace
 
-class StickSelection : public frame::SceneController<StickSelection> {
+class StickChoiceScene : public frame::SceneController<StickChoiceScene> {
  public:
   SUGARPLUM_TYPE()
-  static void describe(platform::TypeBuilder<StickSelection>& t) {
+  static void describe(platform::TypeBuilder<StickChoiceScene>& t) {
     describeController(t);
     t.needs({"Panel (1)", "Btn"});
   }
@@ -86,6 +86,6 @@ class StickSelection : public frame::SceneController<StickSelection> {
   }
 };
 
-SUGARPLUM_COMPONENT(StickSelection, "StickSelection")
+SUGARPLUM_COMPONENT(StickChoiceScene, "StickSelection")
 
 }  // namespace lines::candy

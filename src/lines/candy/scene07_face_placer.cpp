@@ -1,4 +1,4 @@
-#include "lines/candy/face_placer.h"
+#include "lines/candy/scene07_face_placer.h"
 
 namespace lines::candy {
 

@@ -1,6 +1,6 @@
 // The face placer: the serve button follows what was placed, eyes and ears
 // change the face, and a locked toffee unlocks without being placed.
-#include "lines/candy/face_placer.h"
+#include "lines/candy/scene07_face_placer.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // served, and eaten bite by bite.
 //
 //   start     the candy from the game state; the first hint
-//   panels    candy() / sprinkle() switch the two trays
+//   trays     showToffees() / showSprinkles() switch the two trays
 //   hints     the hand shows the next thing to touch, a moment after the
 //             child's last touch
 //   serving   next(): controls go, decorations freeze, "Bg" becomes edible
@@ -16,7 +16,7 @@
 #include "frame/game.h"
 #include "frame/scene_controller.h"
 #include "lines/candy/candy_look.h"
-#include "lines/candy/face_placer.h"
+#include "lines/candy/scene07_face_placer.h"
 #include "platform/sprite.h"
 
 namespace lines::candy {
@@ -71,18 +71,18 @@ constexpr components::IdleOptions kHinting{.seconds = 1, .hand = "hand"};
 
 }  // namespace
 
-class ScriptTopping : public frame::SceneController<ScriptTopping> {
+class ToppingsScene : public frame::SceneController<ToppingsScene> {
  public:
   SUGARPLUM_TYPE()
-  static void describe(platform::TypeBuilder<ScriptTopping>& t) {
+  static void describe(platform::TypeBuilder<ToppingsScene>& t) {
     describeFinalScene(t);
     t.needs({"Button", "Bg", "DepthMask", "Container", "Home", "Reply"});
-    t.field("toppingss", &ScriptTopping::toppingss);
-    t.op("candy", &ScriptTopping::candy);
-    t.op("sprinkle", &ScriptTopping::sprinkle);
+    t.field("toppingss", &ToppingsScene::trays);
+    t.op("candy", &ToppingsScene::showToffees);
+    t.op("sprinkle", &ToppingsScene::showSprinkles);
   }
 
-  std::vector<platform::ObjectRef> toppingss;  // 0: sprinkle panel, 1: candy panel
+  std::vector<platform::ObjectRef> trays;  // 0: the sprinkles, 1: the toffees
 
   // The candy as it was made; a scene started on its own shows choice 1.
   void begin() {
@@ -93,8 +93,8 @@ class ScriptTopping : public frame::SceneController<ScriptTopping> {
     components::idleHints(kSteps, kHinting);
   }
 
-  void candy() { showPanel(1, 0); }
-  void sprinkle() { showPanel(0, 1); }
+  void showToffees() { showTray(1, 0); }
+  void showSprinkles() { showTray(0, 1); }
 
   // The player leaves this scene only through its end-screen buttons, so
   // there is no Back check.
@@ -131,10 +131,10 @@ class ScriptTopping : public frame::SceneController<ScriptTopping> {
   bool served_ = false;
   std::set<long> seen_;               // serials of the copies already seen
 
-  void showPanel(size_t on, size_t off) {
+  void showTray(size_t on, size_t off) {
     game::playAudio("Click");
-    if (off < toppingss.size() && toppingss[off]) toppingss[off]->setActive(false);
-    if (on < toppingss.size() && toppingss[on]) toppingss[on]->setActive(true);
+    if (off < trays.size() && trays[off]) trays[off]->setActive(false);
+    if (on < trays.size() && trays[on]) trays[on]->setActive(true);
   }
 
   // Toffees and sprinkles land without a callback of their own: each new
@@ -159,6 +159,6 @@ class ScriptTopping : public frame::SceneController<ScriptTopping> {
   }
 };
 
-SUGARPLUM_COMPONENT(ScriptTopping, "ScriptTopping")
+SUGARPLUM_COMPONENT(ToppingsScene, "ScriptTopping")
 
 }  // namespace lines::candy
