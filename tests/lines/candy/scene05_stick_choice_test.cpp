@@ -9,7 +9,7 @@
 namespace lines::candy {
 namespace {
 
-class StickSelectionTest : public platform::testing::EngineFixture {
+class StickChoiceSceneTest : public platform::testing::EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
@@ -31,7 +31,7 @@ class StickSelectionTest : public platform::testing::EngineFixture {
   }
 };
 
-TEST_F(StickSelectionTest, PointerComesBackWhenTheFingerLiftsFromAStick) {
+TEST_F(StickChoiceSceneTest, PointerComesBackWhenTheFingerLiftsFromAStick) {
   pointer(true, {0, 3, 0});
   pointer(false, {0, 3, 0});
   EXPECT_EQ(frame::GameManager::Instance().selctstick, 1);
