@@ -1,54 +1,28 @@
-// Donut steps whose timing a playthrough cannot pin down: a release in the
-// very frame the rolling ends, and the spoon waiting over the tray, where
-// several landings in one frame each ask whether the frying is over.
+// The spoon waiting over the tray, where several landings in one frame
+// each ask whether the frying is over: a timing a playthrough cannot pin
+// down.
 #include <gtest/gtest.h>
 
 #include "../../platform/engine_fixture.h"
 #include "frame/game_manager.h"
-#include "lines/donut/drag.h"
+#include "lines/donut/donut_drag.h"
 
 namespace lines::donut {
 namespace {
 
 using frame::GameManager;
 
-class DonutStepsTest : public platform::testing::EngineFixture {
+class FryingTest : public platform::testing::EngineFixture {
  protected:
   void TearDown() override {
     for (int n = 1; n <= 4; ++n) *frame::member(frame::kDonutScooped, n) = false;
     EngineFixture::TearDown();
   }
   platform::GameObject* find(const char* name) { return engine_->find(name); }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) engine_->frame();
-  }
   int plays(const char* name) { return find(name)->get<platform::AudioSource>()->playCount(); }
 };
 
-TEST_F(DonutStepsTest, ReleasingThePinAsTheRollingEndsLeavesTheHandGone) {
-  scene(0, R"({"objects": [
-    {"name": "Bailna", "sprite": "box", "collider": true, "components": [{"type": "Drag"}]},
-    {"name": "hand1", "sprite": "box", "position": [1, 1, 0], "scale": 0},
-    {"name": "hand2", "sprite": "box", "position": [1, 2, 0], "scale": 0},
-    {"name": "Dough", "sprite": "f1", "animator": {"clips": [{"name": "Roll", "frames": ["f1", "f2"]}]}},
-    {"name": "Cutter", "sprite": "box", "position": [6, 3, 0]},
-    {"name": "1", "audio": {"sound": "pop"}},
-    {"name": "TP", "particles": {"preset": "sparkle"}, "audio": {"sound": "pop"}}
-  ]})");
-  start();
-  Drag* pin = find("Bailna")->get<Drag>();
-  platform::AnimClip clip;
-  // Both in one frame: the clip's end, then the finger lifting from the pin
-  // (whose drag component goes only at the end of the frame).
-  pin->animation3Com(*find("Dough")->get<platform::SpriteAnimator>(), clip);
-  pin->onPointerUp();
-  frames(150);
-  EXPECT_EQ(find("hand1"), nullptr);
-  EXPECT_EQ(find("Bailna")->get<Drag>(), nullptr);
-  EXPECT_NEAR(find("hand2")->localScale().x, 0.8f, 1e-5f);
-}
-
-TEST_F(DonutStepsTest, TheSpoonOverTheTrayPlopsEachDonutOnceAndEndsTheFryingOnce) {
+TEST_F(FryingTest, TheSpoonOverTheTrayPlopsEachDonutOnceAndEndsTheFryingOnce) {
   scene(0, R"({"objects": [
     {"name": "Chamach", "sprite": "box", "position": [-1.5, 1.3, 0], "collider": true,
      "components": [{"type": "Drag"}], "children": [{"name": "DO", "sprite": "box", "scale": 0.6}]},
@@ -61,25 +35,25 @@ TEST_F(DonutStepsTest, TheSpoonOverTheTrayPlopsEachDonutOnceAndEndsTheFryingOnce
     {"name": "TrayCheer", "particles": {"preset": "sparkle"}, "audio": {"sound": "pop"}}
   ]})");
   start();
-  Drag* spoon = find("Chamach")->get<Drag>();
+  DonutDrag* spoon = find("Chamach")->get<DonutDrag>();
   auto& g = GameManager::Instance();
   g.Do1 = true;
   // Many frames over the tray with one donut scooped: it lands once.
   for (int i = 0; i < 5; ++i) {
     spoon->ontoTray();
-    frames(1);
+    engine_->frame();
   }
   EXPECT_EQ(plays("Dip"), 1);
-  EXPECT_NE(find("Chamach")->get<Drag>(), nullptr);
+  EXPECT_NE(find("Chamach")->get<DonutDrag>(), nullptr);
   EXPECT_NEAR(find("T1")->localScale().x, 0.6f, 1e-5f);
 
   // The other three land in one frame: three plops, and the end of the
   // frying (spoon away, Next in) happens once although each landing asks.
   g.Do2 = g.Do3 = g.Do4 = true;
   spoon->ontoTray();
-  frames(1);
+  engine_->frame();
   EXPECT_EQ(plays("Dip"), 4);
-  EXPECT_EQ(find("Chamach")->get<Drag>(), nullptr);
+  EXPECT_EQ(find("Chamach")->get<DonutDrag>(), nullptr);
   EXPECT_EQ(engine_->tweens.countFor(find("Chamach")), 1u);
   EXPECT_EQ(engine_->tweens.countFor(find("Next")), 1u);
   EXPECT_EQ(plays("TrayCheer"), 1);

@@ -1,10 +1,11 @@
-// The donut drag script's dispatch: which rows run for which object, where,
-// and in what order; and the tray drop step, which no scene of the line has.
+// The donut drag script's dispatch, its scenes' parts joined in scene
+// order: which rows run for which object, where, and in what order; and the
+// tray drop step, which no scene of the line has.
 #include <gtest/gtest.h>
 
 #include "../../platform/engine_fixture.h"
 #include "frame/game_manager.h"
-#include "lines/donut/drag.h"
+#include "lines/donut/donut_drag.h"
 
 namespace lines::donut {
 namespace {
@@ -57,23 +58,23 @@ constexpr Rect kBowl{-2.98f, 2.98f, -3.42f, 0.42f};
 constexpr Rect kOil{-3.09f, 3, 0.09f, 1.23f};
 // The rows with a fixed area, as the game's scenes rely on them.
 constexpr Expected kFixedRows[] = {
-    {1, "Bailna", nullptr, {-2.8f, 2.4f, -3, 1.9f}},
-    {2, "Spoon", nullptr, kBowl},
-    {3, "Milk", nullptr, kBowl},
-    {4, "Baking", nullptr, kBowl},
-    {5, "Floor", nullptr, kBowl},
-    {6, "Chene", nullptr, kBowl},
-    {7, "Salt", nullptr, kBowl},
-    {8, "ButterP", nullptr, kBowl},
-    {9, "Egg", nullptr, kBowl},
-    {10, "Anything", "Tray", {-2.66f, 2.19f, -0.5f, 0.82f}},
-    {11, "Egg1", nullptr, {-3, 3, -0.26f, 0.47f}},
-    {12, "Cutter", nullptr, {-3, 3, 2.16f, 2.54f}},
-    {13, "Donut1", nullptr, kOil},
-    {14, "Donut2", nullptr, kOil},
-    {15, "Donut3", nullptr, kOil},
-    {16, "Donut4", nullptr, kOil},
-    {17, "Chamach", nullptr, {-2.61f, -0.36f, 1.05f, 1.51f}},
+    {1, "Milk", nullptr, kBowl},
+    {2, "Baking", nullptr, kBowl},
+    {3, "Floor", nullptr, kBowl},
+    {4, "Chene", nullptr, kBowl},
+    {5, "Salt", nullptr, kBowl},
+    {6, "ButterP", nullptr, kBowl},
+    {7, "Egg", nullptr, kBowl},
+    {8, "Egg1", nullptr, {-3, 3, -0.26f, 0.47f}},
+    {9, "Spoon", nullptr, kBowl},
+    {10, "Bailna", nullptr, {-2.8f, 2.4f, -3, 1.9f}},
+    {11, "Cutter", nullptr, {-3, 3, 2.16f, 2.54f}},
+    {12, "Donut1", nullptr, kOil},
+    {13, "Donut2", nullptr, kOil},
+    {14, "Donut3", nullptr, kOil},
+    {15, "Donut4", nullptr, kOil},
+    {16, "Chamach", nullptr, {-2.61f, -0.36f, 1.05f, 1.51f}},
+    {22, "Anything", "Tray", {-2.66f, 2.19f, -0.5f, 0.82f}},
 };
 
 TEST_F(DragDispatchTest, FixedAreasHoldStrictlyInsideAndNotOnTheirBounds) {
@@ -83,10 +84,10 @@ TEST_F(DragDispatchTest, FixedAreasHoldStrictlyInsideAndNotOnTheirBounds) {
     const Vec3 inside[] = {{r.minX + d, cy}, {r.maxX - d, cy}, {cx, r.minY + d}, {cx, r.maxY - d}};
     const Vec3 onBound[] = {{r.minX, cy}, {r.maxX, cy}, {cx, r.minY}, {cx, r.maxY}};
     for (Vec3 p : inside)
-      EXPECT_EQ(Drag::rowsHolding(*thing(e.name, e.tag, p)), std::vector<int>{e.order})
+      EXPECT_EQ(DonutDrag::rowsHolding(*thing(e.name, e.tag, p)), std::vector<int>{e.order})
           << "row " << e.order << " at " << p.x << ", " << p.y;
     for (Vec3 p : onBound)
-      EXPECT_TRUE(Drag::rowsHolding(*thing(e.name, e.tag, p)).empty())
+      EXPECT_TRUE(DonutDrag::rowsHolding(*thing(e.name, e.tag, p)).empty())
           << "row " << e.order << " at " << p.x << ", " << p.y;
   }
 }
@@ -97,30 +98,30 @@ TEST_F(DragDispatchTest, SpoonAndBottleRowsUseTheRenderedBoxOfTheirDonut) {
     Vec3 at;
     std::vector<int> rows;
   } cases[] = {
-      {"Chamach", {-2, -2}, {18}},      {"Chamach", {0.49f, -2}, {19}},
-      {"Chamach", {2, -1.51f}, {20}},   {"Chamach", {-2.49f, -4}, {21}},
+      {"Chamach", {-2, -2}, {17}},      {"Chamach", {0.49f, -2}, {18}},
+      {"Chamach", {2, -1.51f}, {19}},   {"Chamach", {-2.49f, -4}, {20}},
       {"Chamach", {0.5f, -2}, {}},      {"Chamach", {-2, -1.5f}, {}},
-      {"Bottle", {2, -4}, {22}},        {"Bottle", {2.5f, -4}, {}},
+      {"Bottle", {2, -4}, {21}},        {"Bottle", {2.5f, -4}, {}},
       {"Bottle", {-2, -2}, {}},  // the bottle has only the glitter donut
   };
   for (auto& c : cases)
-    EXPECT_EQ(Drag::rowsHolding(*thing(c.name, nullptr, c.at)), c.rows) << c.name << " " << c.at.x << ", " << c.at.y;
+    EXPECT_EQ(DonutDrag::rowsHolding(*thing(c.name, nullptr, c.at)), c.rows) << c.name << " " << c.at.x << ", " << c.at.y;
 
   // A donut already scooped, or one the scene does not hold, is passed over.
   GameManager::Instance().DonutReact2 = false;
-  EXPECT_TRUE(Drag::rowsHolding(*thing("Chamach", nullptr, {0, -2})).empty());
+  EXPECT_TRUE(DonutDrag::rowsHolding(*thing("Chamach", nullptr, {0, -2})).empty());
   engine_->destroy(engine_->find("Donut50"));
   engine_->frame();
-  EXPECT_TRUE(Drag::rowsHolding(*thing("Bottle", nullptr, {2, -4})).empty());
+  EXPECT_TRUE(DonutDrag::rowsHolding(*thing("Bottle", nullptr, {2, -4})).empty());
 }
 
 TEST_F(DragDispatchTest, EveryRowThatHoldsRunsInTableOrder) {
   // Rows are independent: one object can meet several in one frame.
-  EXPECT_EQ(Drag::rowsHolding(*thing("Spoon", "Tray", {0, 0.3f})), (std::vector<int>{2, 10}));
-  EXPECT_EQ(Drag::rowsHolding(*thing("Egg1", "Tray", {0, 0.3f})), (std::vector<int>{10, 11}));
+  EXPECT_EQ(DonutDrag::rowsHolding(*thing("Spoon", "Tray", {0, 0.3f})), (std::vector<int>{9, 22}));
+  EXPECT_EQ(DonutDrag::rowsHolding(*thing("Egg1", "Tray", {0, 0.3f})), (std::vector<int>{8, 22}));
   for (const char* d : {"Donut1", "Donut2", "Donut3", "Donut4"}) engine_->find(d)->setPosition({-1, 1.2f, 0});
-  EXPECT_EQ(Drag::rowsHolding(*thing("Chamach", nullptr, {-1, 1.2f})), (std::vector<int>{17, 18, 19, 20, 21}));
-  EXPECT_EQ(Drag::places(), 22);
+  EXPECT_EQ(DonutDrag::rowsHolding(*thing("Chamach", nullptr, {-1, 1.2f})), (std::vector<int>{16, 17, 18, 19, 20}));
+  EXPECT_EQ(DonutDrag::places(), 22);
 }
 
 TEST_F(DragDispatchTest, TheTrayDropJumpsTheMouldAndClosesTheOven) {
@@ -136,7 +137,7 @@ TEST_F(DragDispatchTest, TheTrayDropJumpsTheMouldAndClosesTheOven) {
   start();
   pointer(true, {0, 3, 0});
   pointer(true, {0, 0.3f, 0});
-  EXPECT_EQ(engine_->find("Tray")->get<Drag>(), nullptr);
+  EXPECT_EQ(engine_->find("Tray")->get<DonutDrag>(), nullptr);
   EXPECT_EQ(engine_->find("hand"), nullptr);
   EXPECT_EQ(engine_->find("Dip")->get<platform::AudioSource>()->playCount(), 1);
   pointer(false, {0, 0.3f, 0});
