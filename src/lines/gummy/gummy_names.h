@@ -23,7 +23,7 @@ inline std::string gummySprite() {
   return "Shape" + std::to_string(moldNumber()) + "Color" + std::to_string(colourNumber());
 }
 // "mould-" m: the empty mold.
-inline std::string mouldSprite() { return "mould-" + std::to_string(moldNumber()); }
+inline std::string moldSprite() { return "mould-" + std::to_string(moldNumber()); }
 // "Flavor" n: the mixed liquid of colour n.
 inline std::string liquidSprite() { return "Flavor" + std::to_string(colourNumber()); }
 
@@ -33,9 +33,10 @@ inline const char* freezerMold(int m) {
   return m >= 1 && m <= 4 ? kMolds[m - 1] : nullptr;
 }
 
-// "Liq" k and the sugared or set copy "Liq" kk (k = 1 to 4).
-inline std::string liq(int k) { return "Liq" + std::to_string(k); }
-inline std::string liqSet(int k) { return "Liq" + std::to_string(k) + std::to_string(k); }
+// Gummy k (1 to 4) as it was poured, "Liq" k, and its finished copy, "Liq" kk:
+// set in the freezer, sugared on the tray.
+inline std::string pouredGummy(int k) { return "Liq" + std::to_string(k); }
+inline std::string finishedGummy(int k) { return "Liq" + std::to_string(k) + std::to_string(k); }
 
 // The chosen mold takes the one set of gummies of its scene under itself,
 // keeping their places, which the scene data gives in the mold's own space.

@@ -1,6 +1,6 @@
 // Scene 13's rewarded unlocks when videos overlap: each video unlocks the
 // mold it was started for, whatever the player tapped while it played.
-#include "lines/gummy/script_sele_gumy.h"
+#include "lines/gummy/scene13_mold_choice.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ class MoldVideoTest : public platform::testing::EngineFixture {
     engine_->setAds(&ads_);
     engine_->system.setReachabilityOverride(true);
     engine_->frame();
-    molds_ = engine_->find("Main Camera")->get<ScriptSeleGumy>();
+    molds_ = engine_->find("Main Camera")->get<GummyMoldChoiceScene>();
   }
   void TearDown() override {
     engine_->setAds(nullptr);
@@ -49,12 +49,12 @@ class MoldVideoTest : public platform::testing::EngineFixture {
   int stored(const char* key) { return engine_->store().getInt(key); }
 
   PendingVideos ads_;
-  ScriptSeleGumy* molds_ = nullptr;
+  GummyMoldChoiceScene* molds_ = nullptr;
 };
 
 TEST_F(MoldVideoTest, EachVideoUnlocksTheMoldItWasStartedFor) {
-  molds_->MoldSelect(4);
-  molds_->MoldSelect(2);  // tapped while the first video still plays
+  molds_->choose(4);
+  molds_->choose(2);  // tapped while the first video still plays
   ASSERT_EQ(ads_.running.size(), 2u);
   EXPECT_EQ(frame::GameManager::Instance().Gummymold, 2);
 

@@ -4,7 +4,7 @@
 
 #include "../../platform/engine_fixture.h"
 #include "frame/game_manager.h"
-#include "lines/gummy/draggummy.h"
+#include "lines/gummy/gummy_drag.h"
 
 namespace lines::gummy {
 namespace {
@@ -13,7 +13,7 @@ using frame::GameManager;
 using platform::GameObject;
 using platform::Vec3;
 
-class DraggummyDispatchTest : public platform::testing::EngineFixture {
+class GummyDragDispatchTest : public platform::testing::EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
@@ -27,21 +27,21 @@ class DraggummyDispatchTest : public platform::testing::EngineFixture {
   std::vector<int> rows(const char* name, Vec3 at) {
     GameObject* o = engine_->create(name);
     o->setPosition(at);
-    return Draggummy::rowsHolding(*o);
+    return GummyDrag::rowsHolding(*o);
   }
 };
 
-TEST_F(DraggummyDispatchTest, SixteenPlacesInTheOrderOfPlay) {
-  EXPECT_EQ(Draggummy::places(), 16);
+TEST_F(GummyDragDispatchTest, SixteenPlacesInTheOrderOfPlay) {
+  EXPECT_EQ(GummyDrag::places(), 16);
   GameManager::Instance().Gummymold = 3;
   struct Case {
     const char* name;
     Vec3 at;
     std::vector<int> rows;
   } cases[] = {
-      // Over the pot: the spoon, the four flavours, the water, the bowl.
-      {"Spoon", {0, 0}, {1}},         {"Flavor1", {0, 0.3f}, {2}},    {"Flavor4", {0, 0.3f}, {5}},
-      {"BottleWater", {2.9f, -3.4f}, {6}}, {"BowlAA", {-2.9f, 0.41f}, {7}},
+      // Over the pot: the water, the four flavours, the spoon, the bowl.
+      {"BottleWater", {2.9f, -3.4f}, {1}}, {"Flavor1", {0, 0.3f}, {2}},  {"Flavor4", {0, 0.3f}, {5}},
+      {"Spoon", {0, 0}, {6}},             {"BowlAA", {-2.9f, 0.41f}, {7}},
       {"BottleWater", {0, 0.42f}, {}},    {"BowlAA", {2.98f, 0}, {}},    {"Flavor5", {0, 0}, {}},
       // The freezer's band, for the chosen mold only.
       {"Mold500C", {0, 0.37f}, {10}},  {"Mold500C", {0, 0.38f}, {}},  {"Mold500C", {0, -0.86f}, {}},
@@ -53,7 +53,7 @@ TEST_F(DraggummyDispatchTest, SixteenPlacesInTheOrderOfPlay) {
   for (auto& c : cases) EXPECT_EQ(rows(c.name, c.at), c.rows) << c.name << " at " << c.at.x << ", " << c.at.y;
 }
 
-TEST_F(DraggummyDispatchTest, EachFreezerMoldHoldsOnlyWhenItIsTheChosenOne) {
+TEST_F(GummyDragDispatchTest, EachFreezerMoldHoldsOnlyWhenItIsTheChosenOne) {
   const char* molds[] = {"Mold500", "Mold500B", "Mold500C", "Mold500D"};
   for (int chosen = 0; chosen <= 4; ++chosen) {
     GameManager::Instance().Gummymold = chosen;

@@ -1,5 +1,5 @@
 // Scene 13, gummy: mold choice.
-#include "lines/gummy/script_sele_gumy.h"
+#include "lines/gummy/scene13_mold_choice.h"
 
 #include <memory>
 #include <string>
@@ -30,24 +30,24 @@ constexpr components::HintStep kIdleSteps[] = {
 
 }  // namespace
 
-void ScriptSeleGumy::describe(platform::TypeBuilder<ScriptSeleGumy>& t) {
+void GummyMoldChoiceScene::describe(platform::TypeBuilder<GummyMoldChoiceScene>& t) {
   describeController(t);
   // The molds wake up when the strip is back.
   t.needs({"A", "Mold1", "Mold2", "Mold3", "Mold4", "Btn"});
-  t.field("iconss", &ScriptSeleGumy::iconss);
-  t.op("MoldSelect", &ScriptSeleGumy::MoldSelect);
+  t.field("iconss", &GummyMoldChoiceScene::locks);
+  t.op("MoldSelect", &GummyMoldChoiceScene::choose);
 }
 
 // The strip slides left to show its further molds and comes back.
-void ScriptSeleGumy::begin() {
+void GummyMoldChoiceScene::begin() {
   platform::GameObject* strip = find("A");
   tweens().moveX(strip, -3.3f, 1).delay(0.2f);
-  tweens().moveX(strip, 0, 1).delay(1.5f).onComplete(bind(&ScriptSeleGumy::Aeneable));
-  RemoveIcons();
+  tweens().moveX(strip, 0, 1).delay(1.5f).onComplete(bind(&GummyMoldChoiceScene::wakeMolds));
+  refreshLocks();
   components::idleHints(kIdleSteps);
 }
 
-void ScriptSeleGumy::Aeneable() {
+void GummyMoldChoiceScene::wakeMolds() {
   if (platform::GameObject* strip = find("A"))
     if (auto* pager = strip->get<components::SwipinggummyA>()) pager->setEnabled(true);
   for (int m = 1; m <= 4; ++m) game::setButtonEnabled("Mold" + std::to_string(m), true);
@@ -55,38 +55,31 @@ void ScriptSeleGumy::Aeneable() {
   components::showHand("hand", 0.7f);
 }
 
-void ScriptSeleGumy::RemoveIcons() { frame::refreshIcons(Chooser::GummyMold, iconss); }
+void GummyMoldChoiceScene::refreshLocks() { frame::refreshIcons(Chooser::GummyMold, locks); }
 
-void ScriptSeleGumy::MoldSelect(int Select) {
+void GummyMoldChoiceScene::choose(int mold) {
   // Once a mold is chosen the others are gone with the strip; a second
   // tap on the chosen one changes nothing.
   if (chosen_) return;
-  frame::GameManager::Instance().Gummymold = Select;
+  frame::GameManager::Instance().Gummymold = mold;
   frame::choose(
-      Chooser::GummyMold, Select, [this, Select] { select(Select); },
-      [this, Select] {
-        videoFor_ = Select;
-        ShowRewardedVideo();
-      });
+      Chooser::GummyMold, mold, [this, mold] { select(mold); },
+      [this, mold] { showVideo(mold); });
 }
 
-void ScriptSeleGumy::PartPlay() { game::playEffect("par3"); }
-
-void ScriptSeleGumy::ShowRewardedVideo() {
-  auto self = std::static_pointer_cast<ScriptSeleGumy>(shared_from_this());
-  frame::showRewardedVideo([self, mold = videoFor_](int result) { self->rewardFor(mold, result); });
+void GummyMoldChoiceScene::showVideo(int mold) {
+  auto self = std::static_pointer_cast<GummyMoldChoiceScene>(shared_from_this());
+  frame::showRewardedVideo([self, mold](int result) { self->videoEnded(mold, result); });
 }
 
-void ScriptSeleGumy::HandleShowResult(int result) { rewardFor(videoFor_, result); }
-
-void ScriptSeleGumy::rewardFor(int mold, int result) {
+void GummyMoldChoiceScene::videoEnded(int mold, int result) {
   frame::handleShowResult(result, Chooser::GummyMold, mold, [this] {
-    RemoveIcons();
+    refreshLocks();
     game::playAudio("Unlock");
   });
 }
 
-void ScriptSeleGumy::select(int m) {
+void GummyMoldChoiceScene::select(int m) {
   chosen_ = true;
   const std::string name = "Mold" + std::to_string(m);
   platform::GameObject* mold = find(name);
@@ -101,10 +94,12 @@ void ScriptSeleGumy::select(int m) {
       .scale(mold, {1, 1, 1}, 1)
       .delay(0.2f)
       .ease(game::Ease::InElastic)
-      .onComplete(bind(&ScriptSeleGumy::PartPlay));
+      .onComplete(bind(&GummyMoldChoiceScene::moldLanded));
   tweens().scale(find("Btn"), {0.8f, 0.8f, 0}, 1).delay(1.5f);
 }
 
-SUGARPLUM_COMPONENT(ScriptSeleGumy, "ScriptSeleGumy")
+void GummyMoldChoiceScene::moldLanded() { game::playEffect("par3"); }
+
+SUGARPLUM_COMPONENT(GummyMoldChoiceScene, "ScriptSeleGumy")
 
 }  // namespace lines::gummy
