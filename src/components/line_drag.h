@@ -20,6 +20,7 @@
 // stays, then ActionUpEvent. A drop step removes the component, so none of
 // this runs for a consumed object.
 #include <cmath>
+#include <initializer_list>
 #include <span>
 #include <vector>
 
@@ -45,6 +46,33 @@ struct LineTable {
   std::span<const PickUp> pickUps{};        // names that show the hint hand when picked up
   std::span<const DragRow<Script>> rows{};  // the dispatch, in the order the player meets it
   const char* hand = "hand";                // the pick-ups' hint hand
+};
+
+// A line's table laid end to end from its scenes' parts, in scene order:
+// each scene keeps its rows in its own file, and a scene's rows run before
+// those of the scenes after it. Which rows run for an object depends only on
+// its name (or tag), so the join changes no scene's dispatch. The hint hand
+// is the first part's.
+template <class Script>
+class JoinedTable {
+ public:
+  JoinedTable(std::initializer_list<LineTable<Script>> parts) {  // spans: copies are cheap
+    for (const LineTable<Script>& p : parts) {
+      tools_.insert(tools_.end(), p.tools.begin(), p.tools.end());
+      pickUps_.insert(pickUps_.end(), p.pickUps.begin(), p.pickUps.end());
+      rows_.insert(rows_.end(), p.rows.begin(), p.rows.end());
+    }
+    table_ = {.tools = tools_, .pickUps = pickUps_, .rows = rows_, .hand = parts.begin()->hand};
+  }
+  JoinedTable(const JoinedTable&) = delete;
+  JoinedTable& operator=(const JoinedTable&) = delete;
+  const LineTable<Script>& table() const { return table_; }
+
+ private:
+  std::vector<StirTool> tools_;
+  std::vector<PickUp> pickUps_;
+  std::vector<DragRow<Script>> rows_;
+  LineTable<Script> table_;
 };
 
 template <class Script>

@@ -119,7 +119,7 @@ constexpr components::DragRow<GummyDrag> kRows[] = {
     {.name = "Spoon", .area = Area::fixed(kOverThePot), .step = &GummyDrag::stir},
 };
 
-const GummyDrag::Part kPart{.tools = kTools, .rows = kRows};
+const GummyDrag::Part kPart{.tools = kTools, .rows = kRows, .hand = "hand1"};
 
 // "Flav" n: the flavour's liquid in the pot.
 std::string flavourInPot(int n) { return "Flav" + std::to_string(n); }
