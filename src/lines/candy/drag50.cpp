@@ -100,7 +100,7 @@ void Drag50::onPointerUp() {
   LineDrag::onPointerUp();
   // A flick can pour in its last frame: then nothing was let go.
   if (removed()) return;
-  if (isBasic(gameObject()->name())) components::glide(table().hand, drag.DefaulPosition, kPotHint);
+  if (isBasic(gameObject()->name())) components::glide(table().hand, drag.home, kPotHint);
 }
 
 SUGARPLUM_COMPONENT(Drag50, "Drag50")

@@ -165,7 +165,7 @@ void Drag50::cha() { GameManager::Instance().Anim = false; }
 
 void Drag50::BEnable() {
   if (platform::GameObject* strip = find("B"))
-    if (auto* pager = strip->get<components::Swiping>()) pager->setEnabled(true);
+    if (auto* pager = strip->get<components::CandyFlavourPager>()) pager->setEnabled(true);
   game::playAudio("FlavourSound");
 }
 

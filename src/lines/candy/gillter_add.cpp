@@ -61,7 +61,7 @@ class GillterADD : public frame::SceneController<GillterADD> {
   void SwiEnable() {
     platform::GameObject* strip = find("A");
     if (!strip) return;
-    if (auto* pager = strip->get<components::SwipingA>()) pager->setEnabled(true);
+    if (auto* pager = strip->get<components::GlitterPager>()) pager->setEnabled(true);
     for (auto& bottle : strip->children()) {
       auto* c = bottle->addComponent<platform::BoxCollider>();
       c->size = kGrip;

@@ -4,7 +4,7 @@
 // serving that turns the donut into the eating view.
 #include <vector>
 
-#include "components/drag_a.h"
+#include "components/plain_drag.h"
 #include "components/hints.h"
 #include "frame/game.h"
 #include "frame/game_manager.h"
@@ -124,7 +124,7 @@ class Script5 : public frame::SceneController<Script5> {
     // The decorations stay where they are, and taps on them reach the donut.
     if (platform::GameObject* parent = find("ToppingParent"))
       for (auto& child : parent->children()) {
-        child->removeComponent<components::DragA>();
+        child->removeComponent<components::PlainDrag>();
         child->removeComponent<platform::BoxCollider>();
       }
     tweens().moveY(find("Text"), 4.09f, 2).delay(0.5f).ease(game::Ease::OutBounce);

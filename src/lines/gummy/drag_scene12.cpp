@@ -58,7 +58,7 @@ void Draggummy::bottlebahir() {
 // whole pages and a swipe back returns it to where it came in.
 void Draggummy::Aenable() {
   platform::GameObject* strip = find("A");
-  if (auto* pager = strip ? strip->get<components::Swipinggummy>() : nullptr) {
+  if (auto* pager = strip ? strip->get<components::GummyFlavourPager>() : nullptr) {
     pager->startFrom(strip->position().x);
     pager->setEnabled(true);
   }
