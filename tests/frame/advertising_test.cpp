@@ -116,7 +116,8 @@ TEST_F(AdvertisingTest, TestPanelButtonsGoThroughTheInstance) {
   fake.calls.clear();  // the handler's start-up
   fake.videoReady = true;
   platform::GameObject* panel = e.create("Panel");
-  auto* buttons = panel->addComponent<AdTestPanel>();
+  auto* buttons = dynamic_cast<AdTestPanel*>(e.addComponent(panel, "ApTest"));
+  ASSERT_NE(buttons, nullptr) << "the panel is registered under the data's name";
   buttons->showInterstitial();
   buttons->showVideo();
   buttons->showInterstitialOrVideo();
