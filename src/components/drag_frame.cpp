@@ -143,21 +143,21 @@ std::string numbered(const char* pattern, int number) {
 
 // --- the grip ------------------------------------------------------------------
 
-Vec3 DragFrame::pointerWorld() const {
+Vec3 fingerInWorld() {
   auto& e = game::engine();
   platform::Vec2 p = e.input.pointerPosition();
-  return e.camera.screenToWorld({p.x, p.y, screenPoint.z});
+  return e.camera.screenToWorld({p.x, p.y, 0});
 }
 
 void DragFrame::grab(GameObject& o) {
-  offset = o.position() - pointerWorld();
+  offset = o.position() - fingerInWorld();
   pose_ = {o.position(), o.euler()};
   game::setCursorVisible(false);
 }
 
 void DragFrame::pickUp(GameObject& o) {
   game::tweens().init();
-  DefaulPosition = o.position();
+  home = o.position();
   grab(o);
 }
 
@@ -168,7 +168,7 @@ void DragFrame::follow(GameObject& o, const StirTool* tool) {
 
 void DragFrame::release(GameObject& o, const StirTool* tool) {
   if (tool) stopStroke(*tool);
-  if (!tool || !tool->stays) o.setPosition(DefaulPosition);
+  if (!tool || !tool->stays) o.setPosition(home);
 }
 
 // --- rub to progress -----------------------------------------------------------

@@ -4,8 +4,8 @@
 // drag scripts, and rub to progress (stirring and rolling a tool over a pot
 // plays the pot's clip while the tool really moves).
 //
-// The line scripts (Drag, Drag50, Drag60, Draggummy) and DragA each hold one
-// DragFrame and add only their own tables and branches on top of it.
+// The line scripts (Drag, Drag50, Drag60, Draggummy) and PlainDrag each hold
+// one DragFrame and add only their own tables and branches on top of it.
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -143,20 +143,21 @@ struct StrokeHooks {
   platform::SpriteAnimator::CompletedHandler completed;
 };
 
+// Where the finger is, in the world, at the pointer's depth (0).
+Vec3 fingerInWorld();
+
 class DragFrame {
  public:
-  Vec3 screenPoint{};  // never set: its depth 0 is the depth of the pointer
-  Vec3 offset{};       // object minus finger, taken when the finger goes down
-  DragEvent ActionDownEvent;
-  DragEvent ActionMoveEvent;
-  DragEvent ActionUpEvent;
-  Vec3 DefaulPosition{};  // line scripts: where the object goes back to
+  Vec3 offset{};  // object minus finger, taken when the finger goes down
+  DragEvent pressed;
+  DragEvent dragged;
+  DragEvent lifted;
+  Vec3 home{};  // line scripts: where the object goes back to
 
-  Vec3 pointerWorld() const;
   // The point the object follows this frame; the offset carries its depth.
-  Vec3 target() const { return pointerWorld() + offset; }
+  Vec3 target() const { return fingerInWorld() + offset; }
 
-  // Finger down on a DragA: the grip, and the system pointer hidden.
+  // Finger down on a PlainDrag: the grip, and the system pointer hidden.
   void grab(GameObject& o);
   // Finger down on a line script's object: also its home.
   void pickUp(GameObject& o);

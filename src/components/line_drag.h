@@ -12,12 +12,12 @@
 //   SUGARPLUM_COMPONENT(DonutDrag, "Drag")   // in the .cpp
 //
 // Finger down: the grip and home position, the pick-up hint (and sound) of
-// the object's name, ActionDownEvent. Each drag frame: the object follows
+// the object's name, pressed. Each drag frame: the object follows
 // the finger (a tool clamped to its box), then every row that holds runs in
-// table order, then ActionMoveEvent. Finger up: a last move the finger
+// table order, then dragged. Finger up: a last move the finger
 // made in that frame as a drag frame, the hint hidden again, a tool stops
 // its stroke, the object goes home unless it is a tool that
-// stays, then ActionUpEvent. A drop step removes the component, so none of
+// stays, then lifted. A drop step removes the component, so none of
 // this runs for a consumed object.
 #include <cmath>
 #include <initializer_list>
@@ -88,7 +88,7 @@ class LineDrag : public platform::Component {
       showHand(table().hand);
       if (p->sound) game::playAudio(p->sound);
     }
-    drag.ActionDownEvent.fire();
+    drag.pressed.fire();
   }
 
   void onPointerDrag() override {
@@ -98,7 +98,7 @@ class LineDrag : public platform::Component {
     Vec3 from = tool ? Vec3{} : o.position();
     drag.follow(o, tool);
     DragFrame::runRows(self(), o, table().rows, tool ? o.position() : from);
-    drag.ActionMoveEvent.fire();
+    drag.dragged.fire();
   }
 
   void onPointerUp() override {
@@ -112,7 +112,7 @@ class LineDrag : public platform::Component {
     }
     if (const PickUp* p = pickUpOf(o.name()); p && p->hidesOnRelease) hideHand(table().hand);
     drag.release(o, toolOf(o.name()));
-    drag.ActionUpEvent.fire();
+    drag.lifted.fire();
   }
 
   // The 1-based places in the dispatch of the rows that would run for `o`

@@ -2,8 +2,8 @@
 // Decoration placers: the player picks a decoration from a panel, which arms
 // the placer for that kind, and the next touch on the sweet throws a copy
 // of it from the finger onto its place with a hop. The two placers (the
-// donut's and the stick's ToppingScript, and the candy face's placer in
-// lines/candy/scene07_face_placer.h) share this mechanism; each is a table
+// donut's and the stick's DecorationPlacer, and the candy face's FacePlacer
+// in lines/candy/scene07_face_placer.h) share this mechanism; each is a table
 // of modes plus its own landing and unlock callbacks.
 //
 // Choosing item n of a mode stores n as the mode's pending item first; an
@@ -46,9 +46,8 @@ struct PlacerMode {
 template <class Script>
 class Placer : public platform::Component {
  public:
-  Vec3 screenPoint{};  // its depth 0 is the pointer's
-  Vec3 offset{};       // the finger's world position at the last placing step
-  DragEvent ActionDownEvent, ActionMoveEvent, ActionUpEvent;
+  Vec3 touchedAt{};  // the finger's world position at the last placing step
+  DragEvent touched;  // at the end of every placing step
 
   // The choose operation of mode `m` for item `n`.
   void choose(const PlacerMode<Script>& m, int n) {
@@ -74,17 +73,15 @@ class Placer : public platform::Component {
   void onPointerUp() override { game::setCursorVisible(true); }
 
   void place() {
-    auto& e = game::engine();
-    platform::Vec2 p = e.input.pointerPosition();
-    Vec3 w = e.camera.screenToWorld({p.x, p.y, screenPoint.z});
-    offset = w;
+    Vec3 w = fingerInWorld();
+    touchedAt = w;
     if (-12 < w.x && w.x < 12 && -12 < w.y && w.y < 12) {
       game::logInfo("Started Eating");
       for (const PlacerMode<Script>& m : Script::modes())
         if (self().*m.armed) placeCopy(m, w);
     }
     game::setCursorVisible(false);
-    ActionDownEvent.fire();
+    touched.fire();
   }
 
   // The unlock handler's body: the interstitial route for mode `m`'s pending item.

@@ -6,50 +6,49 @@ namespace components {
 
 void SwipePager::start() {
   game::tweens().init();
-  upValue = downValue = false;
+  movingRight = movingLeft = false;
 }
 
 // Only the sign of the swipe's x counts; there is no minimum length.
-void SwipePager::Swipe() {
+void SwipePager::followSwipes() {
   auto& in = game::engine().input;
   if (in.pointerDown()) {
     ignoreRelease_ = in.captured();
-    if (!ignoreRelease_) firstPressPos = in.pointerPosition();
+    if (!ignoreRelease_) pressedAt = in.pointerPosition();
   }
   if (!in.pointerUp()) return;
   if (ignoreRelease_ || in.captured()) {
     ignoreRelease_ = false;
     return;
   }
-  secondPressPos = in.pointerPosition();
-  currentSwip = (secondPressPos - firstPressPos).normalized();
+  releasedAt = in.pointerPosition();
+  swipe = (releasedAt - pressedAt).normalized();
   // Steps added to an off-centre start come out a hair off; the slack keeps
-  // a bound that falls on a stop (SwipingA's 7.2, three steps) from letting
-  // one more step through.
+  // a bound that falls on a stop (GlitterPager's 7.2, three steps) from
+  // letting one more step through.
   constexpr float kSlack = 1e-3f;
-  float offset = CurrentA - origin_;
-  if (offset < config_.rightBound - kSlack && currentSwip.x > 0 && !upValue) {
-    CurrentA += config_.step;
-    moveTo(CurrentA);
-    upValue = true;
+  float offset = targetX - origin_;
+  if (offset < config_.rightBound - kSlack && swipe.x > 0 && !movingRight) {
+    targetX += config_.step;
+    moveTo(targetX);
+    movingRight = true;
   }
-  if (CurrentA - origin_ > config_.leftBound + kSlack && currentSwip.x < 0 && firstPressPos.x > secondPressPos.x &&
-      !downValue) {
-    CurrentA -= config_.step;
-    moveTo(CurrentA);
-    downValue = true;
+  if (targetX - origin_ > config_.leftBound + kSlack && swipe.x < 0 && pressedAt.x > releasedAt.x && !movingLeft) {
+    targetX -= config_.step;
+    moveTo(targetX);
+    movingLeft = true;
   }
 }
 
-void SwipePager::setFalse() { upValue = downValue = false; }
+void SwipePager::moveDone() { movingRight = movingLeft = false; }
 
 void SwipePager::moveTo(float x) {
-  game::tweens().moveX(gameObject(), x, 1).ease(game::Ease::Linear).onComplete(bind(&SwipePager::setFalse));
+  game::tweens().moveX(gameObject(), x, 1).ease(game::Ease::Linear).onComplete(bind(&SwipePager::moveDone));
 }
 
-SUGARPLUM_COMPONENT(Swiping, "Swiping")
-SUGARPLUM_COMPONENT(SwipingA, "SwipingA")
-SUGARPLUM_COMPONENT(Swipinggummy, "Swipinggummy")
-SUGARPLUM_COMPONENT(SwipinggummyA, "SwipinggummyA")
+SUGARPLUM_COMPONENT(CandyFlavourPager, "Swiping")
+SUGARPLUM_COMPONENT(GlitterPager, "SwipingA")
+SUGARPLUM_COMPONENT(GummyFlavourPager, "Swipinggummy")
+SUGARPLUM_COMPONENT(GummyMoldPager, "SwipinggummyA")
 
 }  // namespace components

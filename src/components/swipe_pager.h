@@ -17,26 +17,30 @@ class SwipePager : public platform::Component {
  public:
   explicit SwipePager(SwipeConfig c) : config_(c) {}
   void start() override;
-  void update() override { Swipe(); }
+  void update() override { followSwipes(); }
 
-  void Swipe();
-  void setFalse();
+  // Once per frame while enabled: a release ends a swipe, which moves the
+  // strip one stop its way.
+  void followSwipes();
+  void moveDone();  // the end of every move frees both directions
   // Pages from `x`, where the strip really stands: its stops and bounds move
   // with it, so a strip that came in off centre still has the same pages.
-  void startFrom(float x) { CurrentA = origin_ = x; }
+  void startFrom(float x) { targetX = origin_ = x; }
   const SwipeConfig& config() const { return config_; }
 
-  platform::Vec2 firstPressPos{};
-  platform::Vec2 secondPressPos{};
-  platform::Vec2 currentSwip{};
-  bool upValue = false;    // a rightward move is running
-  bool downValue = false;  // a leftward move is running
-  float CurrentA = 0;      // the strip's target x, absolute
+  // The last swipe, in screen pixels: where it was pressed and released,
+  // and its direction.
+  platform::Vec2 pressedAt{};
+  platform::Vec2 releasedAt{};
+  platform::Vec2 swipe{};
+  bool movingRight = false;  // a rightward move is running
+  bool movingLeft = false;   // a leftward move is running
+  float targetX = 0;         // the strip's target x, absolute
 
  protected:
   template <class T>
   static void describePager(platform::TypeBuilder<T>& t) {
-    t.field("CurrentA", static_cast<float T::*>(&SwipePager::CurrentA));
+    t.field("CurrentA", static_cast<float T::*>(&SwipePager::targetX));
   }
 
  private:
@@ -47,35 +51,35 @@ class SwipePager : public platform::Component {
 };
 
 // Scene 2, the flavour bottles.
-class Swiping : public SwipePager {
+class CandyFlavourPager : public SwipePager {
  public:
   SUGARPLUM_TYPE()
-  static void describe(platform::TypeBuilder<Swiping>& t) { describePager(t); }
-  Swiping() : SwipePager({2.4f, 3.46f, -2.4f}) {}
+  static void describe(platform::TypeBuilder<CandyFlavourPager>& t) { describePager(t); }
+  CandyFlavourPager() : SwipePager({2.4f, 3.46f, -2.4f}) {}
 };
 
 // Scene 4, the glitter bottles.
-class SwipingA : public SwipePager {
+class GlitterPager : public SwipePager {
  public:
   SUGARPLUM_TYPE()
-  static void describe(platform::TypeBuilder<SwipingA>& t) { describePager(t); }
-  SwipingA() : SwipePager({2.4f, 7.2f, -7.2f}) {}
+  static void describe(platform::TypeBuilder<GlitterPager>& t) { describePager(t); }
+  GlitterPager() : SwipePager({2.4f, 7.2f, -7.2f}) {}
 };
 
 // Scene 12, the gummy flavours.
-class Swipinggummy : public SwipePager {
+class GummyFlavourPager : public SwipePager {
  public:
   SUGARPLUM_TYPE()
-  static void describe(platform::TypeBuilder<Swipinggummy>& t) { describePager(t); }
-  Swipinggummy() : SwipePager({2.4f, 0, -2.4f}) {}
+  static void describe(platform::TypeBuilder<GummyFlavourPager>& t) { describePager(t); }
+  GummyFlavourPager() : SwipePager({2.4f, 0, -2.4f}) {}
 };
 
 // Scene 13, the gummy molds.
-class SwipinggummyA : public SwipePager {
+class GummyMoldPager : public SwipePager {
  public:
   SUGARPLUM_TYPE()
-  static void describe(platform::TypeBuilder<SwipinggummyA>& t) { describePager(t); }
-  SwipinggummyA() : SwipePager({3.2f, 3.2f, -3.2f}) {}
+  static void describe(platform::TypeBuilder<GummyMoldPager>& t) { describePager(t); }
+  GummyMoldPager() : SwipePager({3.2f, 3.2f, -3.2f}) {}
 };
 
 }  // namespace components

@@ -34,12 +34,12 @@ class SceneController : public platform::Component {
   void next() { loadNext(row()); }
 
   // End-screen buttons of the final scenes.
-  void home() { frame::home(); }
-  void reply() { frame::reply(); }
-  void back() { frame::back(); }
-  void rate() { frame::rate(); }
-  void gateRate() { askParents([] { frame::rate(); }); }  // the Rate button's binding
-  void Re() { takeBitesBack(row()); }
+  void goHome() { frame::goHome(); }
+  void playAgain() { frame::playAgain(); }
+  void backToRecipes() { frame::backToRecipes(); }
+  void openStorePage() { frame::openStorePage(); }
+  void askToOpenStorePage() { askParents([] { frame::openStorePage(); }); }  // the Rate button's binding
+  void takeBitesBack() { frame::takeBitesBack(row()); }
 
   const SceneRow& row() {
     if (!row_) row_ = &rowFor(typeName());
@@ -54,12 +54,12 @@ class SceneController : public platform::Component {
   // A final scene: its own `next` (serving) and the end-screen buttons.
   static void describeFinalScene(platform::TypeBuilder<Self>& t) {
     t.op("next", &Self::next);
-    t.op("home", &Self::home);
-    t.op("reply", &Self::reply);
-    t.op("back", &Self::back);
-    t.opLeavingGame("rate", &Self::rate, "gateRate");
-    t.op("gateRate", &Self::gateRate);
-    t.op("Re", &Self::Re);
+    t.op("home", &Self::goHome);
+    t.op("reply", &Self::playAgain);
+    t.op("back", &Self::backToRecipes);
+    t.opLeavingGame("rate", &Self::openStorePage, "gateRate");
+    t.op("gateRate", &Self::askToOpenStorePage);
+    t.op("Re", &Self::takeBitesBack);
   }
 
  private:

@@ -1,6 +1,6 @@
 #include "frame/scene_flow.h"
 
-#include "frame/ads_handler.h"
+#include "frame/advertising.h"
 #include "frame/game.h"
 #include "frame/parents_gate.h"
 #include "frame/sound_settings.h"
@@ -45,7 +45,7 @@ const SceneRow kTable[] = {
      .controller = "ScriptTopping",
      .backTo = std::nullopt,
      .initTweens = false,
-     .end = EndScreen{.reEffect = "par4", .reSound = true}},
+     .end = EndScreen{.takeBackEffect = "par4", .takeBackSound = true}},
     {.index = 8, .controller = "Script1", .next = 9, .backTo = 1, .resets = kDough},
     {.index = 9, .controller = "Script3", .next = 10, .backTo = 8, .resets = kRolling},
     {.index = 10, .controller = "Script4", .next = 11, .backTo = 9, .resets = kFrying},
@@ -53,7 +53,7 @@ const SceneRow kTable[] = {
      .controller = "Script5",
      .backTo = 10,
      .resets = kDecorating,
-     .end = EndScreen{.reEffect = "glitter2"}},
+     .end = EndScreen{.takeBackEffect = "glitter2"}},
     {.index = 12, .controller = "GummyMixing", .next = 13, .backTo = 1, .resets = kGummyMixing},
     {.index = 13, .controller = "ScriptSeleGumy", .next = 14, .backTo = 12},
     {.index = 14, .controller = "ScriptAddGummy", .next = 15, .backTo = 13, .resets = kGummyFilling},
@@ -158,7 +158,7 @@ void sceneStart(const SceneRow& r) {
   if (r.initTweens) game::tweens().init();
   resetSceneState(r);
   applySoundSettings();
-  if (r.end) AdsHandler::Instance().ShowPlimsyAd();
+  if (r.end) Advertising::instance().showVideo();
 }
 
 void checkBack(const SceneRow& r) {
@@ -175,18 +175,18 @@ void loadNext(const SceneRow& r) {
   if (r.next) game::loadScene(*r.next);
 }
 
-void home() { game::loadScene(0); }
-void reply() { game::loadScene(1); }
-void back() { game::loadScene(1); }
+void goHome() { game::loadScene(0); }
+void playAgain() { game::loadScene(1); }
+void backToRecipes() { game::loadScene(1); }
 
-void rate() {
+void openStorePage() {
   auto& e = game::engine();
   e.system.openUrl(platform::buildUrl(game::config("storeBase"), "/store/apps/details", {{"id", e.system.appId()}}));
 }
 
 void takeBitesBack(const SceneRow& r) {
-  if (const char* effect = r.end ? r.end->reEffect : nullptr)
-    r.end->reSound ? game::playEffect(effect) : game::playParticles(effect);
+  if (const char* effect = r.end ? r.end->takeBackEffect : nullptr)
+    r.end->takeBackSound ? game::playEffect(effect) : game::playParticles(effect);
   game::GameObject* c = game::find("Container");
   if (!c) return;
   // Copy first: destroying edits the child list at the end of the frame.

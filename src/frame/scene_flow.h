@@ -33,10 +33,10 @@ struct Reset {
 // What a final scene adds: its Next serves the sweet to eat, it asks for a
 // video (or the banner) when it starts, and the end screen's buttons.
 struct EndScreen {
-  // `Re` (take every bite back) plays this object's particles, and its
-  // sound too when reSound is set.
-  const char* reEffect = nullptr;
-  bool reSound = false;
+  // Taking every bite back (`Re`) plays this object's particles, and its
+  // sound too when takeBackSound is set.
+  const char* takeBackEffect = nullptr;
+  bool takeBackSound = false;
 };
 
 inline constexpr int kQuit = -1;  // where Back goes from the menu: out of the app
@@ -94,10 +94,10 @@ void checkBack(const SceneRow& r);
 void loadNext(const SceneRow& r);
 
 // End-screen operations of the three final scenes.
-void home();
-void reply();
-void back();
-void rate();
+void goHome();
+void playAgain();      // the recipe choice
+void backToRecipes();  // the same
+void openStorePage();  // the game's page, to rate it
 // Takes every bite back: plays the end screen's effect, then removes all
 // children of "Container" at once.
 void takeBitesBack(const SceneRow& r);

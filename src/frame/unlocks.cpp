@@ -1,6 +1,6 @@
 #include "frame/unlocks.h"
 
-#include "frame/ads_handler.h"
+#include "frame/advertising.h"
 #include "frame/game.h"
 #include "platform/ads.h"
 
@@ -9,7 +9,7 @@ namespace frame {
 namespace {
 
 constexpr int kUnlocked = 2;
-// HandleShowResult takes the result as an int in this order.
+// handleShowResult takes the result as an int in this order.
 static_assert(int(platform::ShowResult::Failed) == 0 && int(platform::ShowResult::Skipped) == 1 &&
               int(platform::ShowResult::Finished) == 2);
 
@@ -158,7 +158,7 @@ void handleShowResult(int result, Chooser c, int pending, const std::function<vo
 }
 
 void unlockByInterstitial(Chooser c, int pending, const std::function<void()>& refresh) {
-  AdsHandler::Instance().ShowBrevix();
+  Advertising::instance().showInterstitial();
   if (const Unlock* u = lockOf(c, pending)) storeUnlock(*u);
   if (refresh) refresh();
 }

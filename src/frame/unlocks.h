@@ -59,7 +59,7 @@ enum class ChooseOutcome { Confirmed, Unlocking, Offline };
 ChooseOutcome choose(Chooser c, int choice, const std::function<void()>& confirm,
                      const std::function<void()>& startUnlock);
 
-// Rewarded-video route. The result reaches HandleShowResult as an int:
+// Rewarded-video route. The result reaches handleShowResult as an int:
 // platform::ShowResult's Failed 0, Skipped 1, Finished 2.
 inline constexpr const char* kRewardedPlacement = "rewardedVideo";
 void showRewardedVideo(std::function<void(int result)> onResult);

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "../platform/engine_fixture.h"
-#include "components/drag_a.h"
+#include "components/plain_drag.h"
 #include "components/drag_frame.h"
 #include "components/line_drag.h"
 #include "frame/game.h"
@@ -163,7 +163,7 @@ TEST_F(DragFrameTest, LetGoAnywhereButADropGoesHome) {
   EXPECT_TRUE(g_trace.empty());
 }
 
-TEST_F(DragFrameTest, DragAStaysInsideItsSquareAndWhereItIsLetGo) {
+TEST_F(DragFrameTest, PlainDragStaysInsideItsSquareAndWhereItIsLetGo) {
   struct Case {
     Vec3 finger, want;
   } cases[] = {
@@ -271,7 +271,7 @@ TEST_F(DragFrameTest, AnAreaThatDoesNotTakeTheObjectLetsItGoOnWithTheFinger) {
 
 TEST_F(DragFrameTest, ADropTakesEffectAtTheEndOfTheFrameAndItsCallbacksStillRun) {
   int moves = 0;
-  probe("Cup")->drag.ActionMoveEvent.subscribe(DragEvent::make([&] { ++moves; }));
+  probe("Cup")->drag.dragged.subscribe(DragEvent::make([&] { ++moves; }));
   DragProbe* cup = probe("Cup");
   dragAlong({2.5f, 2.5f, 0}, {{0.5f, 0.5f, 0}});
   // The drop ran while the finger was down; the rest of the frame still ran

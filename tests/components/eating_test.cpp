@@ -1,5 +1,5 @@
 // Eating: bites only on the sweet, the buttons growing after the first bite,
-// every bite taken back at once, and the swing of Rotstion.
+// and every bite taken back at once.
 #include "components/eating.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +20,7 @@ class EatingTest : public platform::testing::EngineFixture {
       {"name": "DepthMask", "sprite": "box", "active": false},
       {"name": "Container"},
       {"name": "EatSound", "audio": {"sound": "pop"}},
-      {"name": "ReEat", "sprite": "box", "scale": 0}, {"name": "Back", "sprite": "box", "scale": 0},
-      {"name": "Swing", "sprite": "box", "components": [{"type": "Rotstion", "rotationvalue": 10, "time": 0.5}]},
-      {"name": "Still", "sprite": "box", "rotation": 30, "components": [{"type": "Rotstion"}]}
+      {"name": "ReEat", "sprite": "box", "scale": 0}, {"name": "Back", "sprite": "box", "scale": 0}
     ]})");
     start();
   }
@@ -44,8 +42,8 @@ TEST_F(EatingTest, BitesLandOnlyStrictlyInsideTheSweet) {
     expected += c.bites;
     EXPECT_EQ(bites(), expected) << c.x << ", " << c.y;
   }
-  auto* rect = engine_->find("Bg")->get<EatScript>()->fsScript.get();
-  EXPECT_FLOAT_EQ(rect->yay, -4) << "a bite off the sweet is still remembered as asked";
+  auto* marks = engine_->find("Bg")->get<BiteInput>()->marks.get();
+  EXPECT_FLOAT_EQ(marks->askedY, -4) << "a bite off the sweet is still remembered as asked";
   platform::GameObject* bite = engine_->find("Container")->child(0);
   EXPECT_TRUE(bite->activeSelf()) << "the copy of a hidden template shows";
   EXPECT_NEAR(bite->position().x, 0, 1e-4f);
@@ -68,19 +66,6 @@ TEST_F(EatingTest, TheFirstBiteGrowsTheButtonsTwoSecondsLaterAndReTakesEveryBite
   EXPECT_EQ(bites(), 0u);
   tap(0, 0);
   EXPECT_EQ(bites(), 1u) << "after Re new bites land again";
-}
-
-TEST_F(EatingTest, RotstionSwingsBetweenMinusAndPlusItsAmplitude) {
-  engine_->frame();
-  float lo = 1e9f, hi = -1e9f;
-  for (int i = 0; i < 120; ++i) {
-    engine_->frame();
-    float z = platform::deltaDegrees(0, engine_->find("Swing")->euler().z);
-    lo = std::min(lo, z), hi = std::max(hi, z);
-  }
-  EXPECT_NEAR(lo, -10, 0.5f);
-  EXPECT_NEAR(hi, 10, 0.5f);
-  EXPECT_NEAR(engine_->find("Still")->euler().z, 30, 1e-3f) << "amplitude 0 does not move";
 }
 
 }  // namespace

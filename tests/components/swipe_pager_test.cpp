@@ -29,10 +29,10 @@ SwipePager* add(platform::GameObject* o) {
 }
 
 const Pager kPagers[] = {
-    {"Swiping", add<Swiping>, {2.4f, 4.8f}, {-2.4f}},
-    {"SwipingA", add<SwipingA>, {2.4f, 4.8f, 7.2f}, {-2.4f, -4.8f, -7.2f}},
-    {"Swipinggummy", add<Swipinggummy>, {}, {-2.4f}},
-    {"SwipinggummyA", add<SwipinggummyA>, {3.2f}, {-3.2f}},
+    {"CandyFlavourPager", add<CandyFlavourPager>, {2.4f, 4.8f}, {-2.4f}},
+    {"GlitterPager", add<GlitterPager>, {2.4f, 4.8f, 7.2f}, {-2.4f, -4.8f, -7.2f}},
+    {"GummyFlavourPager", add<GummyFlavourPager>, {}, {-2.4f}},
+    {"GummyMoldPager", add<GummyMoldPager>, {3.2f}, {-3.2f}},
 };
 
 class SwipePagerTest : public ::testing::TestWithParam<Pager> {
@@ -97,7 +97,7 @@ void SwipePagerTest::walkTheStops(float origin) {
     wait(1.1f);
     EXPECT_NEAR(x(), origin + expected, 1e-4) << p.name << " left";
   }
-  EXPECT_FLOAT_EQ(pager->CurrentA, x());
+  EXPECT_FLOAT_EQ(pager->targetX, x());
 }
 
 TEST_P(SwipePagerTest, OneMovePerDirectionAtATime) {
@@ -118,11 +118,11 @@ TEST_P(SwipePagerTest, OppositeSwipeDuringAMoveTurnsTheStripBack) {
   swipeToward(dir);
   wait(0.3f);
   swipeToward(-dir);
-  EXPECT_EQ(pager->CurrentA, 0);
-  EXPECT_TRUE(pager->upValue && pager->downValue);
+  EXPECT_EQ(pager->targetX, 0);
+  EXPECT_TRUE(pager->movingRight && pager->movingLeft);
   // The first move's end frees both directions while the second still runs.
   wait(0.75f);
-  EXPECT_FALSE(pager->upValue || pager->downValue);
+  EXPECT_FALSE(pager->movingRight || pager->movingLeft);
   EXPECT_GT(std::abs(x()), 0.01f);
   wait(0.4f);
   EXPECT_NEAR(x(), 0, 1e-4);
@@ -136,7 +136,7 @@ TEST_P(SwipePagerTest, TapOrVerticalSwipeMovesNothing) {
   engine.frame();
   wait(1.1f);
   EXPECT_EQ(x(), 0);
-  EXPECT_EQ(pager->CurrentA, 0);
+  EXPECT_EQ(pager->targetX, 0);
 }
 
 TEST_P(SwipePagerTest, IgnoresSwipesWhileDisabledOrWhileAnAdHoldsTheInput) {

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "../platform/engine_fixture.h"
-#include "frame/ads_handler.h"
+#include "frame/advertising.h"
 #include "frame/game_manager.h"
 #include "frame/parents_gate.h"
 #include "platform/ads.h"

@@ -77,7 +77,7 @@ class MoldDrag : public components::LineDrag<MoldDrag> {
   static const components::LineTable<MoldDrag>& table();
 
   // A shaker let go goes back to its slot on the strip, also when the strip
-  // slid on while it was held (DefaulPosition alone would leave it out of
+  // slid on while it was held (the home taken at pick-up would leave it out of
   // line); for the mold, which has no parent, the two are the same.
   void onPointerDown() override;
   void onPointerUp() override;

@@ -281,7 +281,7 @@ void PotDrag::onPointerUp() {
   LineDrag::onPointerUp();
   // A flick can pour in its last frame: then nothing was let go.
   if (removed()) return;
-  if (isBasic(gameObject()->name())) components::glide(table().hand, drag.DefaulPosition, kPotHint);
+  if (isBasic(gameObject()->name())) components::glide(table().hand, drag.home, kPotHint);
 }
 
 // --- water, sugar, syrup ----------------------------------------------------------------
@@ -395,7 +395,7 @@ void PotDrag::firstSpoonGone() { GameManager::Instance().Anim = false; }
 
 void PotDrag::wakeFlavourStrip() {
   if (platform::GameObject* strip = find("B"))
-    if (auto* pager = strip->get<components::Swiping>()) pager->setEnabled(true);
+    if (auto* pager = strip->get<components::CandyFlavourPager>()) pager->setEnabled(true);
   game::playAudio("FlavourSound");
 }
 

@@ -67,7 +67,7 @@ class GlitterScene : public frame::SceneController<GlitterScene> {
   void wakeBottles() {
     platform::GameObject* strip = find("A");
     if (!strip) return;
-    if (auto* pager = strip->get<components::SwipingA>()) pager->setEnabled(true);
+    if (auto* pager = strip->get<components::GlitterPager>()) pager->setEnabled(true);
     for (auto& bottle : strip->children()) {
       auto* c = bottle->addComponent<platform::BoxCollider>();
       c->size = kGrip;

@@ -1,10 +1,10 @@
 // Scene 5, candy: the stick. The glittered candy waits in its mold, the
 // panel of nine sticks slides in, and a tap on a stick throws it into the
-// mold (the decoration placer's stick mode, components/topping_script.h;
+// mold (the decoration placer's stick mode, components/decoration_placer.h;
 // sticks 2, 5 and 8 are unlocked once by an interstitial).
 #include "components/drag_frame.h"
 #include "components/hints.h"
-#include "components/topping_script.h"
+#include "components/decoration_placer.h"
 #include "frame/game.h"
 #include "frame/game_manager.h"
 #include "frame/scene_controller.h"
@@ -76,10 +76,10 @@ class StickChoiceScene : public frame::SceneController<StickChoiceScene> {
   // sparkle. Badges hidden when the scene starts are not cheered.
   void cheerUnlocks() {
     platform::GameObject* placer = find("Placer");
-    auto* p = placer ? placer->get<components::ToppingScript>() : nullptr;
+    auto* p = placer ? placer->get<components::DecorationPlacer>() : nullptr;
     if (!p) return;
     int shown = 0;
-    for (auto& lock : p->Sotia)
+    for (auto& lock : p->stickLocks)
       if (lock && lock->activeSelf()) ++shown;
     if (locksShown_ >= 0 && shown < locksShown_) game::playEffect("Unlock");
     locksShown_ = shown;

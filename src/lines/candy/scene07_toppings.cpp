@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "components/drag_a.h"
+#include "components/plain_drag.h"
 #include "components/hints.h"
 #include "frame/game.h"
 #include "frame/scene_controller.h"
@@ -116,7 +116,7 @@ class ToppingsScene : public frame::SceneController<ToppingsScene> {
     }
     if (GameObject* parent = find("ToppingParent"))
       for (auto& child : parent->children()) {
-        child->removeComponent<components::DragA>();
+        child->removeComponent<components::PlainDrag>();
         child->removeComponent<platform::BoxCollider>();
       }
     tweens().moveY(find("Text"), 4.2f, 0.5f).delay(0.5f);
@@ -147,7 +147,7 @@ class ToppingsScene : public frame::SceneController<ToppingsScene> {
     for (auto& child : parent->children()) {
       GameObject* c = child.get();
       if (!seen_.insert(c->serial()).second) continue;
-      if (!c->get<components::DragA>()) {
+      if (!c->get<components::PlainDrag>()) {
         game::scaleNow(c, {}, kHop);
         continue;
       }

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "components/drag_a.h"
+#include "components/plain_drag.h"
 #include "components/hints.h"
 #include "frame/game.h"
 #include "frame/game_manager.h"
@@ -192,7 +192,7 @@ void DecoratingScene::next() {
   // The decorations stay where they are, and taps on them reach the donut.
   if (platform::GameObject* parent = find("ToppingParent"))
     for (auto& child : parent->children()) {
-      child->removeComponent<components::DragA>();
+      child->removeComponent<components::PlainDrag>();
       child->removeComponent<platform::BoxCollider>();
     }
   tweens().moveY(find("Text"), 4.09f, 2).delay(0.5f).ease(game::Ease::OutBounce);

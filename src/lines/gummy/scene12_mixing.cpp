@@ -151,7 +151,7 @@ void GummyDrag::bottleLeaves() {
 // whole pages and a swipe back returns it to where it came in.
 void GummyDrag::wakeFlavourStrip() {
   platform::GameObject* strip = find("A");
-  if (auto* pager = strip ? strip->get<components::Swipinggummy>() : nullptr) {
+  if (auto* pager = strip ? strip->get<components::GummyFlavourPager>() : nullptr) {
     pager->startFrom(strip->position().x);
     pager->setEnabled(true);
   }

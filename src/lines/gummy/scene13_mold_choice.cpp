@@ -49,7 +49,7 @@ void GummyMoldChoiceScene::begin() {
 
 void GummyMoldChoiceScene::wakeMolds() {
   if (platform::GameObject* strip = find("A"))
-    if (auto* pager = strip->get<components::SwipinggummyA>()) pager->setEnabled(true);
+    if (auto* pager = strip->get<components::GummyMoldPager>()) pager->setEnabled(true);
   for (int m = 1; m <= 4; ++m) game::setButtonEnabled("Mold" + std::to_string(m), true);
   game::playAudio("StripSound");
   components::showHand("hand", 0.7f);

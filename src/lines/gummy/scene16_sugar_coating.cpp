@@ -264,8 +264,8 @@ void SugarCoatingScene::next() {
   tweens().moveY(find("Reply"), 2.82f, 1).delay(2.2f).ease(bounce);
   tweens().moveY(find("Rate"), 2.82f, 1).delay(2.7f).ease(bounce);
   if (platform::GameObject* bg = find("Bg")) {
-    bg->addComponent<components::EatRect>();
-    bg->addComponent<components::EatScript>();
+    bg->addComponent<components::BiteMarks>();
+    bg->addComponent<components::BiteInput>();
   }
   game::playParticles("glitter5");
   game::playAudio("welldone");

@@ -1,8 +1,8 @@
 #include "lines/menu/scene00_menu.h"
 
 #include "components/hints.h"
-#include "frame/ads_handler.h"
-#include "frame/bgs.h"
+#include "frame/advertising.h"
+#include "frame/background_music.h"
 #include "frame/game.h"
 #include "frame/parents_gate.h"
 #include "frame/sound_settings.h"
@@ -48,7 +48,7 @@ void MenuScene::begin() {
     m->volume = kMenuVolume;
     if (!m->isPlaying()) m->play();
   }
-  frame::AdsHandler::Instance().ShowBrevix();
+  frame::Advertising::instance().showInterstitial();
   components::idleHints(kIdleSteps);
   showSwitches();
 }

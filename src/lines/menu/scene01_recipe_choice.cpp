@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "components/hints.h"
-#include "frame/bgs.h"
+#include "frame/background_music.h"
 #include "frame/game.h"
 #include "frame/game_manager.h"
 #include "frame/unlocks.h"

@@ -13,33 +13,35 @@ namespace frame {
 platform::AdServices& adServices(platform::Engine& e);
 const platform::HouseArt& houseArt();
 
-class AdsHandler : public platform::Component {
+class Advertising : public platform::Component {
  public:
   SUGARPLUM_TYPE()
-  static void describe(platform::TypeBuilder<AdsHandler>& t);
+  static void describe(platform::TypeBuilder<Advertising>& t);
 
   // The stored handler; the first call makes one that belongs to no object
   // and has no configuration. The handler of the scene never stores itself:
   // the show operations need only the services, never a field.
-  static AdsHandler& Instance();
+  static Advertising& instance();
 
   void start() override;
 
-  void ShowBanner();
-  void ShowBrevix();
-  void ShowPlimsyAd();
-  void ShowIntestitial();
+  void showBanner();
+  void showInterstitial();  // the interstitial network's
+  void showVideo();         // a video when one is ready, else the banner
+  // The banner network's interstitial when ready, else a video when ready,
+  // else the banner network's all the same.
+  void showInterstitialOrVideo();
   // Start-up steps.
-  void InitBrevix();
-  void BrevixInit();
-  void LoadPlimsyAD();
+  void startInterstitials();
+  void cacheInterstitial();
+  void startVideos();
 
   // Configuration from the scene data, read only at start-up. Never logged.
-  std::string BrevixAppIdAndroid;
-  std::string BrevixSignIdAndroid;
-  std::string PlimsyAndroid;
-  bool bannerPositionTop = false;
-  bool TestMode = false;
+  std::string interstitialAppId;
+  std::string interstitialSignature;
+  std::string videoGameId;
+  bool bannerOnTop = false;
+  bool testMode = false;
   // The house services' rest between two ads nobody asked for (seconds).
   float adGapSeconds = platform::HousePolicy{}.gapSeconds;
 
@@ -48,12 +50,12 @@ class AdsHandler : public platform::Component {
 };
 
 // A panel with one button per kind of ad.
-class ApTest : public platform::Component {
+class AdTestPanel : public platform::Component {
  public:
   SUGARPLUM_TYPE()
-  void BrevixShow();
-  void PlimsyShow();
-  void InterSte();
+  void showInterstitial();
+  void showVideo();
+  void showInterstitialOrVideo();
 };
 
 }  // namespace frame

@@ -5,7 +5,7 @@ namespace frame {
 
 // Marks the background-music object "BGS": it lives from the menu until the
 // app ends. The menus find it by name and only change its volume.
-class BGS : public platform::Component {
+class BackgroundMusic : public platform::Component {
  public:
   SUGARPLUM_TYPE()
   void start() override;

@@ -5,7 +5,7 @@ namespace components {
 
 // The plain drag of placed decorations: follows the finger inside a fixed
 // square and stays where it is let go.
-class DragA : public platform::Component {
+class PlainDrag : public platform::Component {
  public:
   SUGARPLUM_TYPE()
   // The square a decoration cannot leave (it must stay on the sweet).

@@ -1,7 +1,7 @@
-// The advertising handler: its start-up, the unconfigured Instance the
+// The advertising handler: its start-up, the unconfigured instance the
 // scenes talk to, the fallbacks of each show operation, and that ids never
 // reach the log.
-#include "frame/ads_handler.h"
+#include "frame/advertising.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ std::string handlerScene(bool top) {
   return s;
 }
 
-class AdsHandlerTest : public platform::testing::EngineFixture {
+class AdvertisingTest : public platform::testing::EngineFixture {
  protected:
   // The handler's scene (or the one without it) started on `ads`.
   platform::Engine& startWith(testing::FakeAds* ads, bool bannerTop = false, int first = 0) {
@@ -44,7 +44,7 @@ class AdsHandlerTest : public platform::testing::EngineFixture {
   testing::FakeAds fake;
 };
 
-TEST_F(AdsHandlerTest, StartsTheServicesInOrderAndStaysAcrossLoads) {
+TEST_F(AdvertisingTest, StartsTheServicesInOrderAndStaysAcrossLoads) {
   platform::Engine& e = startWith(&fake);
   e.frame();
   EXPECT_EQ(fake.calls, (Calls{"banner.initialize", "banner.bottom", "banner.show", "interstitials.start",
@@ -59,7 +59,7 @@ TEST_F(AdsHandlerTest, StartsTheServicesInOrderAndStaysAcrossLoads) {
   EXPECT_EQ(fake.calls, Calls{});
 }
 
-TEST_F(AdsHandlerTest, BannerGoesToTheConfiguredEdge) {
+TEST_F(AdvertisingTest, BannerGoesToTheConfiguredEdge) {
   for (bool top : {true, false}) {
     fake.calls.clear();
     startWith(&fake, top).frame();
@@ -69,28 +69,28 @@ TEST_F(AdsHandlerTest, BannerGoesToTheConfiguredEdge) {
   }
 }
 
-TEST_F(AdsHandlerTest, InstanceIsUsableBeforeAnyHandlerAndIsNotTheScenes) {
+TEST_F(AdvertisingTest, TheInstanceIsUsableBeforeAnyHandlerAndIsNotTheScenes) {
   platform::Engine& e = startWith(&fake, false, 1);
-  AdsHandler& first = AdsHandler::Instance();
-  EXPECT_EQ(&AdsHandler::Instance(), &first);
+  Advertising& first = Advertising::instance();
+  EXPECT_EQ(&Advertising::instance(), &first);
   EXPECT_EQ(first.gameObject(), nullptr);
   fake.videoReady = true;
-  first.ShowPlimsyAd();
-  first.ShowBrevix();
+  first.showVideo();
+  first.showInterstitial();
   EXPECT_EQ(fake.calls, (Calls{"video.show ", "interstitials.show Default"}));
 
   ASSERT_EQ(e.loadScene(0), "");
-  EXPECT_NE(&AdsHandler::Instance(), e.findAny("Ads")->get<AdsHandler>());
+  EXPECT_NE(&Advertising::instance(), e.findAny("Ads")->get<Advertising>());
 }
 
-TEST_F(AdsHandlerTest, ShowPlimsyAdFallsBackToTheBanner) {
+TEST_F(AdvertisingTest, AVideoFallsBackToTheBanner) {
   startWith(&fake);
   fake.calls.clear();  // the handler's start-up
-  AdsHandler::Instance().ShowPlimsyAd();
+  Advertising::instance().showVideo();
   EXPECT_EQ(fake.calls, Calls{"banner.show"});
 }
 
-TEST_F(AdsHandlerTest, ShowIntestitialTriesBannerNetworkThenVideoThenBannerAnyway) {
+TEST_F(AdvertisingTest, InterstitialOrVideoTriesBannerNetworkThenVideoThenBannerAnyway) {
   struct Case {
     bool bannerReady, videoReady;
     const char* shown;
@@ -106,35 +106,36 @@ TEST_F(AdsHandlerTest, ShowIntestitialTriesBannerNetworkThenVideoThenBannerAnywa
     fake.calls.clear();
     fake.bannerInterstitialReady = c.bannerReady;
     fake.videoReady = c.videoReady;
-    AdsHandler::Instance().ShowIntestitial();
+    Advertising::instance().showInterstitialOrVideo();
     EXPECT_EQ(fake.calls, Calls{c.shown}) << c.bannerReady << c.videoReady;
   }
 }
 
-TEST_F(AdsHandlerTest, ApTestButtonsGoThroughInstance) {
+TEST_F(AdvertisingTest, TestPanelButtonsGoThroughTheInstance) {
   platform::Engine& e = startWith(&fake);
   fake.calls.clear();  // the handler's start-up
   fake.videoReady = true;
   platform::GameObject* panel = e.create("Panel");
-  auto* buttons = panel->addComponent<ApTest>();
-  buttons->BrevixShow();
-  buttons->PlimsyShow();
-  buttons->InterSte();
+  auto* buttons = dynamic_cast<AdTestPanel*>(e.addComponent(panel, "ApTest"));
+  ASSERT_NE(buttons, nullptr) << "the panel is registered under the data's name";
+  buttons->showInterstitial();
+  buttons->showVideo();
+  buttons->showInterstitialOrVideo();
   EXPECT_EQ(fake.calls, (Calls{"interstitials.show Default", "video.show ", "video.show "}));
 }
 
 // With the house services, headless and in a window, through start-up and
 // every kind of ad.
-TEST_F(AdsHandlerTest, IdsAndSignaturesNeverReachTheLog) {
+TEST_F(AdvertisingTest, IdsAndSignaturesNeverReachTheLog) {
   for (bool headless : {true, false}) {
     platform::Engine& e = startWith(nullptr);
     e.headless = headless;
     e.log.setEcho(false);
     for (int i = 0; i < 3; ++i) e.frame();
-    AdsHandler& ads = AdsHandler::Instance();
-    ads.ShowBrevix();
-    ads.ShowPlimsyAd();
-    ads.ShowIntestitial();
+    Advertising& ads = Advertising::instance();
+    ads.showInterstitial();
+    ads.showVideo();
+    ads.showInterstitialOrVideo();
     e.frame();
     for (auto& line : e.log.lines())
       for (const char* secret : {"app-id-1234", "sign-5678", "game-9012"})

@@ -1,7 +1,7 @@
 // The decoration placer: arming by choice, placing on a touch of the sweet,
 // the stick that stays armed, locked items and their interstitial unlock,
 // and the landing of candies, icing and face layers.
-#include "components/topping_script.h"
+#include "components/decoration_placer.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ using frame::GameManager;
 using platform::GameObject;
 using platform::Vec3;
 
-class ToppingScriptTest : public platform::testing::EngineFixture {
+class DecorationPlacerTest : public platform::testing::EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
@@ -49,9 +49,9 @@ class ToppingScriptTest : public platform::testing::EngineFixture {
     engine_->setAds(nullptr);
     EngineFixture::TearDown();
   }
-  ToppingScript& placer() { return *engine_->find("Sweet")->get<ToppingScript>(); }
+  DecorationPlacer& placer() { return *engine_->find("Sweet")->get<DecorationPlacer>(); }
   // Chooses as a panel button does, with the finger at a world point.
-  void choose(void (ToppingScript::*op)(int), int n, Vec3 finger = {0, 0, 0}) {
+  void choose(void (DecorationPlacer::*op)(int), int n, Vec3 finger = {0, 0, 0}) {
     engine_->input.setPointer(false, engine_->camera.worldToScreen(finger));
     engine_->callInPointerPhase([&] { (placer().*op)(n); });
     engine_->frame();
@@ -65,14 +65,14 @@ class ToppingScriptTest : public platform::testing::EngineFixture {
   frame::testing::FakeAds ads_;
 };
 
-TEST_F(ToppingScriptTest, AChoiceOffTheSweetArmsAndTheNextTouchPlaces) {
-  choose(&ToppingScript::CandiesSelect, 2, {0, 30, 0});
-  EXPECT_TRUE(placer().top1);
+TEST_F(DecorationPlacerTest, AChoiceOffTheSweetArmsAndTheNextTouchPlaces) {
+  choose(&DecorationPlacer::chooseCandy, 2, {0, 30, 0});
+  EXPECT_TRUE(placer().candyArmed);
   EXPECT_EQ(copies(), 0u);
   pointer(true, {0.5f, 0.5f, 0});
   pointer(false, {0.5f, 0.5f, 0});
   ASSERT_EQ(copies(), 1u);
-  EXPECT_FALSE(placer().top1) << "a candy disarms after one copy";
+  EXPECT_FALSE(placer().candyArmed) << "a candy disarms after one copy";
   EXPECT_TRUE(GameManager::Instance().A);
   seconds(1.1f);
   Vec3 at = engine_->find("ToppingParent")->child(0)->position();
@@ -81,14 +81,14 @@ TEST_F(ToppingScriptTest, AChoiceOffTheSweetArmsAndTheNextTouchPlaces) {
   EXPECT_EQ(engine_->find("ICE")->localScale().x, 0);
   EXPECT_TRUE(engine_->input.cursorVisible()) << "the pointer comes back when the finger lifts";
   // A number outside the family places nothing.
-  choose(&ToppingScript::CandiesSelect, 9);
-  choose(&ToppingScript::CharToping, 0);
+  choose(&DecorationPlacer::chooseCandy, 9);
+  choose(&DecorationPlacer::chooseCharacter, 0);
   EXPECT_EQ(copies(), 1u);
 }
 
-TEST_F(ToppingScriptTest, TheStickStaysArmedButALockedStickIsNotPlaced) {
-  choose(&ToppingScript::StickSelect, 1);
-  choose(&ToppingScript::StickSelect, 3);
+TEST_F(DecorationPlacerTest, TheStickStaysArmedButALockedStickIsNotPlaced) {
+  choose(&DecorationPlacer::chooseStick, 1);
+  choose(&DecorationPlacer::chooseStick, 3);
   EXPECT_EQ(copies(), 2u);
   EXPECT_EQ(GameManager::Instance().selctstick, 3);
   seconds(2.1f);
@@ -96,7 +96,7 @@ TEST_F(ToppingScriptTest, TheStickStaysArmedButALockedStickIsNotPlaced) {
   EXPECT_NEAR(engine_->find("ToppingParent")->child(0)->position().y, 2, 1e-4f);
   // Stick 5 is locked: online it unlocks at once through the interstitial,
   // but the armed mode does not place it; the player chooses it again.
-  choose(&ToppingScript::StickSelect, 5);
+  choose(&DecorationPlacer::chooseStick, 5);
   EXPECT_EQ(engine_->store().getInt("SotiaICon2"), 2);
   EXPECT_FALSE(engine_->findAny("Lock5")->activeSelf());
   EXPECT_EQ(copies(), 2u);
@@ -104,27 +104,27 @@ TEST_F(ToppingScriptTest, TheStickStaysArmedButALockedStickIsNotPlaced) {
   pointer(false, {0, 0, 0});
   EXPECT_EQ(copies(), 2u);
   EXPECT_EQ(GameManager::Instance().selctstick, 3);
-  choose(&ToppingScript::StickSelect, 5);
+  choose(&DecorationPlacer::chooseStick, 5);
   EXPECT_EQ(copies(), 3u);
   EXPECT_EQ(GameManager::Instance().selctstick, 5);
 }
 
-TEST_F(ToppingScriptTest, ALockedCandyOfflinePlacesNothingAndStoresNothing) {
+TEST_F(DecorationPlacerTest, ALockedCandyOfflinePlacesNothingAndStoresNothing) {
   engine_->system.setReachabilityOverride(false);
-  choose(&ToppingScript::CandiesSelect, 1);
+  choose(&DecorationPlacer::chooseCandy, 1);
   EXPECT_TRUE(logged("Error No Internet Connection"));
-  EXPECT_FALSE(placer().top1);
+  EXPECT_FALSE(placer().candyArmed);
   EXPECT_EQ(copies(), 0u);
   EXPECT_EQ(engine_->store().getInt("CandyCandy1"), 0);
   EXPECT_FALSE(GameManager::Instance().A);
 }
 
-TEST_F(ToppingScriptTest, IcingAndFaceCopiesGoAfterTwoSecondsLeavingTheirLayers) {
+TEST_F(DecorationPlacerTest, IcingAndFaceCopiesGoAfterTwoSecondsLeavingTheirLayers) {
   GameManager::Instance().C = true;
-  choose(&ToppingScript::CandiesSelect, 2);
-  choose(&ToppingScript::IcingToping, 2);
+  choose(&DecorationPlacer::chooseCandy, 2);
+  choose(&DecorationPlacer::chooseIcing, 2);
   EXPECT_TRUE(logged("DOne Sprite"));
-  choose(&ToppingScript::CharToping, 1);
+  choose(&DecorationPlacer::chooseCharacter, 1);
   EXPECT_EQ(copies(), 3u);
   seconds(2.1f);
   EXPECT_EQ(copies(), 1u) << "only the candy stays";
