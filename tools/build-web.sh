@@ -2,18 +2,12 @@
 # Builds the browser version into build-web/site/: index.html and all it
 # loads, each with precompressed .br and .gz copies beside it. Also builds
 # build-web/cmake/sugarplum_node.js, the same core run under Node for the
-# playthrough scripts. Installs what it needs (Debian's emscripten, pngquant,
-# brotli) and the desktop build's generated assets first.
+# playthrough scripts. Has tools/setup.sh install what it needs and builds
+# the desktop build's generated assets first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-tools/setup.sh
-if ! command -v emcc >/dev/null || ! command -v pngquant >/dev/null || ! command -v brotli >/dev/null; then
-  echo "Installing emscripten, pngquant and brotli"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends emscripten pngquant brotli
-fi
+tools/setup.sh --web
 # Debian's emscripten finds its JavaScript tools (acorn) only there.
 export NODE_PATH=/usr/share/nodejs
 # The machines are shared: four compilers at a time unless told otherwise.

@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-tools/setup.sh
+tools/setup.sh --fuzz
 # The targets read the generated sprite and sound catalogues of build/.
 [ -f build/assets/sprites.json ] || tools/build.sh build
 out=build-fuzz

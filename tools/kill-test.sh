@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 kills=${1:-1000}
 writer=${STORE_WRITER:-build/store_writer}
-[ -x "$writer" ] || tools/build.sh build
+[ -x "$writer" ] || { tools/setup.sh --desktop && tools/build.sh build; }
 python3 - "$writer" "$kills" <<'EOF'
 import glob, json, os, random, signal, subprocess, sys, tempfile, time
 

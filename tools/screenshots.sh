@@ -5,6 +5,7 @@
 # copied from there, the rest (the idle hints' pictures) stay in it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+tools/setup.sh --desktop
 tools/build.sh build
 shots=$(mktemp -d "${TMPDIR:-/tmp}/sugarplum-screenshots-XXXXXX")
 SUGARPLUM_SCREENSHOT_DIR=$shots ./build/sugarplum --headless --play tests/playthroughs/*.play

@@ -1,22 +1,16 @@
 #!/usr/bin/env bash
-# The web build's tests: installs what they need (Chromium from Debian, the
-# browser driver from npm), builds the site and the desktop game, then runs
+# The web build's tests: has tools/setup.sh install what they need (Chromium,
+# the browser driver from npm), builds the site and the desktop game, then runs
 # every playthrough under Node on the web build's core and the browser tests
 # in headless Chromium by touch, the three recipes from the menu to the last
 # bite among them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+tools/setup.sh --web --browser
 tools/build-web.sh
 jobs=${SUGARPLUM_JOBS:-4}
 # The still-frame comparison needs the desktop renderer.
 cmake --build build -j"$jobs" --target sugarplum
-if ! command -v chromium >/dev/null || ! command -v npm >/dev/null; then
-  echo "Installing chromium and npm"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends chromium npm
-fi
-(cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 status=0
 tests/web/node-playthroughs.sh || status=1
 node --test tests/web/art.test.mjs tests/web/serve.test.mjs tests/web/browser.test.mjs tests/web/recipes.test.mjs || status=1

@@ -16,7 +16,7 @@ tools/test-web.sh
 tools/build.sh build-sanitize -DSUGARPLUM_SANITIZE=ON -DSUGARPLUM_BENCH=OFF \
   -DSUGARPLUM_GENERATE_ASSETS=OFF -DSUGARPLUM_ASSET_DIR="$PWD/build/assets"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1
-ctest --test-dir build-sanitize -j"$jobs" --output-on-failure -E '^(art|synth)\.'
+ctest --test-dir build-sanitize -j"$jobs" --output-on-failure -E '^(art|synth|tools)\.'
 
 # --- robustness tools, briefly (see the README for long runs) ---------------
 # Monkey soak under the sanitizers: 2 seeds x 2000 frames on every scene.
