@@ -7,13 +7,13 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 import { serveSite } from '../../tools/serve-web.mjs';
+import { chromiumArgs, chromiumPath } from './page.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const server = await serveSite(join(root, 'build-web/site'), 0);
 const url = `http://127.0.0.1:${server.address().port}/`;
 const browser = await puppeteer.launch({
-  executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true,
-  args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox', '--mute-audio'],
+  executablePath: chromiumPath(), headless: true, args: chromiumArgs(),
 });
 // Frames the game drew over five seconds.
 const framesPerSecond = (page) => page.evaluate(() => new Promise((done) => {

@@ -3,9 +3,9 @@
 // tests: the site served on 127.0.0.1, a page per game, and the game's own
 // report of where its objects are.
 import assert from 'node:assert/strict';
-import { mkdirSync, mkdtempSync } from 'node:fs';
+import { accessSync, constants, mkdirSync, mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
+import { delimiter, dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 import { serveSite } from '../../tools/serve-web.mjs';
@@ -17,17 +17,38 @@ export const out = join(root, 'build-web/browser-test');
 export const VIEWPORT = {width: 270, height: 480, deviceScaleFactor: 2, isMobile: true, hasTouch: true};
 export const LONG = 60000;  // software WebGL on a loaded machine can be slow
 
+// The browser: $CHROMIUM, else the first chromium on PATH (a player's may
+// live elsewhere than Debian's).
+export function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(delimiter)) {
+    const candidate = join(dir, 'chromium');
+    try {
+      accessSync(candidate, constants.X_OK);
+      return candidate;
+    } catch {}
+  }
+  return '/usr/bin/chromium';
+}
+
+// Software WebGL, no sound out. Chromium will not start its sandbox as root,
+// so only then is it turned off.
+export function chromiumArgs() {
+  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'];
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  return args;
+}
+
 // Serves the site and starts the browser; close() stops both.
 export async function startBrowser() {
   mkdirSync(out, {recursive: true});
   const server = await serveSite(site, 0);
   const base = `http://127.0.0.1:${server.address().port}/`;
   const browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    executablePath: chromiumPath(),
     headless: true,
     userDataDir: mkdtempSync(join(tmpdir(), 'sugarplum-chromium-')),
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox', '--mute-audio',
-           '--autoplay-policy=user-gesture-required'],
+    args: [...chromiumArgs(), '--autoplay-policy=user-gesture-required'],
   });
   return {
     browser,
