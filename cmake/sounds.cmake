@@ -16,10 +16,8 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
     endif()
     set(SUGARPLUM_SYNTH ${SUGARPLUM_SYNTH_EXECUTABLE})
   else()
-    add_executable(sugarplum_synth
-      ${PROJECT_SOURCE_DIR}/tools/synth/synth.cpp
-      ${PROJECT_SOURCE_DIR}/tools/synth/voice.cpp)
-    target_link_libraries(sugarplum_synth PRIVATE nlohmann_json::nlohmann_json)
+    add_executable(sugarplum_synth ${PROJECT_SOURCE_DIR}/src/app/synth_main.cpp)
+    target_link_libraries(sugarplum_synth PRIVATE sugarplum_synthesiser)
     set(SUGARPLUM_SYNTH sugarplum_synth)
   endif()
 

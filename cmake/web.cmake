@@ -30,12 +30,16 @@ add_library(sugarplum_game OBJECT ${GAME_SOURCES})
 target_link_libraries(sugarplum_game PUBLIC sugarplum_platform)
 
 file(GLOB APP_SOURCES CONFIGURE_DEPENDS src/app/*.cpp)
-list(REMOVE_ITEM APP_SOURCES ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
+list(FILTER APP_SOURCES EXCLUDE REGEX "/([a-z]+_)?main\\.cpp$")
 add_library(sugarplum_app OBJECT ${APP_SOURCES})
 target_link_libraries(sugarplum_app PUBLIC sugarplum_game)
 
+file(GLOB SYNTH_SOURCES CONFIGURE_DEPENDS src/synth/*.cpp)
+add_library(sugarplum_synthesiser STATIC ${SYNTH_SOURCES})
+target_include_directories(sugarplum_synthesiser PUBLIC src ${CMAKE_BINARY_DIR}/hostinc)
+
 # Node: the playthrough runner, reading the repository's files directly.
-add_executable(sugarplum_node src/platform/web/node_main.cpp)
+add_executable(sugarplum_node src/app/node_main.cpp)
 target_link_libraries(sugarplum_node PRIVATE sugarplum_app sugarplum_game)
 # The defaults are the Node run's; the page sets its own folders.
 target_compile_definitions(sugarplum_app PRIVATE
@@ -43,12 +47,11 @@ target_compile_definitions(sugarplum_app PRIVATE
   SUGARPLUM_BUILD_ASSETS="${SUGARPLUM_ASSET_DIR}")
 target_link_options(sugarplum_node PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1)
 
-# The page: WebGL 2, Web Audio, the store on IndexedDB.
-add_executable(sugarplum_web
-  src/platform/web/web_main.cpp src/platform/web/gl_draw.cpp
-  src/platform/web/web_sound.cpp src/platform/web/web_synth.cpp tools/synth/voice.cpp)
-target_include_directories(sugarplum_web PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_libraries(sugarplum_web PRIVATE sugarplum_app sugarplum_game)
+# The page: WebGL 2, Web Audio, the store on IndexedDB, the sounds made by
+# the synthesiser at load time.
+add_executable(sugarplum_web src/app/web_main.cpp
+  src/platform/web/web_page.cpp src/platform/web/gl_draw.cpp src/platform/web/web_sound.cpp)
+target_link_libraries(sugarplum_web PRIVATE sugarplum_app sugarplum_game sugarplum_synthesiser)
 target_link_options(sugarplum_web PRIVATE
   -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -lidbfs.js
   -sEXPORTED_FUNCTIONS=_main,_sugarplum_back,_sugarplum_visible,_sugarplum_stored,_sugarplum_where,_sugarplum_point

@@ -4,8 +4,8 @@
 #include <set>
 
 #include "platform/data_reader.h"
-#include "platform/engine.h"
 #include "platform/read_file.h"
+#include "platform/scene_entry.h"
 #include "platform/system.h"
 
 namespace platform {

@@ -1,7 +1,18 @@
 #pragma once
 // The headless engine: the loaded scene and the objects kept across loads,
 // the frame loop, pointer and key input, the camera and the services that
-// components reach through Engine::current().
+// components reach through their object (GameObject::engine()).
+//
+// Its jobs, one file each:
+//   engine.cpp        the services, the catalogues, named operations
+//   scene_load.cpp    reading a scene file and building its objects
+//   scene_tree.cpp    the objects: create, find, keep across loads, destroy,
+//                     re-parent, and the lists of components by type
+//   frame_phases.cpp  a backend's time as fixed steps, the phases of a frame,
+//                     focus
+//   draw_list.cpp     what a frame shows, in draw order
+// The types they share with backends and tools have headers of their own:
+// input.h, camera.h, drawable.h, scene_entry.h, ad_script.h.
 //
 // One frame, always in this order (Engine::frame):
 //   1. input        the backend's pointer and keys become this frame's state
@@ -28,17 +39,21 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "platform/ad_script.h"
+#include "platform/camera.h"
+#include "platform/drawable.h"
 #include "platform/game_object.h"
+#include "platform/input.h"
 #include "platform/input_feed.h"
 #include "platform/kv_store.h"
 #include "platform/log.h"
 #include "platform/media.h"
 #include "platform/registry.h"
+#include "platform/scene_entry.h"
 #include "platform/sprite.h"
 #include "platform/system.h"
 #include "platform/tween.h"
@@ -48,92 +63,6 @@ namespace platform {
 struct SceneDef;
 class AdServices;
 
-// How the advertising services answer in a headless run (set by playthrough
-// scripts): whether a video is ready, and what rewarded videos report; or,
-// with cards, the house cards open as in a window and answer as they do.
-enum class ShowResult { Failed, Skipped, Finished };
-struct AdScript {
-  bool videoReady = true;
-  ShowResult reward = ShowResult::Finished;
-  bool cards = false;
-};
-
-constexpr int kKeyBack = 27;  // Escape; the phone's Back button
-
-class Input {
- public:
-  // Backend side: the state of the one pointer and the keys right now.
-  void setPointer(bool pressed, Vec2 screen) { rawPressed_ = pressed, rawPos_ = screen; }
-  void setKey(int code, bool held);
-  // Nothing is pressed or held any more (focus went or came back).
-  void letGo() { rawPressed_ = false, rawKeys_.clear(); }
-
-  // Game side, valid for the current frame.
-  bool pointerDown() const { return down_; }  // went down this frame
-  bool pointerHeld() const { return held_; }
-  bool pointerUp() const { return up_; }      // went up this frame
-  Vec2 pointerPosition() const { return pos_; }  // screen pixels, origin bottom-left
-  bool keyHeld(int code) const { return keysHeld_.count(code) > 0; }
-  bool keyPressed(int code) const { return keysPressed_.count(code) > 0; }
-  bool cursorVisible() const { return cursorVisible_; }
-  void setCursorVisible(bool v) { cursorVisible_ = v; }
-  // While set, the game sees no pointer (an ad card holds the input).
-  void setCaptured(bool c) { captured_ = c; }
-  bool captured() const { return captured_; }
-
-  void beginFrame();
-
- private:
-  bool rawPressed_ = false, down_ = false, held_ = false, up_ = false;
-  Vec2 rawPos_{}, pos_{};
-  std::set<int> rawKeys_, keysHeld_, keysPressed_;
-  bool cursorVisible_ = true;
-  bool captured_ = false;
-};
-
-// Orthographic camera of a portrait view whose height is 10 world units.
-class Camera {
- public:
-  Vec2 screenSize{540, 960};  // pixels of the logical view
-  float worldHeight = 10;
-  Vec2 center{0, 0};
-  float pixelsPerUnit() const { return screenSize.y / worldHeight; }
-  float worldWidth() const { return screenSize.x / pixelsPerUnit(); }
-  // Screen pixels (origin bottom-left) to world; z passes through.
-  Vec3 screenToWorld(Vec3 screen) const;
-  Vec2 worldToScreen(Vec3 world) const;
-  // The world rectangle the view shows; the window's letterbox only adds
-  // bars around it, whatever the window's shape.
-  Bounds visible() const;
-};
-
-// The world box of what an object draws: its sprite's, else just its position.
-Bounds drawnBounds(const GameObject& o);
-// Where a finger meets an object: the centre of the part of its drawing on
-// the visible view. None when none of it is there: no finger reaches it.
-std::optional<Vec3> fingerPoint(const Camera& cam, const GameObject& o);
-
-// What the renderer needs of one sprite, in draw order.
-struct Drawable {
-  const GameObject* object;
-  const SpriteRenderer* sprite;
-  Vec3 corners[4];  // world: bottom-left, bottom-right, top-right, top-left
-  Color color;
-  int order;
-  float depth;
-};
-struct ParticleDraw {
-  const ParticleSystem* system;
-  const ParticlePreset* preset;
-  int order;
-};
-
-struct SceneEntry {
-  int index;
-  std::string file;   // relative to the scenes folder
-  std::string title;  // what the scene is, for people
-};
-
 class Engine {
  public:
   // dataDir: scene data, catalogues and config (the source assets folder);
@@ -141,8 +70,9 @@ class Engine {
   Engine(std::string dataDir, std::string generatedDir);
   ~Engine();
   Engine(const Engine&) = delete;
+  // The engine last made (the game's scripts reach it so); components of
+  // the platform reach theirs through their object.
   static Engine& current();
-  static Engine* currentOrNull();
 
   // --- services -------------------------------------------------------------
   Log log;
@@ -248,6 +178,18 @@ class Engine {
 
   // --- the frame ------------------------------------------------------------
   static constexpr float kFixedStep = 1.f / 60.f;
+  static constexpr int kMaxStepsPerAdvance = 4;
+  // A backend's frame: the seconds of real time since its last one become
+  // fixed steps, and what is left over waits for the next call. At most
+  // kMaxStepsPerAdvance steps run in one call; the backlog of a stall is
+  // dropped rather than played fast. No step runs while unfocused (and the
+  // time away is not kept), once a quit was asked, or past holdAt().
+  // Returns the number of steps run.
+  int advance(double seconds);
+  // advance() runs no step once frameCount() has reached `frames`: the game
+  // holds still (a page's still frame, the moment a screenshot shows).
+  void holdAt(long frames) { holdAt_ = frames; }
+  // One fixed step: the phases above, in order.
   void frame(float dt = kFixedStep);
   long frameCount() const { return frames_; }
   // Unfocused (the window or app is away): frames do nothing, pointer and
@@ -342,6 +284,8 @@ class Engine {
   int scene_ = -1;
   bool focused_ = true;
   long frames_ = 0;
+  double carry_ = 0;  // real time not yet stepped
+  std::optional<long> holdAt_;
   double time_ = 0;
   float dt_ = kFixedStep;
   long nextSerial_ = 0;

@@ -1,6 +1,6 @@
 #include "platform/input_feed.h"
 
-#include "platform/engine.h"
+#include "platform/input.h"
 
 namespace platform {
 
@@ -8,6 +8,33 @@ void InputFeed::pointer(bool pressed, Vec2 view) {
   if (paused_) return;
   pressed_ = pressed;
   queue_.push_back({false, 0, pressed, view});
+}
+
+void InputFeed::mouseMove(Vec2 view) {
+  if (holder_ != Holder::Finger) pointer(holder_ == Holder::Mouse, view);
+}
+
+void InputFeed::mouseButton(bool down, Vec2 view) {
+  if (holder_ == Holder::Finger || down == (holder_ == Holder::Mouse)) return;
+  holder_ = down ? Holder::Mouse : Holder::None;
+  pointer(down, view);
+}
+
+void InputFeed::touchDown(long long finger, Vec2 view) {
+  if (holder_ != Holder::None) return;  // a second finger, or the mouse is down
+  holder_ = Holder::Finger;
+  finger_ = finger;
+  pointer(true, view);
+}
+
+void InputFeed::touchMove(long long finger, Vec2 view) {
+  if (heldBy(finger)) pointer(true, view);
+}
+
+void InputFeed::touchUp(long long finger, Vec2 view) {
+  if (!heldBy(finger)) return;
+  holder_ = Holder::None;
+  pointer(false, view);
 }
 
 void InputFeed::key(int code, bool held) {
@@ -26,6 +53,7 @@ void InputFeed::setPaused(bool paused) {
   // from nothing held.
   queue_.clear();
   pressed_ = appliedPressed_ = false;
+  holder_ = Holder::None;
   held_.clear();
   appliedKeys_.clear();
 }

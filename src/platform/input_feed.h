@@ -4,6 +4,10 @@
 // still arrives as a press in one frame and a release in the next. While
 // the game is paused (the window or app is away) nothing is queued: input
 // made then would otherwise play out all at once on return.
+//
+// The game has one pointer. A backend with a mouse and a touch screen hands
+// in both as they come; whichever goes down first holds the pointer until
+// it lifts, and meanwhile the other, and any second finger, is not heard.
 #include <deque>
 #include <set>
 
@@ -15,10 +19,22 @@ class Input;
 
 class InputFeed {
  public:
-  // Pointer position in logical view pixels (origin bottom-left).
+  // The one pointer as it is: position in logical view pixels (origin
+  // bottom-left), pressed or not.
   void pointer(bool pressed, Vec2 view);
+  // The mouse: moving (the pointer follows it unless a finger holds it) and
+  // its main button.
+  void mouseMove(Vec2 view);
+  void mouseButton(bool down, Vec2 view);
+  // Fingers by the backend's id. An up is a finger lifted or a touch the
+  // system cancelled: the pointer lets go where it was.
+  void touchDown(long long finger, Vec2 view);
+  void touchMove(long long finger, Vec2 view);
+  void touchUp(long long finger, Vec2 view);
   void key(int code, bool held);
-  // Paused: what is queued goes, and nothing is taken until unpaused.
+  // Paused: what is queued goes, and nothing is taken until unpaused. Both
+  // ways nothing holds the pointer any more: the finger or button that was
+  // down may come back up anywhere.
   void setPaused(bool paused);
   bool paused() const { return paused_; }
   // Hands queued events to the engine up to the first change of the pointer
@@ -33,12 +49,17 @@ class InputFeed {
     bool on;
     Vec2 pos;
   };
+  enum class Holder { None, Mouse, Finger };
+  bool heldBy(long long finger) const { return holder_ == Holder::Finger && finger_ == finger; }
+
   std::deque<Event> queue_;
   bool paused_ = false;
   bool pressed_ = false;  // as queued
   std::set<int> held_;    // as queued
   bool appliedPressed_ = false;
   std::set<int> appliedKeys_;
+  Holder holder_ = Holder::None;
+  long long finger_ = 0;
 };
 
 }  // namespace platform

@@ -7,6 +7,11 @@
 
 namespace platform {
 
+namespace {
+// The engine whose scene holds the component; none for one outside a scene.
+Engine* engineOf(const Component& c) { return c.gameObject() ? c.gameObject()->engine() : nullptr; }
+}  // namespace
+
 const SpriteInfo* SpriteCatalogue::find(const std::string& name) const {
   if (!scoped_.empty())
     if (auto it = scoped_.find(name); it != scoped_.end()) return it->second;
@@ -32,7 +37,7 @@ void SpriteCatalogue::setScope(const std::string& scope) {
 }
 
 void SpriteRenderer::setSprite(const std::string& name) {
-  Engine* e = Engine::currentOrNull();
+  Engine* e = engineOf(*this);
   if (e && !e->sprites.has(name)) {
     e->log.error("Unknown sprite \"" + name + "\" on \"" +
                  (gameObject() ? gameObject()->name() : std::string("?")) + "\"");
@@ -43,7 +48,7 @@ void SpriteRenderer::setSprite(const std::string& name) {
 
 void SpriteRenderer::corners(Vec3 out[4]) const {
   const GameObject* o = gameObject();
-  Engine* e = Engine::currentOrNull();
+  Engine* e = engineOf(*this);
   const SpriteInfo* info = e ? e->sprites.find(sprite_) : nullptr;
   if (!o || !info) {
     Vec3 p = o ? o->position() : Vec3{};
@@ -116,7 +121,7 @@ void SpriteAnimator::play() { play(default_.empty() && !clips_.empty() ? clips_[
 
 void SpriteAnimator::play(const std::string& name) {
   if (!clip(name)) {
-    if (Engine* e = Engine::currentOrNull())
+    if (Engine* e = engineOf(*this))
       e->log.error("Unknown clip \"" + name + "\" on \"" +
                    (gameObject() ? gameObject()->name() : std::string("?")) + "\"");
     return;
@@ -172,7 +177,7 @@ constexpr double kSpringTime = 0.3, kSpringPeriod = 0.22, kSpringDecay = 0.07;
 
 void Button::answerPress() {
   held_ = true;
-  Engine* e = Engine::currentOrNull();
+  Engine* e = engineOf(*this);
   if (!e) return;
   GameObject* pop = e->findAny(kPopObject);
   if (!pop) {
@@ -186,7 +191,7 @@ void Button::answerPress() {
 void Button::letGo() {
   if (!held_) return;
   held_ = false;
-  if (Engine* e = Engine::currentOrNull()) releasedAt_ = e->time();
+  if (Engine* e = engineOf(*this)) releasedAt_ = e->time();
 }
 
 Vec2 Button::squash(double now) const {
@@ -200,7 +205,7 @@ Vec2 Button::squash(double now) const {
 }
 
 bool Button::swiped() const {
-  Engine* e = Engine::currentOrNull();
+  Engine* e = engineOf(*this);
   if (!e) return false;
   Vec2 p = e->input.pointerPosition();
   float dx = p.x - pressedAt_.x, dy = p.y - pressedAt_.y;
@@ -211,7 +216,7 @@ bool Button::swiped() const {
 void Button::onPointerDown() {
   armed_ = interactable;
   if (!interactable) return;
-  Engine* e = Engine::currentOrNull();
+  Engine* e = engineOf(*this);
   if (e) pressedAt_ = e->input.pointerPosition();
   answerPress();
   if (!e || pressDown.op.empty()) return;
@@ -229,7 +234,7 @@ void Button::onPointerUp() {
   armed_ = false;
   letGo();
   if (!wasArmed || !interactable || onClick.op.empty()) return;
-  Engine* e = Engine::currentOrNull();
+  Engine* e = engineOf(*this);
   if (!e) return;
   // A click is down and up on the same object.
   Vec2 p = e->input.pointerPosition();

@@ -597,5 +597,51 @@ TEST_F(EngineTest, KeyframeEventsCallNamedOperations) {
   }
 }
 
+// A backend's frame times become fixed steps: a remainder waits for the next
+// frame, and after a stall the backlog is dropped, not played fast.
+TEST_F(EngineTest, AdvanceTurnsFrameTimesIntoFixedSteps) {
+  struct Case {
+    const char* name;
+    std::vector<double> seconds;  // one advance() each
+    std::vector<int> steps;       // what each ran
+  };
+  const Case cases[] = {
+      {"48 frames a second", {0.021, 0.021, 0.021, 0.021, 0.021, 0.021, 0.021, 0.021}, {1, 1, 1, 2, 1, 1, 1, 2}},
+      {"short frames add up", {0.004, 0.004, 0.004, 0.004, 0.004, 0.004, 0.004}, {0, 0, 0, 0, 1, 0, 0}},
+      {"a slow frame", {0.06, 0.01}, {3, 1}},
+      {"a long stall", {2.5, 0, 0}, {4, 1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine& e = start();
+    std::vector<int> ran;
+    for (double s : c.seconds) ran.push_back(e.advance(s));
+    EXPECT_EQ(ran, c.steps);
+    long total = 0;
+    for (int n : c.steps) total += n;
+    EXPECT_EQ(e.frameCount(), total);
+    EXPECT_NEAR(e.time(), total * double(Engine::kFixedStep), 1e-9);
+  }
+}
+
+TEST_F(EngineTest, AdvanceStepsNothingWhileAwayAfterAQuitOrPastTheHold) {
+  Engine& e = start();
+  EXPECT_EQ(e.advance(0.016), 0);
+  e.setFocused(false);
+  EXPECT_EQ(e.advance(1), 0);
+  e.setFocused(true);
+  EXPECT_EQ(e.advance(0.002), 0) << "the time before going away was kept";
+  EXPECT_EQ(e.advance(0.015), 1);
+
+  e.holdAt(e.frameCount() + 2);
+  EXPECT_EQ(e.advance(0.06), 2);
+  EXPECT_EQ(e.advance(1), 0);
+  EXPECT_EQ(e.frameCount(), 3);
+
+  Engine& quitting = start();
+  quitting.system.quit();
+  EXPECT_EQ(quitting.advance(1), 0);
+}
+
 }  // namespace
 }  // namespace platform

@@ -47,6 +47,56 @@ TEST(InputFeedTest, ATapWithinOneFrameStillArrivesAsPressThenRelease) {
   EXPECT_FALSE(in.keyHeld(kKeyBack));
 }
 
+// Mouse and touch make one pointer: whichever goes down first holds it until
+// it lifts, and neither the other nor a second finger is heard meanwhile.
+TEST(InputFeedTest, MouseAndFingersShareOnePointer) {
+  struct Case {
+    const char* name;
+    void (*events)(InputFeed&);
+    std::vector<std::string> frames;  // what the game sees, frame by frame
+  };
+  const Case cases[] = {
+      {"mouse, then a finger",
+       [](InputFeed& f) {
+         f.mouseButton(true, {1, 0});
+         f.touchDown(7, {2, 0}), f.touchMove(7, {3, 0}), f.touchUp(7, {4, 0});
+         f.mouseMove({5, 0}), f.mouseButton(false, {6, 0});
+         f.touchDown(8, {7, 0}), f.touchUp(8, {8, 0});
+       },
+       {"down 1", "up 6", "down 7", "up 8"}},
+      {"a finger, then the mouse",
+       [](InputFeed& f) {
+         f.touchDown(1, {1, 0});
+         f.mouseMove({2, 0}), f.mouseButton(true, {3, 0}), f.mouseButton(false, {4, 0});
+         f.touchMove(1, {5, 0}), f.touchUp(1, {6, 0});
+         f.mouseButton(true, {7, 0}), f.mouseButton(false, {8, 0});
+       },
+       {"down 1", "up 6", "down 7", "up 8"}},
+      {"a second finger",
+       [](InputFeed& f) {
+         f.touchDown(1, {1, 0});
+         f.touchDown(2, {2, 0}), f.touchMove(2, {3, 0}), f.touchUp(2, {4, 0});
+         f.touchMove(1, {5, 0}), f.touchUp(1, {6, 0});
+       },
+       {"down 1", "up 6"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Input in;
+    InputFeed feed;
+    c.events(feed);
+    std::vector<std::string> seen;
+    for (size_t i = 0; i <= c.frames.size(); ++i) {
+      feed.apply(in), in.beginFrame();
+      std::string x = std::to_string(int(in.pointerPosition().x));
+      seen.push_back(in.pointerDown() ? "down " + x : in.pointerUp() ? "up " + x : in.pointerHeld() ? "held " + x : "");
+    }
+    std::vector<std::string> want = c.frames;
+    want.push_back("");
+    EXPECT_EQ(seen, want);
+  }
+}
+
 class FocusTest : public testing::EngineFixture {
  protected:
   void SetUp() override {
@@ -100,6 +150,24 @@ TEST_F(FocusTest, InputWhileAwayIsDroppedAndAHeldPressIsLetGo) {
   tap({0, 0, 0});
   frames(2);
   EXPECT_EQ(calls, (std::vector<std::string>{"down", "up", "down", "up"})) << "input after coming back is lost";
+}
+
+// The finger that held the pointer when the game went away may lift
+// anywhere later: after the return another finger is the pointer.
+TEST_F(FocusTest, AfterAwayNoFingerHoldsThePointer) {
+  Engine& e = *engine_;
+  InputFeed& feed = e.inputFeed;
+  Vec2 dough = e.camera.worldToScreen({0, 0, 0});
+  feed.touchDown(1, dough);
+  frames(2);
+  e.setFocused(false);
+  e.setFocused(true);
+  frames(1);
+  feed.touchDown(2, dough);
+  frames(1);
+  feed.touchUp(1, dough);
+  frames(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"down", "up", "down"}));
 }
 
 TEST_F(FocusTest, SomethingSetWhileAwayIsNotPressedOnReturn) {

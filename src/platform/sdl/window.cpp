@@ -122,34 +122,28 @@ Vec2 DesktopWindow::windowToLogical(int x, int y) const {
   return outputToLogical(x * float(ow) / float(std::max(1, ww)), y * float(oh) / float(std::max(1, wh)));
 }
 
+// Mouse and touch go to the feed as they come; it makes them one pointer.
 void DesktopWindow::handleMouse(const SDL_Event& e) {
-  if (holder_ == Holder::Finger) return;
+  InputFeed& feed = engine_->inputFeed;
   if (e.type == SDL_MOUSEMOTION) {
-    if (e.motion.which != SDL_TOUCH_MOUSEID) engine_->inputFeed.pointer(holder_ == Holder::Mouse, windowToLogical(e.motion.x, e.motion.y));
+    if (e.motion.which != SDL_TOUCH_MOUSEID) feed.mouseMove(windowToLogical(e.motion.x, e.motion.y));
     return;
   }
   if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
-  bool down = e.type == SDL_MOUSEBUTTONDOWN;
-  if (down == (holder_ == Holder::Mouse)) return;
-  holder_ = down ? Holder::Mouse : Holder::None;
-  engine_->inputFeed.pointer(down, windowToLogical(e.button.x, e.button.y));
+  feed.mouseButton(e.type == SDL_MOUSEBUTTONDOWN, windowToLogical(e.button.x, e.button.y));
 }
 
 void DesktopWindow::handleFinger(const SDL_Event& e) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   Vec2 at = outputToLogical(e.tfinger.x * float(w), e.tfinger.y * float(h));
-  if (e.type == SDL_FINGERDOWN) {
-    if (holder_ != Holder::None) return;  // a second finger, or the mouse is down
-    holder_ = Holder::Finger;
-    finger_ = e.tfinger.fingerId;
-    engine_->inputFeed.pointer(true, at);
-    return;
-  }
-  if (holder_ != Holder::Finger || e.tfinger.fingerId != finger_) return;
-  bool up = e.type == SDL_FINGERUP;
-  if (up) holder_ = Holder::None;
-  engine_->inputFeed.pointer(!up, at);
+  InputFeed& feed = engine_->inputFeed;
+  if (e.type == SDL_FINGERDOWN)
+    feed.touchDown(e.tfinger.fingerId, at);
+  else if (e.type == SDL_FINGERMOTION)
+    feed.touchMove(e.tfinger.fingerId, at);
+  else
+    feed.touchUp(e.tfinger.fingerId, at);
 }
 
 void DesktopWindow::handleWindow(const SDL_WindowEvent& e) {
@@ -182,30 +176,13 @@ void DesktopWindow::handle(const SDL_Event& e) {
 }
 
 void DesktopWindow::setFocus(bool on) {
-  if (on == focused_) return;
-  focused_ = on;
-  // The engine lets go of a held press and drops input while away; the
-  // finger or button that was down may come back up elsewhere.
+  if (on == engine_->focused()) return;
+  // The engine lets go of a held press, drops input while away and keeps
+  // none of the time not yet stepped.
   engine_->setFocused(on);
-  holder_ = Holder::None;
   if (audio_) audio_->suspend(!on);
   last_ = SDL_GetPerformanceCounter();  // the time away is not played
-  carry_ = 0;
   dirty_ = true;
-}
-
-// Runs the frames that `elapsed` seconds are due; returns how many ran.
-int DesktopWindow::step(double elapsed) {
-  carry_ += elapsed;
-  int steps = 0;
-  for (; carry_ >= Engine::kFixedStep && steps < kMaxStepsPerLoop && running_; ++steps) {
-    engine_->frame();
-    carry_ -= Engine::kFixedStep;
-    if (engine_->system.quitRequested()) running_ = false;
-  }
-  // After a stall the backlog is dropped rather than played fast.
-  if (steps == kMaxStepsPerLoop) carry_ = std::min(carry_, double(Engine::kFixedStep));
-  return steps;
 }
 
 void DesktopWindow::present() {
@@ -222,13 +199,14 @@ int DesktopWindow::run() {
   const double frequency = double(SDL_GetPerformanceFrequency());
   while (running_) {
     SDL_Event e;
-    if (!focused_ && !dirty_ && SDL_WaitEvent(&e)) handle(e);  // paused: sleep until something happens
+    // Paused: sleep until something happens.
+    if (!engine_->focused() && !dirty_ && SDL_WaitEvent(&e)) handle(e);
     while (SDL_PollEvent(&e)) handle(e);
-    Uint64 now = SDL_GetPerformanceCounter();
-    double elapsed = double(now - last_) / frequency;
-    last_ = now;
-    int steps = focused_ && running_ ? step(elapsed) : 0;
     if (!running_) break;
+    Uint64 now = SDL_GetPerformanceCounter();
+    int steps = engine_->advance(double(now - last_) / frequency);
+    last_ = now;
+    if (engine_->system.quitRequested()) break;
     if (steps > 0) {
       if (audio_) audio_->sync();
       if (bool shown = engine_->input.cursorVisible(); shown != cursorShown_) {

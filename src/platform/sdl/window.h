@@ -1,7 +1,8 @@
 #pragma once
 // The desktop window: a portrait view letterboxed into a resizable window,
-// mouse and touch as the engine's one pointer, Escape and Back as the Back
-// key, a fixed 1/60 s step, sound, and a pause while the window is away.
+// mouse and touch handed to the engine's input feed, Escape and Back as the
+// Back key, sound, and a pause while the window is away. The engine turns
+// the window's frame times into its fixed steps.
 #include <memory>
 #include <string>
 
@@ -30,17 +31,14 @@ class DesktopWindow {
   int run();
 
  private:
-  static constexpr int kMaxStepsPerLoop = 4;
   void handle(const SDL_Event& e);
   void handleMouse(const SDL_Event& e);
   void handleFinger(const SDL_Event& e);
   void handleWindow(const SDL_WindowEvent& e);
   void setFocus(bool on);
-  int step(double elapsed);
   Vec2 outputToLogical(float x, float y) const;  // output pixels
   Vec2 windowToLogical(int x, int y) const;      // window points
 
-  enum class Holder { None, Mouse, Finger };
   Engine* engine_ = nullptr;
   bool videoUp_ = false;
   SDL_Window* window_ = nullptr;
@@ -49,11 +47,8 @@ class DesktopWindow {
   std::unique_ptr<SceneDraw> scene_;
   std::unique_ptr<SdlSound> sound_;
   std::unique_ptr<AudioMix> audio_;
-  Holder holder_ = Holder::None;
-  SDL_FingerID finger_ = 0;
-  bool running_ = true, focused_ = true, dirty_ = true, cursorShown_ = true;
+  bool running_ = true, dirty_ = true, cursorShown_ = true;
   Uint64 last_ = 0;
-  double carry_ = 0;
 };
 
 }  // namespace platform::sdl

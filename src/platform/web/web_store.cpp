@@ -1,5 +1,5 @@
 // The key-value store's file on the web: a plain file in Emscripten's file
-// system. In the page /data is IndexedDB-backed (web_main mounts it); every
+// system. In the page /data is IndexedDB-backed (web/boot.js mounts it); every
 // write is then pushed to the browser's storage at once, so a tab closed
 // right after an unlock keeps it. Under Node the file is a real one.
 #include <emscripten.h>

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "dsp.h"
+#include "synth/dsp.h"
 
 namespace synth {
 

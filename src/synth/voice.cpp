@@ -1,4 +1,4 @@
-#include "voice.h"
+#include "synth/voice.h"
 
 #include <cmath>
 

@@ -1,28 +1,16 @@
-// The game in a browser page: a canvas filling the screen in portrait,
-// touch and mouse as the one pointer, the phone's Back through the page's
-// history, a pause while the page is hidden, and unlocks kept in /data (the
-// browser's storage, mounted by the page before this starts).
-//
-// The page may pass --scene N (start there) and --after SECONDS (run that
-// long, then hold still: what a screenshot of the same moment compares).
+#include "platform/web/web_page.h"
+
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <memory>
-#include <string>
+#include <optional>
 
-#include "app/app.h"
 #include "platform/audio_mix.h"
 #include "platform/draw.h"
 #include "platform/sprite.h"
 #include "platform/web/gl_draw.h"
 #include "platform/web/web_sound.h"
-
-namespace platform::web {
-int synthesiseSounds(const std::string& params, const std::string& outDir);
-}
 
 namespace {
 
@@ -31,22 +19,20 @@ using platform::Vec2;
 
 constexpr const char* kCanvas = "#canvas";
 constexpr platform::Tint kLetterbox{46, 36, 52, 255};
-constexpr int kMaxStepsPerLoop = 4;
 
 struct Page {
   std::unique_ptr<Engine> engine;
+  platform::web::PageOptions options;
   std::unique_ptr<platform::web::GlDraw> draw;
   std::unique_ptr<platform::SceneDraw> scene;
   std::unique_ptr<platform::web::WebSound> sound;
   std::unique_ptr<platform::AudioMix> audio;
   int w = 1, h = 1;         // canvas pixels
   double cssW = 1, cssH = 1;
-  double last = 0, carry = 0;
-  bool visible = true, stopped = false, soundsMade = false, backHeld = false;
-  long holdAfter = -1, steps = 0, drawn = 0;
+  double last = 0;          // ms, when the game last caught up with the clock
+  bool visible = true, stopped = false, soundsMade = false;
+  long drawn = 0;
   int firstScene = 0;
-  enum class Holder { None, Mouse, Finger } holder = Holder::None;
-  long finger = 0;
 };
 Page page;
 
@@ -110,38 +96,31 @@ void reportPoint(bool found, platform::Vec3 world, bool active, float scale, boo
   reportWhere(found, (px.x + v.x) * toCss, (px.y + v.y) * toCss, active, scale, onscreen);
 }
 
+// Touch and mouse go to the feed as they come; it makes them one pointer.
 EM_BOOL onTouch(int type, const EmscriptenTouchEvent* ev, void*) {
+  platform::InputFeed& feed = page.engine->inputFeed;
   for (int i = 0; i < ev->numTouches; ++i) {
     const EmscriptenTouchPoint& t = ev->touches[i];
     if (!t.isChanged) continue;
     Vec2 at = toLogical(t.clientX, t.clientY);
-    if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
-      if (page.holder != Page::Holder::None) continue;  // a second finger
-      page.holder = Page::Holder::Finger;
-      page.finger = t.identifier;
-      page.engine->inputFeed.pointer(true, at);
-      continue;
-    }
-    if (page.holder != Page::Holder::Finger || t.identifier != page.finger) continue;
-    bool up = type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL;
-    if (up) page.holder = Page::Holder::None;
-    page.engine->inputFeed.pointer(!up, at);
+    if (type == EMSCRIPTEN_EVENT_TOUCHSTART)
+      feed.touchDown(t.identifier, at);
+    else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE)
+      feed.touchMove(t.identifier, at);
+    else
+      feed.touchUp(t.identifier, at);  // ended or cancelled
   }
   return EM_TRUE;  // no scrolling, zooming or mouse events made from touches
 }
 
 EM_BOOL onMouse(int type, const EmscriptenMouseEvent* ev, void*) {
-  if (page.holder == Page::Holder::Finger) return EM_TRUE;
   Vec2 at = toLogical(ev->clientX, ev->clientY);
   if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
-    page.engine->inputFeed.pointer(page.holder == Page::Holder::Mouse, at);
+    page.engine->inputFeed.mouseMove(at);
     return EM_TRUE;
   }
   if (ev->button != 0) return EM_FALSE;
-  bool down = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
-  if (down == (page.holder == Page::Holder::Mouse)) return EM_TRUE;
-  page.holder = down ? Page::Holder::Mouse : Page::Holder::None;
-  page.engine->inputFeed.pointer(down, at);
+  page.engine->inputFeed.mouseButton(type == EMSCRIPTEN_EVENT_MOUSEDOWN, at);
   return EM_TRUE;
 }
 
@@ -154,12 +133,12 @@ EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* ev, void*) {
 void setVisible(bool on) {
   if (on == page.visible) return;
   page.visible = on;
+  // The engine lets go of a held press, drops input while away and keeps
+  // none of the time not yet stepped.
   page.engine->setFocused(on);
-  page.holder = Page::Holder::None;
   if (page.audio) page.audio->suspend(!on);
   if (page.sound) page.sound->silence(!on);
   page.last = emscripten_get_now();  // the time away is not played
-  page.carry = 0;
 }
 
 EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* ev, void*) {
@@ -169,18 +148,9 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* ev, void*) {
 
 void runSteps() {
   double now = emscripten_get_now();
-  page.carry += (now - page.last) / 1000.0;
+  int steps = page.engine->advance((now - page.last) / 1000.0);
   page.last = now;
-  int n = 0;
-  for (; page.carry >= Engine::kFixedStep && n < kMaxStepsPerLoop; ++n) {
-    if (page.holdAfter >= 0 && page.steps >= page.holdAfter) break;
-    page.engine->frame();
-    ++page.steps;
-    if (page.backHeld) page.engine->inputFeed.key(platform::kKeyBack, false), page.backHeld = false;
-    page.carry -= Engine::kFixedStep;
-  }
-  if (n == kMaxStepsPerLoop) page.carry = std::min(page.carry, double(Engine::kFixedStep));
-  if (n > 0 && page.audio) page.audio->sync();
+  if (steps > 0 && page.audio) page.audio->sync();
 }
 
 std::string storeText() {
@@ -189,13 +159,12 @@ std::string storeText() {
   return s + "}";
 }
 
-// The sounds are synthesised after the first frame is up (the catalogue of
-// their lengths ships with the data, so the game's timing needs no wait).
 // Browsers keep audio suspended until the first touch in any case.
 void makeSounds() {
   page.soundsMade = true;
-  if (platform::web::synthesiseSounds("/assets/sounds/sounds.json", "/gen") != 0) {
-    emscripten_log(EM_LOG_ERROR, "sugarplum: the sounds could not be made");
+  std::string err = page.options.makeSounds ? page.options.makeSounds() : "nothing makes them";
+  if (!err.empty()) {
+    emscripten_log(EM_LOG_ERROR, "sugarplum: the sounds could not be made: %s", err.c_str());
     return;
   }
   page.sound = std::make_unique<platform::web::WebSound>();
@@ -222,15 +191,7 @@ void tick() {
   page.draw->setOutput(page.w, page.h);
   page.draw->clearOutput(kLetterbox);
   page.scene->draw(*page.engine, platform::fitView(page.w, page.h, page.engine->camera.screenSize));
-  reportFrame(page.engine->sceneIndex(), int(++page.drawn), int(page.steps));
-}
-
-// From the page's address, so anything may come. A value the game cannot
-// use is refused with a message, as on the desktop, but the page plays on:
-// from the menu, or without the hold.
-void refuse(const std::string& option, const std::string& value, const char* expected, const char* instead) {
-  emscripten_log(EM_LOG_CONSOLE | EM_LOG_WARN, "sugarplum: %s expects %s, got \"%s\"; %s", option.c_str(), expected,
-                 value.c_str(), instead);
+  reportFrame(page.engine->sceneIndex(), int(++page.drawn), int(page.engine->frameCount()));
 }
 
 bool openCanvas() {
@@ -251,11 +212,12 @@ bool openCanvas() {
 }  // namespace
 
 extern "C" {
-// The key is let go after the next frame, so the game sees it held.
+// A press and its release: the feed lets one through a frame, so the game
+// sees the key held for a frame.
 EMSCRIPTEN_KEEPALIVE void sugarplum_back() {
   if (!page.engine) return;
   page.engine->inputFeed.key(platform::kKeyBack, true);
-  page.backHeld = true;
+  page.engine->inputFeed.key(platform::kKeyBack, false);
 }
 // For the browser test, into Module.sugarplum.where: where a finger meets
 // the object on the page (the centre of its sprite's part on the screen, as
@@ -277,46 +239,18 @@ EMSCRIPTEN_KEEPALIVE void sugarplum_stored() {
 }
 }
 
-int main(int argc, char** argv) {
-  int scene = 0;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    std::string k = argv[i], v = argv[i + 1];
-    char* end = nullptr;
-    if (k == "--scene") {
-      long n = std::strtol(v.c_str(), &end, 10);
-      if (!v.empty() && *end == 0 && n >= 0 && n <= 1000) scene = int(n);
-      else refuse(k, v, "a scene number", "starting in the menu");
-    }
-    if (k == "--after") {
-      double t = std::strtod(v.c_str(), &end);
-      if (!v.empty() && *end == 0 && t >= 0 && t <= 600) page.holdAfter = long(t * 60 + 0.5);
-      else refuse(k, v, "seconds from 0 to 600", "the game runs on");
-    }
-  }
-  app::Options o = app::defaultOptions();
-  o.dataDir = "/assets";
-  o.generatedDir = "/gen";
-  o.storeDir = "/data";
-  o.headless = false;
-  std::string err;
-  page.engine = app::makeEngine(o, err);
-  if (page.engine && scene != 0 && !(err = page.engine->loadScene(scene)).empty()) {
-    emscripten_log(EM_LOG_CONSOLE | EM_LOG_WARN, "sugarplum: %s; starting in the menu", err.c_str());
-    scene = 0;
-  }
-  if (page.engine && scene == 0) err = page.engine->loadScene(0);
-  if (!page.engine || !err.empty()) {
-    emscripten_log(EM_LOG_ERROR, "sugarplum: %s", err.c_str());
-    return 1;
-  }
-  page.firstScene = scene;
-  page.engine->log.setEchoErrors(true);
+namespace platform::web {
+
+bool runPage(std::unique_ptr<Engine> engine, PageOptions options) {
   if (!openCanvas()) {
     emscripten_log(EM_LOG_ERROR, "sugarplum: this browser has no WebGL 2");
-    return 1;
+    return false;
   }
-  page.draw = std::make_unique<platform::web::GlDraw>();
-  page.scene = std::make_unique<platform::SceneDraw>(*page.draw);
+  page.engine = std::move(engine);
+  page.options = std::move(options);
+  page.firstScene = page.engine->sceneIndex();
+  page.draw = std::make_unique<GlDraw>();
+  page.scene = std::make_unique<SceneDraw>(*page.draw);
   emscripten_set_touchstart_callback(kCanvas, nullptr, EM_FALSE, onTouch);
   emscripten_set_touchmove_callback(kCanvas, nullptr, EM_FALSE, onTouch);
   emscripten_set_touchend_callback(kCanvas, nullptr, EM_FALSE, onTouch);
@@ -330,5 +264,7 @@ int main(int argc, char** argv) {
   watchHistory();
   page.last = emscripten_get_now();
   emscripten_set_main_loop(tick, 0, false);
-  return 0;
+  return true;
 }
+
+}  // namespace platform::web

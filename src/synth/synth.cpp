@@ -1,32 +1,10 @@
-// sugarplum_synth: renders the game's sounds from a parameter file.
-//
-//   sugarplum_synth PARAMS.json OUT_DIR [--verbose]
-//
-// writes OUT_DIR/sounds/NAME.wav (16-bit mono PCM) for every sound and then
-// OUT_DIR/sounds.json, the catalogue the engine reads. Any sound that comes
-// out silent, cut off, clicking or not looping cleanly stops the build with
-// a message naming it, so a bad parameter never ships quietly.
-//
-// The parameter file: {"rate", "peak_db", "seed", "sounds": {NAME: SOUND}}.
-// A SOUND has "length" (s), "loop", optional "peak_db" and "crossfade", and
-// "layers", each one of:
-//   a voice      {"wave": sine|triangle|square|saw|noise|brown, "freq",
-//                 "freq_end", "sweep", "start", "duration", "gain",
-//                 "env": {a, d, s, r}, "fm": {ratio, index, index_end, time},
-//                 "tremolo": {rate, depth, phase}, "vibrato": {rate, depth},
-//                 "filter": {type, freq, freq_end, q, track} or a list,
-//                 "partials": [[ratio, gain]...], "soft", "drive"}
-//   "notes"      a "seq" (see parseSeq) at "bpm", played by "voice"/"voices"
-//   "grains"     "count" or "density" short voices scattered over "span",
-//                with "freq", "duration" and "gain" drawn from [lo, hi]
-// In a loop, a voice held over the whole length is crossfaded into itself
-// at the seam; anything else that rings past the end carries on at the start.
+#include "synth/synth.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -35,16 +13,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "voice.h"
+#include "synth/voice.h"
 
 namespace synth {
 namespace {
 
 using nlohmann::json;
-
-struct Error : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
 
 // Unknown keys are errors: a misspelt "frq" would otherwise fall back to a
 // default and be very hard to hear.
@@ -569,30 +543,26 @@ bool validName(const std::string& s) {
   });
 }
 
-int run(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  bool verbose = std::erase(args, "--verbose") > 0;
-  if (args.size() != 2) {
-    std::cerr << "usage: sugarplum_synth PARAMS.json OUT_DIR [--verbose]\n";
-    return 2;
-  }
-  std::ifstream in(args[0]);
-  if (!in) throw Error("cannot read " + args[0]);
+}  // namespace
+
+void renderSounds(const std::string& paramsFile, const std::string& outDir, bool verbose) {
+  std::ifstream in(paramsFile);
+  if (!in) throw Error("cannot read " + paramsFile);
   json params;
   try {
     params = json::parse(in);
   } catch (const json::parse_error& e) {
-    throw Error(args[0] + ": " + e.what());
+    throw Error(paramsFile + ": " + e.what());
   }
-  checkKeys(params, {"comment", "rate", "peak_db", "seed", "sounds"}, args[0]);
-  const double rate = num(params, "rate", 44100, args[0]);
+  checkKeys(params, {"comment", "rate", "peak_db", "seed", "sounds"}, paramsFile);
+  const double rate = num(params, "rate", 44100, paramsFile);
   if (rate != 44100 && rate != 22050) throw Error("rate must be 44100 or 22050");
-  const double peakDb = num(params, "peak_db", -3, args[0]);
-  const uint64_t seed = static_cast<uint64_t>(num(params, "seed", 1, args[0]));
+  const double peakDb = num(params, "peak_db", -3, paramsFile);
+  const uint64_t seed = static_cast<uint64_t>(num(params, "seed", 1, paramsFile));
   if (!params.contains("sounds") || !params["sounds"].is_object() || params["sounds"].empty())
-    throw Error(args[0] + ": no sounds");
+    throw Error(paramsFile + ": no sounds");
 
-  std::filesystem::path out(args[1]);
+  std::filesystem::path out(outDir);
   std::filesystem::create_directories(out / "sounds");
   json catalogue = {{"sounds", json::object()}};
   for (const auto& [name, soundParams] : params["sounds"].items()) {
@@ -612,17 +582,6 @@ int run(int argc, char** argv) {
   std::ofstream cat(out / "sounds.json", std::ios::trunc);
   cat << catalogue.dump(2) << "\n";
   if (!cat) throw Error("cannot write " + (out / "sounds.json").string());
-  return 0;
 }
 
-}  // namespace
 }  // namespace synth
-
-int main(int argc, char** argv) {
-  try {
-    return synth::run(argc, argv);
-  } catch (const std::exception& e) {
-    std::cerr << "sugarplum_synth: " << e.what() << "\n";
-    return 1;
-  }
-}

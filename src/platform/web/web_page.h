@@ -1,0 +1,26 @@
+#pragma once
+// The browser backend's page: the game on a canvas filling the screen in
+// portrait, touch and mouse handed to the engine's input feed, the phone's
+// Back through the page's history, a pause while the page is hidden, and
+// what the page and its tests read of the game (Module.sugarplum).
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/engine.h"
+
+namespace platform::web {
+
+struct PageOptions {
+  // Makes the sounds into the engine's generated folder; called once the
+  // first frame is up (the catalogue of their lengths ships with the data,
+  // so the game's timing needs no wait). Returns an error text or empty.
+  std::function<std::string()> makeSounds;
+};
+
+// Plays the engine, its first scene loaded, on the page's canvas from the
+// browser's next frame on, for as long as the page lives. False, with the
+// reason logged, when the page cannot draw.
+bool runPage(std::unique_ptr<Engine> engine, PageOptions options);
+
+}  // namespace platform::web
