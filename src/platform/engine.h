@@ -179,6 +179,12 @@ class Engine {
   // --- the frame ------------------------------------------------------------
   static constexpr float kFixedStep = 1.f / 60.f;
   static constexpr int kMaxStepsPerAdvance = 4;
+  // The step as real time is counted: in double, since the float step is a
+  // little longer than a 60 Hz display's frame and would hold every step
+  // back by one frame; a tenth of a millisecond of slack absorbs a clock's
+  // rounding of its frame times.
+  static constexpr double kStepSeconds = 1.0 / 60.0;
+  static constexpr double kStepSlack = 1e-4;
   // A backend's frame: the seconds of real time since its last one become
   // fixed steps, and what is left over waits for the next call. At most
   // kMaxStepsPerAdvance steps run in one call; the backlog of a stall is

@@ -142,12 +142,12 @@ int Engine::advance(double seconds) {
   if (!focused_) return 0;
   carry_ += seconds;
   int steps = 0;
-  for (; carry_ >= kFixedStep && steps < kMaxStepsPerAdvance; ++steps) {
+  for (; carry_ + kStepSlack >= kStepSeconds && steps < kMaxStepsPerAdvance; ++steps) {
     if (system.quitRequested() || (holdAt_ && frames_ >= *holdAt_)) break;
     frame();
-    carry_ -= kFixedStep;
+    carry_ -= kStepSeconds;
   }
-  if (steps == kMaxStepsPerAdvance) carry_ = std::min(carry_, double(kFixedStep));
+  if (steps == kMaxStepsPerAdvance) carry_ = std::min(carry_, kStepSeconds);
   return steps;
 }
 

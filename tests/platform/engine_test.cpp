@@ -610,6 +610,8 @@ TEST_F(EngineTest, AdvanceTurnsFrameTimesIntoFixedSteps) {
       {"short frames add up", {0.004, 0.004, 0.004, 0.004, 0.004, 0.004, 0.004}, {0, 0, 0, 0, 1, 0, 0}},
       {"a slow frame", {0.06, 0.01}, {3, 1}},
       {"a long stall", {2.5, 0, 0}, {4, 1, 0}},
+      // A 60 Hz display: one step a frame from the first, none held back.
+      {"60 frames a second", std::vector<double>(600, 1.0 / 60), std::vector<int>(600, 1)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
