@@ -96,10 +96,21 @@ export class Game {
                                     {timeout: LONG}, n);
   }
   // Game time, counted in the game's own steps, whatever the frame rate.
+  // In lockstep the game holds between waits: a wait runs exactly its steps.
   async wait(seconds) {
-    const from = (await this.state()).steps;
-    await this.page.waitForFunction((n) => Module.sugarplum.steps >= n, {timeout: LONG, polling: 16},
-                                    from + Math.round(seconds * 60));
+    const from = (await this.state()).steps, to = from + Math.round(seconds * 60);
+    if (this.locked) await this.holdAt(to);
+    await this.page.waitForFunction((n) => Module.sugarplum.steps >= n, {timeout: LONG, polling: 16}, to);
+  }
+  holdAt(frames) {
+    return this.page.evaluate((n) => Module.ccall('sugarplum_hold_at', null, ['number'], [n]), frames);
+  }
+  // From now on the game steps only in waits (and the frame each touch
+  // takes), as the desktop's runner plays a script. The page is opened held
+  // at its first step (`after=0`).
+  async lockstep() {
+    this.locked = true;
+    await this.holdAt((await this.state()).steps);
   }
   where(name) {
     return this.page.evaluate((n) => {

@@ -58,7 +58,8 @@ class Replay {
     if (g && touches.includes(w[0]) && !this.video) await this.closeCards();
     switch (w[0]) {
       case 'start':
-        this.g = await site.open(`?scene=${num(1, 0)}&nosw`, {fresh: true});
+        this.g = await site.open(`?scene=${num(1, 0)}&after=0&nosw`, {fresh: true});
+        await this.g.lockstep();
         break;
       case 'wait':
         await g.wait(num(1));
@@ -99,10 +100,11 @@ class Replay {
         if (w[1] === 'scene') {
           await g.page.waitForFunction((n) => Module.sugarplum.scene === n, {timeout: LONG}, num(2));
         } else if (w[1] === 'prefs') {
-          await g.page.waitForFunction((k, v) => {
-            Module.ccall('sugarplum_stored', null, [], []);
-            return Module.sugarplum.prefs[k] === v;
-          }, {timeout: LONG, polling: 100}, w[2], num(3));
+          // The house video pays out at its end: play on until it has.
+          for (let waited = 0; (await g.prefs())[w[2]] !== num(3); waited += 0.25) {
+            assert.ok(waited < 30, `expected prefs ${w[2]} ${w[3]} within 30 s of game time`);
+            await g.wait(0.25);
+          }
         } else if (w[1] === 'active' || w[1] === 'inactive') {
           assert.equal((await g.at(w[2])).active, w[1] === 'active');
         }

@@ -233,6 +233,12 @@ EMSCRIPTEN_KEEPALIVE void sugarplum_point(float x, float y) {
   if (page.engine) reportPoint(true, {x, y, 0}, true, 1, page.engine->camera.visible().contains(x, y));
 }
 EMSCRIPTEN_KEEPALIVE void sugarplum_visible(int on) { setVisible(on != 0); }
+// For the browser test's replays: the game steps up to `frames` and holds
+// there, so a replay plays the frames the desktop's runner plays however
+// fast the machine is, and what a touch aims at stands still until it lands.
+EMSCRIPTEN_KEEPALIVE void sugarplum_hold_at(double frames) {
+  if (page.engine) page.engine->holdAt(long(frames));
+}
 // The saved unlocks as JSON, into Module.sugarplum.prefs.
 EMSCRIPTEN_KEEPALIVE void sugarplum_stored() {
   if (page.engine) reportStore(storeText().c_str());
