@@ -111,7 +111,7 @@ constexpr float kSaltHigh = 0.35f, kSaltLow = 0.16f;
 // (y 1.0 and up), so no grain falls through it, and the butter dish far
 // enough left that its butter clears the salt shaker.
 using Step = components::PourStep<DonutDrag>;
-constexpr float kFlight = 0.7f;
+constexpr float kFlight = 0.6f;
 const Step kPours[] = {
     {"Milk", true, {1.1f, 0.15f, 0}, kFlight, Vec3{0, 0, 60}, &DonutDrag::milkPoured, Vec3{1.51f, 0.61f, 0}},
     {"Baking", true, {-0.1f, 0.95f, 0}, kFlight, Vec3{0, 0, 70}, &DonutDrag::bakingPowderPoured, Vec3{0.05f, 1.15f, 0}},
@@ -125,14 +125,14 @@ const Step kPours[] = {
 
 // Each pour grows what it adds in the bowl; the empty container's exit
 // makes the bowl cheer (ingredientAdded). A container leaves as soon as its
-// stream has run out (a carton has risen by then), so that the next batch
-// finds its pouring places free.
+// stream has run out, still rising, so that the next batch finds its
+// pouring places free.
 constexpr Poured kMilk{.flag = &GameManager::A, .effect = "M", .container = "Milk",
-                       .grows = {{"milk", {0.95f, 1, 1}}}, .exitTime = 0.7f, .exitDelay = 1.3f};
+                       .grows = {{"milk", {0.95f, 1, 1}}}, .exitTime = 0.6f, .exitDelay = 1};
 constexpr Poured kBaking{.flag = &GameManager::B, .effect = "PF", .container = "Baking",
-                         .grows = {{"BPowder", {1, 1, 1}}}, .exitTime = 0.7f, .exitDelay = 1.3f};
+                         .grows = {{"BPowder", {1, 1, 1}}}, .exitTime = 0.6f, .exitDelay = 1};
 constexpr Poured kFlour{.flag = &GameManager::C, .effect = "FP", .container = "Floor",
-                        .grows = {{"Powder", {1, 1, 1}}}, .exitX = -8, .exitTime = 0.7f, .exitDelay = 1.3f};
+                        .grows = {{"Powder", {1, 1, 1}}}, .exitX = -8, .exitTime = 0.6f, .exitDelay = 1};
 constexpr Poured kSugar{.effect = "sugarP", .container = "Chene", .grows = {{"Sugar", {0, 0, 0}}, {"Ch", {1, 1, 1}}},
                         .exitTime = 0.7f, .exitDelay = 1.5f};
 constexpr Poured kSalt{.flag = &GameManager::E, .effect = "NamF", .container = "Salt", .exitTime = 0.5f,
@@ -157,11 +157,12 @@ void DonutDrag::bakingPowderPoured() { firstBatchPoured(kBaking); }
 void DonutDrag::flourPoured() { firstBatchPoured(kFlour); }
 
 // The shelf brings the second batch while the last of the first still
-// pours: it slides in above the pouring places, so it crosses none of them.
+// pours, above the pouring places; what a child takes from it reaches the
+// bowl after that container has left.
 void DonutDrag::firstBatchPoured(const Poured& p) {
   components::poured(*this, p, &DonutDrag::ingredientAdded);
   const GameManager& g = GameManager::Instance();
-  if (g.A && g.B && g.C) tweens().moveX(find("A"), 0.51f, 0.8f);
+  if (g.A && g.B && g.C) tweens().moveX(find("A"), 0.51f, 0.8f).delay(0.5f);
 }
 void DonutDrag::sugarPoured() { components::poured(*this, kSugar, &DonutDrag::ingredientAdded); }
 
