@@ -86,7 +86,7 @@ void DecorationPlacer::serveCheck() {
   const GameManager& g = GameManager::Instance();
   if (!(g.A && g.B && g.C)) return;
   game::logInfo("DOne Sprite");
-  game::tweens().scale(game::find("Button"), {0.8f, 0.8f, 1}, 1).delay(1).ease(platform::Ease::OutBounce);
+  game::tweens().scale(game::find("Button"), {0.8f, 0.8f, 1}, 0.6f).delay(0.5f).ease(platform::Ease::OutBounce);
 }
 
 void DecorationPlacer::stickLanded() { game::playEffect("par3"); }

@@ -9,6 +9,10 @@
 #include "components/line_drag.h"
 #include "frame/game_manager.h"
 
+namespace components {
+struct Poured;
+}
+
 namespace lines::donut {
 
 class DonutDrag : public components::LineDrag<DonutDrag> {
@@ -64,6 +68,7 @@ class DonutDrag : public components::LineDrag<DonutDrag> {
   void closeOven();
 
  private:
+  void firstBatchPoured(const components::Poured& p);
   void crack(bool ::frame::GameManager::*flag, const char* egg, const char* contents);
   void bowlCheer();
 };

@@ -111,27 +111,34 @@ constexpr float kSaltHigh = 0.35f, kSaltLow = 0.16f;
 // (y 1.0 and up), so no grain falls through it, and the butter dish far
 // enough left that its butter clears the salt shaker.
 using Step = components::PourStep<DonutDrag>;
+constexpr float kFlight = 0.6f;
 const Step kPours[] = {
-    {"Milk", true, {1.1f, 0.15f, 0}, 1, Vec3{0, 0, 60}, &DonutDrag::milkPoured, Vec3{1.51f, 0.61f, 0}},
-    {"Baking", true, {-0.1f, 0.95f, 0}, 1, Vec3{0, 0, 70}, &DonutDrag::bakingPowderPoured, Vec3{0.05f, 1.15f, 0}},
-    {"Floor", true, {-1.28f, 0.15f, 0}, 1, Vec3{0, 0, -70}, &DonutDrag::flourPoured, Vec3{-1.129f, 0.56f, 0}},
-    {"Chene", true, {1.1f, 0.15f, 0}, 1, Vec3{0, 0, 60}, &DonutDrag::sugarPoured, std::nullopt},
+    {"Milk", true, {1.1f, 0.15f, 0}, kFlight, Vec3{0, 0, 60}, &DonutDrag::milkPoured, Vec3{1.51f, 0.61f, 0}},
+    {"Baking", true, {-0.1f, 0.95f, 0}, kFlight, Vec3{0, 0, 70}, &DonutDrag::bakingPowderPoured, Vec3{0.05f, 1.15f, 0}},
+    {"Floor", true, {-1.28f, 0.15f, 0}, kFlight, Vec3{0, 0, -70}, &DonutDrag::flourPoured, Vec3{-1.129f, 0.56f, 0}},
+    {"Chene", true, {1.1f, 0.15f, 0}, kFlight, Vec3{0, 0, 60}, &DonutDrag::sugarPoured, std::nullopt},
     {"Salt", true, {-0.49f, kSaltHigh, 0}, 0.5f, Vec3{0, 0, 180}, &DonutDrag::saltPoured, std::nullopt},
-    {"ButterP", true, {-1.5f, 0.3f, 0}, 1, Vec3{0, 0, -70}, &DonutDrag::butterPoured, std::nullopt},
+    {"ButterP", true, {-1.5f, 0.3f, 0}, kFlight, Vec3{0, 0, -70}, &DonutDrag::butterPoured, std::nullopt},
     {"Egg", false, {-0.16f, 0.17f, 0}, 0.5f, std::nullopt, &DonutDrag::crackFirstEgg, std::nullopt},
     {"Egg1", false, {0.6f, 0.17f, 0}, 0.5f, std::nullopt, &DonutDrag::crackSecondEgg, std::nullopt},
 };
 
 // Each pour grows what it adds in the bowl; the empty container's exit
-// makes the bowl cheer (ingredientAdded).
+// makes the bowl cheer (ingredientAdded). A container leaves as soon as its
+// stream has run out, still rising, so that the next batch finds its
+// pouring places free.
 constexpr Poured kMilk{.flag = &GameManager::A, .effect = "M", .container = "Milk",
-                       .grows = {{"milk", {0.95f, 1, 1}}}, .exitDelay = 3};
-constexpr Poured kBaking{.flag = &GameManager::B, .effect = "PF", .container = "Baking", .grows = {{"BPowder", {1, 1, 1}}}};
+                       .grows = {{"milk", {0.95f, 1, 1}}}, .exitTime = 0.6f, .exitDelay = 1};
+constexpr Poured kBaking{.flag = &GameManager::B, .effect = "PF", .container = "Baking",
+                         .grows = {{"BPowder", {1, 1, 1}}}, .exitTime = 0.6f, .exitDelay = 1};
 constexpr Poured kFlour{.flag = &GameManager::C, .effect = "FP", .container = "Floor",
-                        .grows = {{"Powder", {1, 1, 1}}}, .exitX = -8};
-constexpr Poured kSugar{.effect = "sugarP", .container = "Chene", .grows = {{"Sugar", {0, 0, 0}}, {"Ch", {1, 1, 1}}}};
-constexpr Poured kSalt{.flag = &GameManager::E, .effect = "NamF", .container = "Salt", .exitTime = 0.5f};
-constexpr Poured kButter{.flag = &GameManager::D, .container = "ButterP", .exitX = -8, .exitTime = 0.5f, .exitDelay = 2};
+                        .grows = {{"Powder", {1, 1, 1}}}, .exitX = -8, .exitTime = 0.6f, .exitDelay = 1};
+constexpr Poured kSugar{.effect = "sugarP", .container = "Chene", .grows = {{"Sugar", {0, 0, 0}}, {"Ch", {1, 1, 1}}},
+                        .exitTime = 0.7f, .exitDelay = 1.5f};
+constexpr Poured kSalt{.flag = &GameManager::E, .effect = "NamF", .container = "Salt", .exitTime = 0.5f,
+                       .exitDelay = 1.2f};
+constexpr Poured kButter{.flag = &GameManager::D, .container = "ButterP", .exitX = -8, .exitTime = 0.5f,
+                         .exitDelay = 0.8f};
 
 }  // namespace
 
@@ -141,34 +148,43 @@ void DonutDrag::pourIntoBowl() {
   // back the way it came (and with it any call still bringing it in).
   platform::GameObject* shelf = find("A");
   if (!shelf || !shelf->children().empty() || shelf->position().x > 3) return;
-  tweens().moveX(shelf, 6.5f, 1).delay(1);
-  game::engine().destroy(shelf, 2.1f);
+  tweens().moveX(shelf, 6.5f, 0.7f).delay(0.3f);
+  game::engine().destroy(shelf, 1.05f);
 }
 
-void DonutDrag::milkPoured() { components::poured(*this, kMilk, &DonutDrag::ingredientAdded); }
-void DonutDrag::bakingPowderPoured() { components::poured(*this, kBaking, &DonutDrag::ingredientAdded); }
-void DonutDrag::flourPoured() { components::poured(*this, kFlour, &DonutDrag::ingredientAdded); }
+void DonutDrag::milkPoured() { firstBatchPoured(kMilk); }
+void DonutDrag::bakingPowderPoured() { firstBatchPoured(kBaking); }
+void DonutDrag::flourPoured() { firstBatchPoured(kFlour); }
+
+// The shelf brings the second batch while the last of the first still
+// pours, above the pouring places; what a child takes from it reaches the
+// bowl after that container has left.
+void DonutDrag::firstBatchPoured(const Poured& p) {
+  components::poured(*this, p, &DonutDrag::ingredientAdded);
+  const GameManager& g = GameManager::Instance();
+  if (g.A && g.B && g.C) tweens().moveX(find("A"), 0.51f, 0.8f).delay(0.5f);
+}
 void DonutDrag::sugarPoured() { components::poured(*this, kSugar, &DonutDrag::ingredientAdded); }
 
 void DonutDrag::saltPoured() {
   components::poured(*this, kSalt, &DonutDrag::ingredientAdded);
-  // The shaker shakes three times over the bowl.
+  // The shaker shakes three times over the bowl, as long as its salt falls.
   platform::GameObject* salt = find("Salt");
-  tweens().jump(salt, {-0.49f, kSaltLow, 0}, 1, 1, 0.5f, false);
-  tweens().jump(salt, {-0.49f, kSaltHigh, 0}, 1, 1, 0.5f, false).delay(1);
-  tweens().jump(salt, {-0.49f, kSaltLow, 0}, 1, 1, 0.5f, false).delay(2);
+  tweens().jump(salt, {-0.49f, kSaltLow, 0}, 1, 1, 0.4f, false);
+  tweens().jump(salt, {-0.49f, kSaltHigh, 0}, 1, 1, 0.4f, false).delay(0.4f);
+  tweens().jump(salt, {-0.49f, kSaltLow, 0}, 1, 1, 0.4f, false).delay(0.8f);
 }
 
 void DonutDrag::butterPoured() {
   components::poured(*this, kButter, &DonutDrag::ingredientAdded);
   if (platform::GameObject* butter = find("Butter")) {
     butter->setParent(find("Tabletop"));
-    tweens().move(butter, {-0.321f, -0.89f, 0}, 0.5f).delay(0.5f);
-    game::engine().destroy(butter, 1);
+    tweens().move(butter, {-0.321f, -0.89f, 0}, 0.4f).delay(0.2f);
+    game::engine().destroy(butter, 0.6f);
   }
   auto bounce = platform::Ease::OutBounce;
-  tweens().scale(find("Btr1"), {1, 1, 1}, 1).delay(1).ease(bounce).onStart(bind(&DonutDrag::playButterSound));
-  for (const char* piece : {"Btr2", "Btr3"}) tweens().scale(find(piece), {1, 1, 1}, 1).delay(1).ease(bounce);
+  tweens().scale(find("Btr1"), {1, 1, 1}, 0.8f).delay(0.5f).ease(bounce).onStart(bind(&DonutDrag::playButterSound));
+  for (const char* piece : {"Btr2", "Btr3"}) tweens().scale(find(piece), {1, 1, 1}, 0.8f).delay(0.5f).ease(bounce);
 }
 
 void DonutDrag::playButterSound() { game::playAudio("Dip"); }
@@ -180,11 +196,12 @@ void DonutDrag::bowlCheer() {
 
 void DonutDrag::ingredientAdded() {
   bowlCheer();
+  // The eggs come as the last of flour, butter and salt leaves, when the
+  // places they crack at are free.
   const GameManager& g = GameManager::Instance();
-  if (g.A && g.B && g.C) tweens().moveX(find("A"), 0.51f, 1).delay(4);
   if (g.C && g.D && g.E)
     for (const char* egg : {"Egg1", "Egg"})
-      if (platform::GameObject* o = find(egg)) tweens().scale(o, {1, 1, 1}, 1).delay(2).ease(platform::Ease::OutBounce);
+      if (platform::GameObject* o = find(egg)) tweens().scale(o, {1, 1, 1}, 0.6f).ease(platform::Ease::OutBounce);
 }
 
 // --- the eggs ----------------------------------------------------------------------------
@@ -204,7 +221,7 @@ void DonutDrag::eggAdded() {
   const GameManager& g = GameManager::Instance();
   if (g.EggA && g.EggB) {
     game::logInfo("Chamach");
-    tweens().moveX(find("Spoon"), 0.77f, 1);
+    tweens().moveX(find("Spoon"), 0.77f, 0.7f);
   }
   bowlCheer();
 }
@@ -229,12 +246,12 @@ void DonutDrag::stir() {
 void DonutDrag::stirred(platform::SpriteAnimator&, const platform::AnimClip&) {
   platform::GameObject* spoon = find("Spoon");
   if (DonutDrag* d = spoon ? spoon->get<DonutDrag>() : nullptr) components::consume(*d);
-  tweens().moveX(spoon, 8, 1).delay(1);
+  tweens().moveX(spoon, 8, 0.8f).delay(0.3f);
   game::setSprite("Spoon", "mixer-1");
   game::playEffect("Trail");
   if (auto* a = game::audio("SS")) a->pause();
   game::setKeyframesEnabled("PlateA", false);
-  tweens().scale(find("Button"), {0.8f, 0.8f, 0.8f}, 1).delay(1);
+  tweens().scale(find("Button"), {0.8f, 0.8f, 0.8f}, 0.7f).delay(0.3f);
 }
 
 }  // namespace lines::donut

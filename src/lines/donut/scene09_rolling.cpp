@@ -31,6 +31,8 @@ constexpr std::array<Cut, 4> kCuts{{
     {"Cutting2", &RollingScene::thirdCut, "Gli3", "Cutt3", true, -1.17f},
     {"Cutting3", &RollingScene::lastCut, "Gli4", "Cutt4", true, -8},
 }};
+// A short pause on each cut, then the cutter hurries on.
+constexpr float kCutPause = 0.25f, kCutterMove = 0.6f;
 
 using components::Gesture;
 
@@ -109,14 +111,14 @@ void DonutDrag::roll() {
 // The dough is rolled out: the pin leaves and the cutter slides in.
 void DonutDrag::rolledOut(platform::SpriteAnimator&, const platform::AnimClip&) {
   components::consume(*this);
-  tweens().moveX(find("Bailna"), 8, 1).delay(1);
+  tweens().moveX(find("Bailna"), 8, 0.7f).delay(0.2f);
   game::setKeyframesEnabled("Dough", false);
-  tweens().moveX(find("Cutter"), 1.87f, 1).delay(1);
+  tweens().moveX(find("Cutter"), 1.87f, 0.7f).delay(0.3f);
   if (auto* a = game::audio("1")) a->pause();
   // Gone rather than hidden: a release of the pin in this same frame would
   // show it again, and nothing points at the pin any more.
   game::destroy("hand1");
-  components::showHand("hand2", 0.8f, 2);
+  components::showHand("hand2", 0.8f, 1);
   game::playEffect("TP");
 }
 
@@ -151,8 +153,9 @@ void RollingScene::cut(size_t i) {
   game::playAudio("Cut");
   game::scaleNow(find(c.donut), {1, 1, 1});
   platform::GameObject* cutter = find("Cutter");
-  platform::Tween move = c.alongX ? tweens().moveX(cutter, c.to, 1) : tweens().moveY(cutter, c.to, 1);
-  move.delay(1).onComplete(bind(last ? &RollingScene::allCut : &RollingScene::cutterReady));
+  platform::Tween move =
+      c.alongX ? tweens().moveX(cutter, c.to, kCutterMove) : tweens().moveY(cutter, c.to, kCutterMove);
+  move.delay(kCutPause).onComplete(bind(last ? &RollingScene::allCut : &RollingScene::cutterReady));
   if (!last)
     if (auto* b = game::button("Cutter")) b->setPressDownOp(kCuts[i + 1].op);
 }
@@ -165,10 +168,10 @@ void RollingScene::allCut() {
   game::playEffect("TP");
   for (size_t i = 0; i < kCuts.size(); ++i)
     tweens()
-        .punchScale(find(kCuts[i].donut), {0.1f, 0.1f, 0.1f}, 1, 1, 1)
-        .delay(0.5f * float(i))
+        .punchScale(find(kCuts[i].donut), {0.1f, 0.1f, 0.1f}, 0.8f, 1, 1)
+        .delay(0.25f * float(i))
         .onStart(bind(&RollingScene::playPop));
-  tweens().scale(find("Button"), {0.8f, 0.8f, 0.8f}, 1).delay(2);
+  tweens().scale(find("Button"), {0.8f, 0.8f, 0.8f}, 0.6f).delay(0.2f);
 }
 
 void RollingScene::playPop() { game::playAudio("Dip"); }

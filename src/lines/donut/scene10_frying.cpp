@@ -35,6 +35,11 @@ bool anyDonut(bool (*is)(int)) {
   return false;
 }
 
+// Not dropped into the oil yet: it still carries its drag script.
+bool stillRaw(int n) {
+  platform::GameObject* o = find(donut(n));
+  return o && components::carries<DonutDrag>(*o);
+}
 bool goldenInOil(int n) { return *member(frame::kDonutFried, n) && *member(frame::kDonutInOil, n); }
 bool onSpoon(int n) {
   platform::GameObject* t = onTray(n);
@@ -78,7 +83,8 @@ void FryingScene::describe(platform::TypeBuilder<FryingScene>& t) {
 }
 
 void FryingScene::begin() { components::idleHints(kIdleSteps); }
-void FryingScene::settleTray() { settle("Tray1", true); }
+// The first hint shows the first donut into the oil, unless it is in already.
+void FryingScene::settleTray() { settle("Tray1", stillRaw(1)); }
 void FryingScene::settleStove() { settle("Stove", false); }
 
 void FryingScene::settle(const char* name, bool hint) {
@@ -97,13 +103,14 @@ namespace {
 // Over the pan: where a donut drops into the oil.
 constexpr components::Box kOil{-3.09f, 3, 0.09f, 1.23f};
 
-// The slotted spoon scoops only a donut that is still in the oil.
-bool inOil(const platform::GameObject&, int n) { return *member(frame::kDonutInOil, n); }
+// The slotted spoon scoops only a golden donut that is still in the oil: it
+// comes while the last one still fries.
+bool scoopable(const platform::GameObject&, int n) { return goldenInOil(n); }
 
 constexpr components::DragRow<DonutDrag> kRows[] = {
     {.name = "Donut#", .area = Area::fixed(kOil), .family = 4, .numberedStep = &DonutDrag::intoOil},
     {.name = "Chamach", .area = Area::fixed({-2.61f, -0.36f, 1.05f, 1.51f}), .step = &DonutDrag::ontoTray},
-    {.name = "Chamach", .area = Area::of("Donut#"), .when = inOil, .family = 4, .numberedStep = &DonutDrag::scoop},
+    {.name = "Chamach", .area = Area::of("Donut#"), .when = scoopable, .family = 4, .numberedStep = &DonutDrag::scoop},
 };
 const DonutDrag::Part kPart{.rows = kRows};
 
@@ -124,6 +131,8 @@ void DonutDrag::intoOil(int n) {
   components::acceptDrop(*this, {.reparent = true, .hand = n == 1 ? "hand1" : nullptr});
   auto keep = std::static_pointer_cast<DonutDrag>(shared_from_this());
   tweens().move(gameObject(), kInOil[size_t(n - 1)], 0.5f).onComplete([keep, n] { keep->startFrying(n); });
+  // With the last donut in, the slotted spoon comes while it still fries.
+  if (!anyDonut(stillRaw)) tweens().moveX(find("Chamach"), kSkimmerRestX, 0.8f);
 }
 
 void DonutDrag::startFrying(int n) {
@@ -142,7 +151,7 @@ void DonutDrag::fried(int n, platform::SpriteAnimator&, const platform::AnimClip
   // Each golden donut twinkles as it is done.
   game::playEffect("Gold" + std::to_string(n));
   if (!all(frame::kDonutFried)) return;
-  tweens().moveX(find("Chamach"), kSkimmerRestX, 1).onComplete([] { components::showHand("hand2", 0.8f); });
+  components::showHand("hand2", 0.8f);
   game::setSprite("Tray1", "tray-1");
 }
 
@@ -185,7 +194,7 @@ void DonutDrag::landedOnTray() {
   components::consume(*this);
   tweens().moveX(find("Chamach"), 8, 1);
   game::playEffect("TrayCheer");
-  tweens().scale(find("Next"), {0.8f, 0.8f, 0.8f}, 1).delay(1);
+  tweens().scale(find("Next"), {0.8f, 0.8f, 0.8f}, 0.6f).delay(0.3f);
 }
 
 }  // namespace lines::donut

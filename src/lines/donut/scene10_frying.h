@@ -7,7 +7,8 @@ namespace lines::donut {
 // its own clip, then scooped out with the slotted spoon "Chamach" onto the
 // tray. The drag script does the frying and scooping; the controller
 // settles the tray and the stove when their entrance clips end (the last
-// event of each clip calls it), and the tray's arrival shows the first hint.
+// event of each clip calls it), and the tray's arrival shows the first hint
+// unless the first donut is in already.
 class FryingScene : public frame::SceneController<FryingScene> {
  public:
   SUGARPLUM_TYPE()

@@ -124,8 +124,8 @@ void DecoratingScene::applyGlitter(int n) {
     if (platform::GameObject* panel = panels[2].get()) panel->setActive(false);
   game::destroy("Gliterry");
   game::playAudio("11");
-  components::showHand("hand1", 0.7f, 2);
-  tweens().moveX(find("Bottle"), kBottleRestX, 1).delay(1).ease(game::Ease::Linear);
+  components::showHand("hand1", 0.7f, 1);
+  tweens().moveX(find("Bottle"), kBottleRestX, 0.8f).delay(0.2f).ease(game::Ease::Linear);
   const std::string s = std::to_string(n);
   // The bottle's second child is its body, the third its top.
   if (platform::GameObject* bottle = find("Bottle"); bottle && bottle->children().size() > 2) {
@@ -144,8 +144,9 @@ constexpr components::DragRow<DonutDrag> kRows[] = {
 };
 const DonutDrag::Part kPart{.rows = kRows};
 
-// The bottle shakes its glitter out along these points, one per second.
+// The bottle shakes its glitter out along these points, as long as it falls.
 constexpr std::array<Vec3, 4> kShake{{{0.476f, 0.668f, 0}, {-0.215f, 1.704f, 0}, {0.388f, 2.884f, 0}, {1.958f, 2.521f, 0}}};
+constexpr float kShakeEvery = 0.45f;
 
 }  // namespace
 
@@ -153,32 +154,31 @@ const DonutDrag::Part& DonutDrag::decoratingPart() { return kPart; }
 
 void DonutDrag::pourGlitter() {
   components::consume(*this);
-  tweens().rotate(find("Bottle"), {0, 0, 80}, 0.5f).delay(0.5f).onComplete(bind(&DonutDrag::uncapAndShake));
+  tweens().rotate(find("Bottle"), {0, 0, 80}, 0.4f).delay(0.1f).onComplete(bind(&DonutDrag::uncapAndShake));
   game::destroy("hand1");
 }
 
+// The glitter falls on: with candies and icing on too, Next comes while the
+// bottle still shakes.
 void DonutDrag::uncapAndShake() {
-  const std::string n = std::to_string(GameManager::Instance().Gliterss);
+  GameManager& g = GameManager::Instance();
+  g.C = true;
+  const std::string n = std::to_string(g.Gliterss);
   game::scaleNow(find("Cap"), {0, 0, 0});
   game::setSprite("Gli", "glitter-" + n);
-  tweens().fade(find("Gli"), 1, 3).delay(0.5f);
+  tweens().fade(find("Gli"), 1, 1.6f).delay(0.2f);
   game::playEffect("P" + n);
   platform::GameObject* bottle = find("Bottle");
   for (size_t i = 0; i < kShake.size(); ++i) {
-    platform::Tween t = tweens().move(bottle, kShake[i], 0.5f).delay(float(i));
+    platform::Tween t = tweens().move(bottle, kShake[i], 0.4f).delay(kShakeEvery * float(i));
     if (i + 1 == kShake.size()) t.onComplete(bind(&DonutDrag::bottleLeaves));
   }
+  if (!(g.A && g.B)) return;
+  game::logInfo("DOne Sprite");
+  tweens().scale(find("Button"), {0.8f, 0.8f, 1}, 0.6f).delay(0.5f).ease(platform::Ease::OutBounce);
 }
 
-// The glitter is on; with candies and icing on too, Next comes.
-void DonutDrag::bottleLeaves() {
-  GameManager& g = GameManager::Instance();
-  g.C = true;
-  tweens().moveX(find("Bottle"), 8, 1).delay(1);
-  if (!(g.A && g.B && g.C)) return;
-  game::logInfo("DOne Sprite");
-  tweens().scale(find("Button"), {0.8f, 0.8f, 1}, 1).delay(1).ease(platform::Ease::OutBounce);
-}
+void DonutDrag::bottleLeaves() { tweens().moveX(find("Bottle"), 8, 0.7f); }
 
 // --- serving: the eating view and the end screen -------------------------------------------
 
@@ -195,11 +195,11 @@ void DecoratingScene::next() {
       child->removeComponent<components::PlainDrag>();
       child->removeComponent<platform::BoxCollider>();
     }
-  tweens().moveY(find("Text"), 4.09f, 2).delay(0.5f).ease(game::Ease::OutBounce);
+  tweens().moveY(find("Text"), 4.09f, 1.5f).delay(0.3f).ease(game::Ease::OutBounce);
   for (const char* n : {"Home", "Reply", "Rate"})
-    tweens().moveY(find(n), 2.86f, 2).delay(1).ease(game::Ease::OutBounce);
+    tweens().moveY(find(n), 2.86f, 1.5f).delay(0.6f).ease(game::Ease::OutBounce);
   game::playEffect("TP");
-  components::showHand("hand11", 0.8f, 2.5f);
+  components::showHand("hand11", 0.8f, 2.1f);
 }
 
 }  // namespace lines::donut

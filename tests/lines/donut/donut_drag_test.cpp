@@ -23,6 +23,7 @@ class DragDispatchTest : public platform::testing::EngineFixture {
       "Microwave-Close": {"image": "art/m.png", "size": [1, 1]}}})");
     auto& g = GameManager::Instance();
     g.DonutReact1 = g.DonutReact2 = g.DonutReact3 = g.DonutReact4 = true;
+    g.donut1 = g.donut2 = g.donut3 = g.donut4 = true;
     scene(0, R"({"objects": [
       {"name": "Donut1", "sprite": "box", "position": [-2, -2, 0]},
       {"name": "Donut2", "sprite": "box", "position": [0, -2, 0]},
@@ -35,6 +36,7 @@ class DragDispatchTest : public platform::testing::EngineFixture {
   void TearDown() override {
     auto& g = GameManager::Instance();
     g.DonutReact1 = g.DonutReact2 = g.DonutReact3 = g.DonutReact4 = false;
+    g.donut1 = g.donut2 = g.donut3 = g.donut4 = false;
     EngineFixture::TearDown();
   }
   GameObject* thing(const char* name, const char* tag, Vec3 at) {
@@ -107,7 +109,10 @@ TEST_F(DragDispatchTest, SpoonAndBottleRowsUseTheRenderedBoxOfTheirDonut) {
   for (auto& c : cases)
     EXPECT_EQ(DonutDrag::rowsHolding(*thing(c.name, nullptr, c.at)), c.rows) << c.name << " " << c.at.x << ", " << c.at.y;
 
-  // A donut already scooped, or one the scene does not hold, is passed over.
+  // A donut still frying, one already scooped, or one the scene does not
+  // hold, is passed over.
+  GameManager::Instance().donut1 = false;
+  EXPECT_TRUE(DonutDrag::rowsHolding(*thing("Chamach", nullptr, {-2, -2})).empty());
   GameManager::Instance().DonutReact2 = false;
   EXPECT_TRUE(DonutDrag::rowsHolding(*thing("Chamach", nullptr, {0, -2})).empty());
   engine_->destroy(engine_->find("Donut50"));
