@@ -1,6 +1,7 @@
 #include "lines/donut/scene10_frying.h"
 
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "components/hints.h"
@@ -151,6 +152,21 @@ void DonutDrag::fried(int n, platform::SpriteAnimator&, const platform::AnimClip
 }
 
 // --- scooping --------------------------------------------------------------------------
+
+namespace {
+// The grip shrinks to 1/e of itself in this many seconds: the head is under
+// the finger within a fifth of a second.
+constexpr float kHeadGlide = 0.05f;
+}  // namespace
+
+void DonutDrag::onPointerDrag() {
+  if (gameObject()->name() == "Chamach") {
+    float keep = std::exp(-game::engine().deltaTime() / kHeadGlide);
+    drag.offset.x *= keep;
+    drag.offset.y *= keep;
+  }
+  LineDrag::onPointerDrag();
+}
 
 void DonutDrag::scoop(int n) {
   game::playAudio("Dip");
