@@ -218,8 +218,9 @@ bool appleOpen(const platform::GameObject&, int) { return frame::isUnlocked("Fla
 bool appleLocked(const platform::GameObject& o, int n) { return !appleOpen(o, n); }
 
 using R = components::DragRow<PotDrag>;
-// The pot and the air over its rim: a bottle held with its foot half a
-// bottle over the rim pours, one on the shelf or beside the pot does not.
+// The pot and the air over its rim (y -0.09): a bottle held with its foot
+// up to half a bottle over the rim pours, one on the shelf or beside the
+// pot does not.
 constexpr Area kPot = Area::of("Bowl").above(1.25f);
 constexpr R kRows[] = {
     {.name = "SpoonA", .area = Area::fixed(kWorkingArea), .step = &PotDrag::stirFlavour},

@@ -101,9 +101,10 @@ constexpr components::Box kOil{-3.09f, 3, 0.09f, 1.23f};
 // The slotted spoon scoops only a donut that is still in the oil.
 bool inOil(const platform::GameObject&, int n) { return *member(frame::kDonutInOil, n); }
 
-// The spoon's head scoops a donut it passes over, not only one it meets
-// dead centre; the four lie far enough apart that one pass over a donut
-// takes that one. Anywhere over the tray it lays them down.
+// The spoon's head scoops a donut it passes near, not only one it meets
+// dead centre: within 0.2 of the donut's box, so that between the two
+// right-hand donuts it may take both at once. Anywhere over the tray it
+// lays them down.
 constexpr components::DragRow<DonutDrag> kRows[] = {
     {.name = "Donut#", .area = Area::fixed(kOil), .family = 4, .numberedStep = &DonutDrag::intoOil},
     {.name = "Chamach", .area = Area::of("Tray1"), .step = &DonutDrag::ontoTray},
