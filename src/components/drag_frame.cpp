@@ -102,20 +102,23 @@ std::optional<float> Box::entry(Vec3 from, Vec3 to) const {
 }
 
 namespace {
-// The rendered box of an area's object, or none.
+// The area's box as it is now (an object's rendered box, grown as the
+// area says), or none.
 std::optional<Box> boxOf(const Area& a, int number) {
-  if (!a.boundsOf) return a.box;
-  auto* r = game::sprite(numbered(a.boundsOf, number));
-  if (!r) return std::nullopt;
-  platform::Bounds b = r->bounds();
-  return Box{b.min.x, b.max.x, b.min.y, b.max.y};
+  Box b = a.box;
+  if (a.boundsOf) {
+    auto* r = game::sprite(numbered(a.boundsOf, number));
+    if (!r) return std::nullopt;
+    platform::Bounds drawn = r->bounds();
+    b = {drawn.min.x, drawn.max.x, drawn.min.y, drawn.max.y};
+  }
+  return Box{b.minX - a.margin, b.maxX + a.margin, b.minY - a.margin, b.maxY + a.margin + a.headroom};
 }
 }  // namespace
 
 bool Area::containsStrict(Vec3 p, int number) const {
-  if (!boundsOf) return box.containsStrict(p);
-  auto* r = game::sprite(numbered(boundsOf, number));
-  return r && r->bounds().containsStrict(p.x, p.y);
+  std::optional<Box> b = boxOf(*this, number);
+  return b && b->containsStrict(p);
 }
 
 std::optional<float> Area::entry(Vec3 from, Vec3 to, int number) const {

@@ -59,11 +59,28 @@ struct Box {
 // Where a position must lie for a row to run: a fixed box, or the rendered
 // box of a named object read at the moment of the test (no object, no hit).
 // In a numbered row the name may hold '#', which stands for the number.
+//
+// A container's drawn box ends at its rim, but a child holds a bottle over
+// the pot, not in it: `above` lets the area reach that far over the box's
+// top. `around` widens it on every side, for a small thing that a tool
+// need only pass over.
 struct Area {
   Box box{};
   const char* boundsOf = nullptr;
+  float headroom = 0;
+  float margin = 0;
   static constexpr Area fixed(Box b) { return {b, nullptr}; }
   static constexpr Area of(const char* object) { return {{}, object}; }
+  constexpr Area above(float h) const {
+    Area a = *this;
+    a.headroom = h;
+    return a;
+  }
+  constexpr Area around(float m) const {
+    Area a = *this;
+    a.margin = m;
+    return a;
+  }
   bool containsStrict(Vec3 p, int number = 0) const;
   std::optional<float> entry(Vec3 from, Vec3 to, int number = 0) const;
 };

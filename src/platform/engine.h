@@ -212,6 +212,10 @@ class Engine {
   float deltaTime() const { return dt_; }
   // The topmost object with a collider or button under a screen point.
   GameObject* hitTest(Vec2 screen) const;
+  // The world box a finger on `o` is tested against: its collider's when
+  // it has one that is on, else a button's drawn sprite; none when nothing
+  // on it takes touches.
+  static std::optional<Bounds> touchBox(const GameObject& o);
   GameObject* pressedObject() const { return pressed_.get(); }
   // Runs fn in the pointer phase of the next frame, as a button press would
   // (automation's `call`).

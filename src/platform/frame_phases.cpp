@@ -20,21 +20,22 @@ bool above(const HitKey& a, const HitKey& b) {
 }
 }  // namespace
 
+std::optional<Bounds> Engine::touchBox(const GameObject& o) {
+  if (auto* c = o.get<BoxCollider>(); c && c->enabled()) return c->bounds();
+  if (o.get<Button>())
+    if (auto* r = o.get<SpriteRenderer>()) return r->bounds();
+  return std::nullopt;
+}
+
 GameObject* Engine::hitTest(Vec2 screen) const {
   Vec3 w = camera.screenToWorld({screen.x, screen.y, 0});
   GameObject* best = nullptr;
   HitKey bestKey{};
   forEachObject([&](GameObject& o) {
     if (!o.activeInHierarchy()) return;
-    Bounds b;
-    bool hittable = false;
-    if (auto* c = o.get<BoxCollider>(); c && c->enabled()) {
-      b = c->bounds();
-      hittable = true;
-    } else if (o.get<Button>()) {
-      if (auto* r = o.get<SpriteRenderer>()) b = r->bounds(), hittable = true;
-    }
-    if (!hittable) return;
+    std::optional<Bounds> touch = touchBox(o);
+    if (!touch) return;
+    const Bounds& b = *touch;
     Vec3 s = b.size();
     if (s.x <= 0 || s.y <= 0 || !b.contains(w.x, w.y)) return;
     auto* r = o.get<SpriteRenderer>();

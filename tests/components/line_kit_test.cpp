@@ -133,6 +133,28 @@ TEST_F(LineKitTest, AFamilyRowRunsForEachMemberWithItsNumber) {
   EXPECT_EQ(KitProbe::rowsHolding(*cup), (std::vector<int>{3}));
 }
 
+// A named object's area may reach over its top, where a container takes
+// what is held just over its rim, and around it, where a tool need only
+// pass near a small thing; a quick path is caught where it enters the
+// grown box.
+TEST_F(LineKitTest, ANamedAreaReachesOverItsTopAndAroundIt) {
+  const Area over = Area::of("Cup1").above(0.5f), near = Area::of("Cup1").around(0.2f);  // Cup1: 1 x 1 at (-2, 3)
+  struct Case {
+    const Area& area;
+    Vec3 at;
+    bool inside;
+  } cases[] = {
+      {over, {-2, 3.99f}, true},    {over, {-2, 4}, false},    {over, {-1.51f, 3.9f}, true},
+      {over, {-1.5f, 3.9f}, false}, {over, {-2, 2.51f}, true}, {over, {-2, 2.5f}, false},
+      {near, {-1.31f, 3}, true},    {near, {-1.3f, 3}, false}, {near, {-2, 2.31f}, true},
+      {near, {-2, 3.69f}, true},    {near, {-2, 3.7f}, false},
+  };
+  for (auto& c : cases) EXPECT_EQ(c.area.containsStrict(c.at), c.inside) << c.at.x << ", " << c.at.y;
+  std::optional<float> at = over.entry({-2, 5, 0}, {-2, 3, 0});
+  ASSERT_TRUE(at);
+  EXPECT_NEAR(*at, 0.5f, 1e-5f);
+}
+
 TEST_F(LineKitTest, APourTiltsPoursAndLeavesWakingTheNextStep) {
   pointer(true, obj("Jug")->position());
   pointer(true, {0, 0, 0});

@@ -214,16 +214,18 @@ constexpr PickUp kPickUps[] = {
     {"lemon"},       {"Rainbow"}, {"Strawberry"}, {"Apple"},
 };
 
-bool ownInWorkingArea(const platform::GameObject& o, int) { return kWorkingArea.containsStrict(o.position()); }
 bool appleOpen(const platform::GameObject&, int) { return frame::isUnlocked("FlavorCandy1"); }
 bool appleLocked(const platform::GameObject& o, int n) { return !appleOpen(o, n); }
 
 using R = components::DragRow<PotDrag>;
-constexpr Area kPot = Area::of("Bowl");
+// The pot and the air over its rim (y -0.09): a bottle held with its foot
+// up to half a bottle over the rim pours, one on the shelf or beside the
+// pot does not.
+constexpr Area kPot = Area::of("Bowl").above(1.25f);
 constexpr R kRows[] = {
     {.name = "SpoonA", .area = Area::fixed(kWorkingArea), .step = &PotDrag::stirFlavour},
     {.name = "Spoon", .area = Area::fixed(kWorkingArea), .step = &PotDrag::stirSyrup},
-    {.name = "BottleWater", .area = kPot, .step = &PotDrag::pour, .when = ownInWorkingArea},
+    {.name = "BottleWater", .area = kPot, .step = &PotDrag::pour},
     {.name = "Sugar", .area = kPot, .step = &PotDrag::pour},
     {.name = "Syrup", .area = kPot, .step = &PotDrag::pour},
     {.name = "Blueberry", .area = kPot, .step = &PotDrag::pour},

@@ -85,9 +85,11 @@ namespace {
 
 // Every bottle, "B1" too, needs both ranges of the area: with x alone a
 // bottle resting on the strip is already inside and would sprinkle on a
-// mere tap.
+// mere tap. A bottle sprinkles held with its foot just over the mold's top
+// (y -0.59), well under the strip where the bottles wait.
+constexpr components::Box kOverTheMold{-2.98f, 2.98f, -3.42f, 0.8f};
 constexpr components::DragRow<MoldDrag> kRows[] = {
-    {.name = "B#", .area = Area::fixed(kWorkingArea), .family = 9, .numberedStep = &MoldDrag::glitterDrop},
+    {.name = "B#", .area = Area::fixed(kOverTheMold), .family = 9, .numberedStep = &MoldDrag::glitterDrop},
 };
 
 }  // namespace

@@ -55,6 +55,9 @@ class DonutDrag : public components::LineDrag<DonutDrag> {
   void scoop(int donut);
   void ontoTray();
   void landedOnTray();
+  // The skimmer is held by its head: wherever the finger took it, the head
+  // glides under the finger, where what it scoops lies.
+  void onPointerDrag() override;
 
   // --- scene 11: decorating (scene11_decorating.cpp) -------------------------------
   static const Part& decoratingPart();

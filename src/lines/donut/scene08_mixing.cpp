@@ -63,8 +63,12 @@ constexpr PickUp kPickUps[] = {
     {"ButterP", "Bu"}, {"Egg", "E"}, {"Egg1", "E"},  {"Spoon", nullptr, false},
 };
 
-// Over the bowl: where the ingredients pour and the spoon stirs.
+// Over the bowl: where the spoon stirs.
 constexpr Box kBowl{-2.98f, 2.98f, -3.42f, 0.42f};
+// Where an ingredient pours: the bowl and the air over its rim (y -0.4),
+// up to a carton held with its foot a little over it; the shelf's
+// ingredients wait well above.
+constexpr Box kOverTheBowl{kBowl.minX, kBowl.maxX, kBowl.minY, 1.125f};
 
 constexpr StirTool kSpoon{.name = "Spoon",
                           .clamp = {-0.406f, 1.66f, -0.25f, 0.24f},
@@ -80,14 +84,14 @@ constexpr StirTool kSpoon{.name = "Spoon",
 constexpr StirTool kTools[] = {kSpoon};
 
 constexpr components::DragRow<DonutDrag> kRows[] = {
-    {.name = "Milk", .area = Area::fixed(kBowl), .step = &DonutDrag::pourIntoBowl},
-    {.name = "Baking", .area = Area::fixed(kBowl), .step = &DonutDrag::pourIntoBowl},
-    {.name = "Floor", .area = Area::fixed(kBowl), .step = &DonutDrag::pourIntoBowl},
-    {.name = "Chene", .area = Area::fixed(kBowl), .step = &DonutDrag::pourIntoBowl},
-    {.name = "Salt", .area = Area::fixed(kBowl), .step = &DonutDrag::pourIntoBowl},
-    {.name = "ButterP", .area = Area::fixed(kBowl), .step = &DonutDrag::pourIntoBowl},
-    {.name = "Egg", .area = Area::fixed(kBowl), .step = &DonutDrag::pourIntoBowl},
-    {.name = "Egg1", .area = Area::fixed({-3, 3, -0.26f, 0.47f}), .step = &DonutDrag::pourIntoBowl},
+    {.name = "Milk", .area = Area::fixed(kOverTheBowl), .step = &DonutDrag::pourIntoBowl},
+    {.name = "Baking", .area = Area::fixed(kOverTheBowl), .step = &DonutDrag::pourIntoBowl},
+    {.name = "Floor", .area = Area::fixed(kOverTheBowl), .step = &DonutDrag::pourIntoBowl},
+    {.name = "Chene", .area = Area::fixed(kOverTheBowl), .step = &DonutDrag::pourIntoBowl},
+    {.name = "Salt", .area = Area::fixed(kOverTheBowl), .step = &DonutDrag::pourIntoBowl},
+    {.name = "ButterP", .area = Area::fixed(kOverTheBowl), .step = &DonutDrag::pourIntoBowl},
+    {.name = "Egg", .area = Area::fixed(kOverTheBowl), .step = &DonutDrag::pourIntoBowl},
+    {.name = "Egg1", .area = Area::fixed(kOverTheBowl), .step = &DonutDrag::pourIntoBowl},
     {.name = "Spoon", .area = Area::fixed(kSpoon.zone), .step = &DonutDrag::stir},
 };
 const DonutDrag::Part kPart{.tools = kTools, .pickUps = kPickUps, .rows = kRows};

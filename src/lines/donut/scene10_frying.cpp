@@ -1,6 +1,7 @@
 #include "lines/donut/scene10_frying.h"
 
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "components/hints.h"
@@ -107,10 +108,15 @@ constexpr components::Box kOil{-3.09f, 3, 0.09f, 1.23f};
 // comes while the last one still fries.
 bool scoopable(const platform::GameObject&, int n) { return goldenInOil(n); }
 
+// The spoon's head scoops a donut it passes near, not only one it meets
+// dead centre: within 0.2 of the donut's box, so that between the two
+// right-hand donuts it may take both at once. Anywhere over the tray it
+// lays them down.
 constexpr components::DragRow<DonutDrag> kRows[] = {
     {.name = "Donut#", .area = Area::fixed(kOil), .family = 4, .numberedStep = &DonutDrag::intoOil},
-    {.name = "Chamach", .area = Area::fixed({-2.61f, -0.36f, 1.05f, 1.51f}), .step = &DonutDrag::ontoTray},
-    {.name = "Chamach", .area = Area::of("Donut#"), .when = scoopable, .family = 4, .numberedStep = &DonutDrag::scoop},
+    {.name = "Chamach", .area = Area::of("Tray1"), .step = &DonutDrag::ontoTray},
+    {.name = "Chamach", .area = Area::of("Donut#").around(0.2f), .when = scoopable, .family = 4,
+     .numberedStep = &DonutDrag::scoop},
 };
 const DonutDrag::Part kPart{.rows = kRows};
 
@@ -156,6 +162,21 @@ void DonutDrag::fried(int n, platform::SpriteAnimator&, const platform::AnimClip
 }
 
 // --- scooping --------------------------------------------------------------------------
+
+namespace {
+// The grip shrinks to 1/e of itself in this many seconds: the head is under
+// the finger within a fifth of a second.
+constexpr float kHeadGlide = 0.05f;
+}  // namespace
+
+void DonutDrag::onPointerDrag() {
+  if (gameObject()->name() == "Chamach") {
+    float keep = std::exp(-game::engine().deltaTime() / kHeadGlide);
+    drag.offset.x *= keep;
+    drag.offset.y *= keep;
+  }
+  LineDrag::onPointerDrag();
+}
 
 void DonutDrag::scoop(int n) {
   game::playAudio("Dip");

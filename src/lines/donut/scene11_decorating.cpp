@@ -139,8 +139,9 @@ void DecoratingScene::applyGlitter(int n) {
 
 namespace {
 
+// Over the donut, or held just over its top; the bottle waits beside it.
 constexpr components::DragRow<DonutDrag> kRows[] = {
-    {.name = "Bottle", .area = components::Area::of("Donut50"), .step = &DonutDrag::pourGlitter},
+    {.name = "Bottle", .area = components::Area::of("Donut50").above(1.0f), .step = &DonutDrag::pourGlitter},
 };
 const DonutDrag::Part kPart{.rows = kRows};
 

@@ -11,10 +11,6 @@
 
 namespace lines::gummy {
 
-// Below y = 0.42 across the table: over the pot (scene 12) and the mold
-// (scene 14).
-inline constexpr components::Box kOverThePot{-2.98f, 2.98f, -3.42f, 0.42f};
-
 class GummyDrag : public components::LineDrag<GummyDrag> {
  public:
   using Part = components::LineTable<GummyDrag>;

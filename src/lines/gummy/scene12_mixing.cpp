@@ -97,6 +97,9 @@ constexpr const char* kMixingClips[] = {"GummyBlue", "Gummykivi", "GummyOrange",
 constexpr Vec3 kStripHint{-0.6f, 1.7f, 0};
 constexpr Vec3 kOnSpoon{-0.3f, -0.4f, 0};
 
+// Below y = 0.42 across the table: where the spoon stirs the pot.
+constexpr components::Box kOverThePot{-2.98f, 2.98f, -3.42f, 0.42f};
+
 constexpr components::StirTool kTools[] = {
     {.name = "Spoon",
      .clamp = {-0.3f, 1.77f, -0.34f, 0.12f},
@@ -113,9 +116,16 @@ constexpr components::StirTool kTools[] = {
      .releaseHandScale = 0.7f},
 };
 
+// A bottle pours over the pot and in the air over its rim (y 0.09), as
+// high as lies a little under where it waits: the water comes to rest just
+// over the rim, the flavours on their strip higher up.
+constexpr components::Box kWaterOverThePot{kOverThePot.minX, kOverThePot.maxX, kOverThePot.minY, 0.75f};
+constexpr components::Box kFlavourOverThePot{kOverThePot.minX, kOverThePot.maxX, kOverThePot.minY, 1.2f};
+
 constexpr components::DragRow<GummyDrag> kRows[] = {
-    {.name = "BottleWater", .area = Area::fixed(kOverThePot), .step = &GummyDrag::pourWater},
-    {.name = "Flavor#", .area = Area::fixed(kOverThePot), .family = 4, .numberedStep = &GummyDrag::pourFlavour},
+    {.name = "BottleWater", .area = Area::fixed(kWaterOverThePot), .step = &GummyDrag::pourWater},
+    {.name = "Flavor#", .area = Area::fixed(kFlavourOverThePot), .family = 4,
+     .numberedStep = &GummyDrag::pourFlavour},
     {.name = "Spoon", .area = Area::fixed(kOverThePot), .step = &GummyDrag::stir},
 };
 

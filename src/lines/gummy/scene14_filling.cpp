@@ -65,8 +65,11 @@ SUGARPLUM_COMPONENT(GummyFillingScene, "ScriptAddGummy")
 
 namespace {
 
+// The bowl pours with its foot over the mold or just over its top edge (at
+// y 0); it waits higher, over the mold's right half.
+constexpr components::Box kOverTheMold{-2.98f, 2.98f, -3.42f, 0.7f};
 constexpr components::DragRow<GummyDrag> kRows[] = {
-    {.name = "BowlAA", .area = components::Area::fixed(kOverThePot), .step = &GummyDrag::pourBowl},
+    {.name = "BowlAA", .area = components::Area::fixed(kOverTheMold), .step = &GummyDrag::pourBowl},
 };
 const GummyDrag::Part kPart{.rows = kRows};
 

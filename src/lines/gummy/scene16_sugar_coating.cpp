@@ -66,9 +66,10 @@ constexpr HintStep kIdleSteps[] = {
     {.gesture = Gesture::Tap, .object = "LiqFinal", .waits = waitsForABite},
 };
 
-// Left of the sugar bowl and the tray: where the pack pours and a gummy is
-// taken onto the tray.
-constexpr components::Box kTrayBand{-2.84f, 0.3f, -3, 3};
+// Over the sugar bowl and the tray, up to the tray's right edge (x 0.52)
+// and a little past it: where the pack pours and a gummy is taken onto the
+// tray. The pack and the gummies wait farther right.
+constexpr components::Box kTrayBand{-2.84f, 0.65f, -3, 3};
 
 constexpr components::DragRow<GummyDrag> kRows[] = {
     {.name = "SugarPack", .area = Area::fixed(kTrayBand), .step = &GummyDrag::pourSugar},

@@ -29,7 +29,8 @@ class DragDispatchTest : public platform::testing::EngineFixture {
       {"name": "Donut2", "sprite": "box", "position": [0, -2, 0]},
       {"name": "Donut3", "sprite": "box", "position": [2, -2, 0]},
       {"name": "Donut4", "sprite": "box", "position": [-2, -4, 0]},
-      {"name": "Donut50", "sprite": "box", "position": [2, -4, 0]}
+      {"name": "Donut50", "sprite": "box", "position": [2, -4, 0]},
+      {"name": "Tray1", "sprite": "box", "position": [-2, 2, 0]}
     ]})");
     start();
   }
@@ -57,17 +58,18 @@ struct Expected {
   Rect area;
 };
 constexpr Rect kBowl{-2.98f, 2.98f, -3.42f, 0.42f};
+constexpr Rect kOverTheBowl{-2.98f, 2.98f, -3.42f, 1.125f};
 constexpr Rect kOil{-3.09f, 3, 0.09f, 1.23f};
 // The rows with a fixed area, as the game's scenes rely on them.
 constexpr Expected kFixedRows[] = {
-    {1, "Milk", nullptr, kBowl},
-    {2, "Baking", nullptr, kBowl},
-    {3, "Floor", nullptr, kBowl},
-    {4, "Chene", nullptr, kBowl},
-    {5, "Salt", nullptr, kBowl},
-    {6, "ButterP", nullptr, kBowl},
-    {7, "Egg", nullptr, kBowl},
-    {8, "Egg1", nullptr, {-3, 3, -0.26f, 0.47f}},
+    {1, "Milk", nullptr, kOverTheBowl},
+    {2, "Baking", nullptr, kOverTheBowl},
+    {3, "Floor", nullptr, kOverTheBowl},
+    {4, "Chene", nullptr, kOverTheBowl},
+    {5, "Salt", nullptr, kOverTheBowl},
+    {6, "ButterP", nullptr, kOverTheBowl},
+    {7, "Egg", nullptr, kOverTheBowl},
+    {8, "Egg1", nullptr, kOverTheBowl},
     {9, "Spoon", nullptr, kBowl},
     {10, "Bailna", nullptr, {-2.8f, 2.4f, -3, 1.9f}},
     {11, "Cutter", nullptr, {-3, 3, 2.16f, 2.54f}},
@@ -75,7 +77,6 @@ constexpr Expected kFixedRows[] = {
     {13, "Donut2", nullptr, kOil},
     {14, "Donut3", nullptr, kOil},
     {15, "Donut4", nullptr, kOil},
-    {16, "Chamach", nullptr, {-2.61f, -0.36f, 1.05f, 1.51f}},
     {22, "Anything", "Tray", {-2.66f, 2.19f, -0.5f, 0.82f}},
 };
 
@@ -94,16 +95,21 @@ TEST_F(DragDispatchTest, FixedAreasHoldStrictlyInsideAndNotOnTheirBounds) {
   }
 }
 
+// The spoon scoops a donut its head passes over, within 0.2 of the donut's
+// box; the bottle pours over the donut and up to 1 over its top; the spoon
+// lays its donuts anywhere over the tray.
 TEST_F(DragDispatchTest, SpoonAndBottleRowsUseTheRenderedBoxOfTheirDonut) {
   struct Case {
     const char* name;
     Vec3 at;
     std::vector<int> rows;
   } cases[] = {
-      {"Chamach", {-2, -2}, {17}},      {"Chamach", {0.49f, -2}, {18}},
-      {"Chamach", {2, -1.51f}, {19}},   {"Chamach", {-2.49f, -4}, {20}},
-      {"Chamach", {0.5f, -2}, {}},      {"Chamach", {-2, -1.5f}, {}},
-      {"Bottle", {2, -4}, {21}},        {"Bottle", {2.5f, -4}, {}},
+      {"Chamach", {-2, -2}, {17}},      {"Chamach", {0.69f, -2}, {18}},
+      {"Chamach", {2, -1.31f}, {19}},   {"Chamach", {-2.69f, -4}, {20}},
+      {"Chamach", {0.7f, -2}, {}},      {"Chamach", {-2, -1.3f}, {}},
+      {"Chamach", {-2, 2.49f}, {16}},   {"Chamach", {-2, 2.5f}, {}},
+      {"Bottle", {2, -4}, {21}},        {"Bottle", {2, -2.51f}, {21}},
+      {"Bottle", {2.5f, -4}, {}},       {"Bottle", {2, -2.5f}, {}},
       {"Bottle", {-2, -2}, {}},  // the bottle has only the glitter donut
   };
   for (auto& c : cases)
@@ -124,7 +130,7 @@ TEST_F(DragDispatchTest, EveryRowThatHoldsRunsInTableOrder) {
   // Rows are independent: one object can meet several in one frame.
   EXPECT_EQ(DonutDrag::rowsHolding(*thing("Spoon", "Tray", {0, 0.3f})), (std::vector<int>{9, 22}));
   EXPECT_EQ(DonutDrag::rowsHolding(*thing("Egg1", "Tray", {0, 0.3f})), (std::vector<int>{8, 22}));
-  for (const char* d : {"Donut1", "Donut2", "Donut3", "Donut4"}) engine_->find(d)->setPosition({-1, 1.2f, 0});
+  for (const char* d : {"Donut1", "Donut2", "Donut3", "Donut4", "Tray1"}) engine_->find(d)->setPosition({-1, 1.2f, 0});
   EXPECT_EQ(DonutDrag::rowsHolding(*thing("Chamach", nullptr, {-1, 1.2f})), (std::vector<int>{16, 17, 18, 19, 20}));
   EXPECT_EQ(DonutDrag::places(), 22);
 }

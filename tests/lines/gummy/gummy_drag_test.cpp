@@ -39,15 +39,19 @@ TEST_F(GummyDragDispatchTest, SixteenPlacesInTheOrderOfPlay) {
     Vec3 at;
     std::vector<int> rows;
   } cases[] = {
-      // Over the pot: the water, the four flavours, the spoon, the bowl.
-      {"BottleWater", {2.9f, -3.4f}, {1}}, {"Flavor1", {0, 0.3f}, {2}},  {"Flavor4", {0, 0.3f}, {5}},
-      {"Spoon", {0, 0}, {6}},             {"BowlAA", {-2.9f, 0.41f}, {7}},
-      {"BottleWater", {0, 0.42f}, {}},    {"BowlAA", {2.98f, 0}, {}},    {"Flavor5", {0, 0}, {}},
+      // Over the pot and the air over its rim, each bottle up to a little
+      // under where it waits: the water, the four flavours; the spoon; the
+      // bowl over the mold.
+      {"BottleWater", {2.9f, -3.4f}, {1}}, {"BottleWater", {0, 0.74f}, {1}}, {"BottleWater", {0, 0.75f}, {}},
+      {"Flavor1", {0, 1.19f}, {2}},       {"Flavor4", {0, 0.3f}, {5}},      {"Flavor4", {0, 1.2f}, {}},
+      {"Spoon", {0, 0}, {6}},             {"Spoon", {0, 0.42f}, {}},
+      {"BowlAA", {-2.9f, 0.69f}, {7}},    {"BowlAA", {0, 0.7f}, {}},        {"BowlAA", {2.98f, 0}, {}},
+      {"Flavor5", {0, 0}, {}},
       // The freezer's band, for the chosen mold only.
       {"Mold500C", {0, 0.37f}, {10}},  {"Mold500C", {0, 0.38f}, {}},  {"Mold500C", {0, -0.86f}, {}},
       {"Mold500", {0, 0}, {}},         {"Mold500D", {0, 0}, {}},
-      // Left of the tray's edge: the sugar pack and the gummies.
-      {"SugarPack", {0.29f, 2.9f}, {12}}, {"SugarPack", {0.3f, 0}, {}}, {"Liq1", {-2.8f, -2.9f}, {13}},
+      // Up to just past the tray's right edge: the sugar pack and the gummies.
+      {"SugarPack", {0.64f, 2.9f}, {12}}, {"SugarPack", {0.65f, 0}, {}}, {"Liq1", {-2.8f, -2.9f}, {13}},
       {"Liq4", {0, 0}, {16}},          {"Liq11", {0, 0}, {}},         {"Liq2", {-1, 3}, {}},
   };
   for (auto& c : cases) EXPECT_EQ(rows(c.name, c.at), c.rows) << c.name << " at " << c.at.x << ", " << c.at.y;
