@@ -3,9 +3,9 @@
 // gummies): the mold dragged into the freezer sinks in, the door shuts, the
 // frost creeps over the door while a progress bar runs (four seconds unless
 // the line paces it quicker) with the freezer humming, then the door opens
-// on the frozen sweet. What
-// the line shows inside (the liquid turning into the set sweet, the mold's
-// way out) is the line's own; the objects below are named alike in both.
+// on the frozen sweet. What the line shows inside (the liquid turning into
+// the set sweet, the mold's way out) is the line's own; the objects below
+// are named alike in both.
 //
 //   "10"          sound of the mold going in     "Door"   the door (open sprite when done)
 //   "hand1"       the hint, gone with the drop   "FreezeDoor" frost over the shut door

@@ -157,8 +157,11 @@ void SugarCoatingScene::spreadSugar() {
   constexpr float kStroke = 0.4f;
   constexpr float kStrokes[] = {0.73f, -1.79f, 0.73f, -1.79f};
   constexpr float kSpread = kStroke * std::size(kStrokes);
-  tweens().scale(find("SugarInside"), {0, 0, 0}, kSpread - 0.4f).delay(0.2f).ease(game::Ease::Linear);
-  tweens().fade(find("TraySugar"), 1, kSpread - 0.2f).delay(0.2f);
+  // The bowl empties and the tray whitens with the strokes, the tray white
+  // as the last one ends.
+  constexpr float kFirstGrains = kStroke / 2;
+  tweens().scale(find("SugarInside"), {0, 0, 0}, kSpread - kStroke).delay(kFirstGrains).ease(game::Ease::Linear);
+  tweens().fade(find("TraySugar"), 1, kSpread - kFirstGrains).delay(kFirstGrains);
   platform::GameObject* spoon = find("SugarSpoon");
   for (size_t i = 0; i < std::size(kStrokes); ++i) {
     platform::Tween t =
@@ -170,14 +173,15 @@ void SugarCoatingScene::spreadSugar() {
 void SugarCoatingScene::spoonLeaves() {
   game::setKeyframesEnabled("SugarSpoon", false);
   tweens().moveX(find("SugarSpoon"), -8, 0.8f).onStart(bind(&SugarCoatingScene::cheer));
-  slideIn(1, 0.9f);
+  slideIn(1);
 }
 
-// The next gummy slides in from the right and the hint points at it.
-void SugarCoatingScene::slideIn(int k, float handDelay) {
+// The next gummy slides in from the right and the hint points at it a
+// moment after it has come.
+void SugarCoatingScene::slideIn(int k) {
   tweens().moveX(find(pouredGummy(k)), kWaitingX, 0.6f);
   components::aimClip("hand2", {kWaitingX, 0.63f, 0}, "Drag");
-  components::showHintFor("hand2", pouredGummy(k).c_str(), 0.7f, handDelay, waitsToBeTaken);
+  components::showHintFor("hand2", pouredGummy(k).c_str(), 0.7f, 0.9f, waitsToBeTaken);
 }
 
 // --- a gummy onto the tray -------------------------------------------------------------
@@ -225,7 +229,7 @@ void SugarCoatingScene::sugared(int k) {
   platform::Tween rise = tweens().move(find(done), kRow[k - 1], 0.7f).delay(0.2f).ease(game::Ease::Linear);
   rise.onStart(bind(&SugarCoatingScene::cheer));
   if (k < 4)
-    slideIn(k + 1, 0.9f);
+    slideIn(k + 1);
   else
     rise.onComplete(bind(&SugarCoatingScene::trayLeaves));
 }
