@@ -2,7 +2,7 @@
 
 namespace components {
 
-void freezerOpen(const char* nextButton) {
+void freezerOpen(const char* nextButton, const FreezerPace& pace) {
   if (auto* hum = game::audio("Fridge")) hum->stop();
   game::destroy("FreezeDoor");
   game::playEffect("TP");
@@ -11,7 +11,7 @@ void freezerOpen(const char* nextButton) {
     door->setOrder(1);
     door->setSprite("frezer-door-open");
   }
-  game::tweens().scale(game::find(nextButton), {0.8f, 0.8f, 0.8f}, 1).delay(1.5f);
+  game::tweens().scale(game::find(nextButton), {0.8f, 0.8f, 0.8f}, 1).delay(pace.nextDelay);
 }
 
 }  // namespace components

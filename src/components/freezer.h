@@ -1,15 +1,18 @@
 #pragma once
 // The freezer both frozen sweets go through (the candy on its stick and the
 // gummies): the mold dragged into the freezer sinks in, the door shuts, the
-// frost creeps over the door while a progress bar runs for four seconds
-// with the freezer humming, then the door opens on the frozen sweet. What
-// the line shows inside (the liquid turning into the set sweet, the mold's
-// way out) is the line's own; the objects below are named alike in both.
+// frost creeps over the door while a progress bar runs (four seconds unless
+// the line paces it quicker) with the freezer humming, then the door opens
+// on the frozen sweet. What the line shows inside (the liquid turning into
+// the set sweet, the mold's way out) is the line's own; the objects below
+// are named alike in both.
 //
 //   "10"          sound of the mold going in     "Door"   the door (open sprite when done)
 //   "hand1"       the hint, gone with the drop   "FreezeDoor" frost over the shut door
 //   "Fridge"      the hum                        "Bar", "BarA", "Dot" bar, fill, marker
 //   "TP"          effect when done               "timer"  sound when done
+#include <algorithm>
+
 #include "components/drag_frame.h"
 #include "frame/game.h"
 
@@ -19,33 +22,42 @@ namespace components {
 inline constexpr Box kFreezerBand{-2.98f, 2.98f, -0.86f, 0.38f};
 inline constexpr float kFreezeTime = 4;
 
-// The mold's drop: consumed, sinking in, and the door shut 1 s later, which
-// calls `doorShut` on the drag script.
+// How long the freezer takes: from the drop to the door shut, the bar's
+// run, and from the door opening to Next; a line may run it quicker.
+struct FreezerPace {
+  float doorShut = 1;
+  float freeze = kFreezeTime;
+  float nextDelay = 1.5f;
+};
+
+// The mold's drop: consumed, sinking in, and the door shut after
+// `pace.doorShut`, which calls `doorShut` on the drag script.
 template <class Script>
-void freezerDrop(Script& drag, void (Script::*doorShut)()) {
+void freezerDrop(Script& drag, void (Script::*doorShut)(), const FreezerPace& pace = {}) {
   GameObject* mold = drag.gameObject();
   consume(drag);
   game::playAudio("10");
   game::destroy("hand1");
-  game::tweens().move(mold, {0, 0.85f, 0}, 0.5f);
-  game::tweens().scale(mold, {1, 0.7f, 0}, 0.5f);
-  game::scaleNow(game::find("Door"), {1, 1, 1}, 1).onComplete(drag.bind(doorShut));
+  const float sink = std::min(0.5f, pace.doorShut);
+  game::tweens().move(mold, {0, 0.85f, 0}, sink);
+  game::tweens().scale(mold, {1, 0.7f, 0}, sink);
+  game::scaleNow(game::find("Door"), {1, 1, 1}, pace.doorShut).onComplete(drag.bind(doorShut));
 }
 
 // The door is shut: frost, hum and the timed bar; the marker's arrival
 // calls `frozen`.
 template <class Script>
-void freezerRun(Script& drag, void (Script::*frozen)()) {
+void freezerRun(Script& drag, void (Script::*frozen)(), const FreezerPace& pace = {}) {
   auto& tw = game::tweens();
-  tw.fade(game::find("FreezeDoor"), 1, 3);
+  tw.fade(game::find("FreezeDoor"), 1, pace.freeze * 0.75f);
   game::playAudio("Fridge");
   game::scaleNow(game::find("Bar"), {1, 1, 1});
-  tw.scaleX(game::find("BarA"), 1, kFreezeTime).delay(0.2f);
-  tw.moveX(game::find("Dot"), 2.05f, kFreezeTime).delay(0.2f).onComplete(drag.bind(frozen));
+  tw.scaleX(game::find("BarA"), 1, pace.freeze).delay(0.2f);
+  tw.moveX(game::find("Dot"), 2.05f, pace.freeze).delay(0.2f).onComplete(drag.bind(frozen));
 }
 
 // Frozen: the hum stops, the frost goes, the door opens with a cheer and
 // the Next button grows in.
-void freezerOpen(const char* nextButton);
+void freezerOpen(const char* nextButton, const FreezerPace& pace = {});
 
 }  // namespace components

@@ -22,7 +22,6 @@ class GummyDrag : public components::LineDrag<GummyDrag> {
   static const Part& mixingPart();
   void pourWater();
   void waterIn();
-  void bottleLeaves();
   void wakeFlavourStrip();
   void pourFlavour(int flavour);
   void flavourIn();

@@ -52,30 +52,32 @@ void GummyMixingScene::describe(platform::TypeBuilder<GummyMixingScene>& t) {
   t.op("BtnStove", &GummyMixingScene::turnKnob);
 }
 
+// The knob takes taps as soon as the stove has landed.
 void GummyMixingScene::begin() {
-  tweens().jump(find("Stove"), {0, -1.97f, 0}, 1, 1, 1, false).delay(0.5f);
-  game::scaleNow(find("hand"), {0.7f, 0.7f, 1}, 3).onComplete(bind(&GummyMixingScene::wakeKnob));
+  tweens().jump(find("Stove"), {0, -1.97f, 0}, 1, 1, 0.8f, false).delay(0.2f);
+  game::scaleNow(find("hand"), {0.7f, 0.7f, 1}, 1).onComplete(bind(&GummyMixingScene::wakeKnob));
   components::idleHints(kIdleSteps);
 }
 
 void GummyMixingScene::wakeKnob() { game::setButtonEnabled("Btn", true); }
 
-// The knob turns a quarter to the right, then the flame comes on.
+// The knob turns a quarter to the right, then the flame comes on and the
+// water bottle slides in with it.
 void GummyMixingScene::turnKnob() {
   game::destroy("hand");
   game::setButtonEnabled("Btn", false);
   game::playAudio("Knob");
   tweens()
-      .rotateBy(find("Btn"), {0, 0, -90}, 2, platform::Space::World)
+      .rotateBy(find("Btn"), {0, 0, -90}, 0.6f, platform::Space::World)
       .onComplete(bind(&GummyMixingScene::lightFlame));
 }
 
 void GummyMixingScene::lightFlame() {
   game::setKeyframesEnabled("fire", true);
   game::playAudio("fire");
-  tweens().moveX(find("BottleWater"), 1.59f, 1).delay(1);
+  tweens().moveX(find("BottleWater"), 1.59f, 0.8f);
   components::aimClip("hand1", kBottleHint, "Water");
-  components::showHintFor("hand1", "BottleWater", 0.7f, 2, waitsToBeTaken);
+  components::showHintFor("hand1", "BottleWater", 0.7f, 1.8f, waitsToBeTaken);
 }
 
 SUGARPLUM_COMPONENT(GummyMixingScene, "GummyMixing")
@@ -87,7 +89,7 @@ namespace {
 using Step = components::PourStep<GummyDrag>;
 
 constexpr Poured kWater{.effect = "M", .container = "BottleWater", .emptied = "water-3",
-                        .grows = {{"water", {1, 1, 1}}}, .growDelay = 0.3f, .exitDelay = 3};
+                        .grows = {{"water", {1, 1, 1}}}, .growTime = 1.2f, .growDelay = 0.3f, .exitDelay = 1.3f};
 
 // The mixing clip of each flavour, tested in this order.
 constexpr const char* kMixingClips[] = {"GummyBlue", "Gummykivi", "GummyOrange", "GummyStraw"};
@@ -141,20 +143,19 @@ const GummyDrag::Part& GummyDrag::mixingPart() { return kPart; }
 // --- water ---------------------------------------------------------------------------
 
 void GummyDrag::pourWater() {
-  static const Step kStep{"BottleWater", true, {1.1f, 0.15f, 0}, 1, Vec3{0, 0, 70}, &GummyDrag::waterIn,
+  static const Step kStep{"BottleWater", true, {1.1f, 0.15f, 0}, 0.5f, Vec3{0, 0, 70}, &GummyDrag::waterIn,
                           Vec3{1.51f, 0.61f, 0}};
   components::pourDrop<GummyDrag>(*this, {&kStep, 1}, "hand1");
 }
 
-void GummyDrag::waterIn() { components::poured(*this, kWater, &GummyDrag::bottleLeaves); }
-
-void GummyDrag::bottleLeaves() {
-  bowlCheers();
+// The flavour strip comes in above the pot while the water still pours.
+void GummyDrag::waterIn() {
+  components::poured(*this, kWater, &GummyDrag::bowlCheers);
   platform::GameObject* strip = find("A");
-  tweens().moveX(strip, -0.34f, 1).delay(1.5f).onComplete(bind(&GummyDrag::wakeFlavourStrip));
-  game::scaleNow(strip, {1, 1, 1}, 1);
+  tweens().moveX(strip, -0.34f, 0.8f).delay(0.3f).onComplete(bind(&GummyDrag::wakeFlavourStrip));
+  game::scaleNow(strip, {1, 1, 1}, 0.3f);
   components::aimClip("hand1", kStripHint, "Flavour");
-  components::showHintFor("hand1", "A", 0.7f, 2, waitsToBeTaken);
+  components::showHintFor("hand1", "A", 0.7f, 1.8f, waitsToBeTaken);
 }
 
 // The strip pages from where it really stands, so that its stops fall on
@@ -175,21 +176,23 @@ void GummyDrag::pourFlavour(int n) {
   *frame::member(frame::kGummyFlavours, n) = true;
   g.GummyFlavor = n;
   const std::string name = "Flavor" + std::to_string(n);
-  const Step step{name.c_str(), true, {0.8f, 0.15f, 0}, 1, Vec3{0, 0, 80}, &GummyDrag::flavourIn,
+  const Step step{name.c_str(), true, {0.8f, 0.15f, 0}, 0.5f, Vec3{0, 0, 80}, &GummyDrag::flavourIn,
                   Vec3{1.12f, 0.61f, 0}};
   // Taken out of the strip first, so it stays when the strip goes.
   components::pourDrop<GummyDrag>(*this, {&step, 1}, "hand1");
   game::destroy("A");
 }
 
+// The empty bottle goes back out to the left, where the strip came from,
+// so that the spoon sliding in from the right never crosses it.
 void GummyDrag::flavourIn() {
   int n = GameManager::Instance().GummyFlavor;
-  tweens().fade(find(flavourInPot(n)), 1, 2).delay(0.5f);
+  tweens().fade(find(flavourInPot(n)), 1, 1.2f).delay(0.2f);
   game::playEffect("P" + std::to_string(n));
-  tweens().moveX(find("Flavor" + std::to_string(n)), 8, 1).delay(4).onStart(bind(&GummyDrag::bowlCheers));
-  tweens().moveX(find("Spoon"), 1.555f, 1).delay(5);
+  tweens().moveX(find("Flavor" + std::to_string(n)), -8, 0.8f).delay(1.2f).onStart(bind(&GummyDrag::bowlCheers));
+  tweens().moveX(find("Spoon"), 1.555f, 0.7f).delay(1.1f);
   components::aimClipOn("hand1", "Spoon", kOnSpoon, "Rub");
-  components::showHintFor("hand1", "Spoon", 0.7f, 6, waitsToBeTaken);
+  components::showHintFor("hand1", "Spoon", 0.7f, 2, waitsToBeTaken);
 }
 
 // The pot cheers for what went in.

@@ -32,25 +32,25 @@ constexpr components::HintStep kIdleSteps[] = {
 
 void GummyMoldChoiceScene::describe(platform::TypeBuilder<GummyMoldChoiceScene>& t) {
   describeController(t);
-  // The molds wake up when the strip is back.
   t.needs({"A", "Mold1", "Mold2", "Mold3", "Mold4", "Btn"});
   t.field("iconss", &GummyMoldChoiceScene::locks);
   t.op("MoldSelect", &GummyMoldChoiceScene::choose);
 }
 
-// The strip slides left to show its further molds and comes back.
+// The strip slides left to show its further molds and comes back; the
+// molds take taps all the while, a swipe only once the strip is back.
 void GummyMoldChoiceScene::begin() {
   platform::GameObject* strip = find("A");
-  tweens().moveX(strip, -3.3f, 1).delay(0.2f);
-  tweens().moveX(strip, 0, 1).delay(1.5f).onComplete(bind(&GummyMoldChoiceScene::wakeMolds));
+  tweens().moveX(strip, -3.3f, 0.8f).delay(0.2f);
+  tweens().moveX(strip, 0, 0.8f).delay(1.1f).onComplete(bind(&GummyMoldChoiceScene::wakeStrip));
+  for (int m = 1; m <= 4; ++m) game::setButtonEnabled("Mold" + std::to_string(m), true);
   refreshLocks();
   components::idleHints(kIdleSteps);
 }
 
-void GummyMoldChoiceScene::wakeMolds() {
+void GummyMoldChoiceScene::wakeStrip() {
   if (platform::GameObject* strip = find("A"))
     if (auto* pager = strip->get<components::GummyMoldPager>()) pager->setEnabled(true);
-  for (int m = 1; m <= 4; ++m) game::setButtonEnabled("Mold" + std::to_string(m), true);
   game::playAudio("StripSound");
   components::showHand("hand", 0.7f);
 }
@@ -89,13 +89,13 @@ void GummyMoldChoiceScene::select(int m) {
   game::destroy("A");
   game::destroy("Hint");
   game::playAudio("Pick");
-  tweens().jump(mold, {0, -1.7f, 1}, 1, 1, 0.5f, false).delay(0.2f);
+  tweens().jump(mold, {0, -1.7f, 1}, 1, 1, 0.5f, false).delay(0.1f);
   tweens()
-      .scale(mold, {1, 1, 1}, 1)
-      .delay(0.2f)
+      .scale(mold, {1, 1, 1}, 0.7f)
+      .delay(0.1f)
       .ease(game::Ease::InElastic)
       .onComplete(bind(&GummyMoldChoiceScene::moldLanded));
-  tweens().scale(find("Btn"), {0.8f, 0.8f, 0}, 1).delay(1.5f);
+  tweens().scale(find("Btn"), {0.8f, 0.8f, 0}, 0.8f).delay(0.6f);
 }
 
 void GummyMoldChoiceScene::moldLanded() { game::playEffect("par3"); }

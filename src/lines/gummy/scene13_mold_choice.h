@@ -17,7 +17,7 @@ class GummyMoldChoiceScene : public frame::SceneController<GummyMoldChoiceScene>
   std::vector<platform::ObjectRef> locks;  // lock icons over molds 2 and 4
 
  private:
-  void wakeMolds();
+  void wakeStrip();
   void refreshLocks();
   void showVideo(int mold);
   // A video unlocks the mold it was started for, whatever was tapped while

@@ -42,9 +42,9 @@ void GummyFillingScene::describe(platform::TypeBuilder<GummyFillingScene>& t) {
 void GummyFillingScene::begin() {
   ensureChoices();
   game::logInfo("mold=" + std::to_string(moldNumber()));
-  tweens().jump(find("BowlAA"), {1.1312f, 2.005f, 0}, 1, 1, 1, false).delay(1.5f);
+  tweens().jump(find("BowlAA"), {1.1312f, 2.005f, 0}, 1, 1, 0.8f, false).delay(0.6f);
   components::aimClip("hand1", kBowlHome, "Pour");
-  components::showHintFor("hand1", "BowlAA", 0.7f, 2.5f, waitsToBeTaken);
+  components::showHintFor("hand1", "BowlAA", 0.7f, 1.6f, waitsToBeTaken);
   components::idleHints(kIdleSteps);
   game::setSprite("Liquid", liquidSprite());
   for (int m = 1; m <= 4; ++m) {
@@ -55,7 +55,7 @@ void GummyFillingScene::begin() {
     }
     game::setSprite(name, moldSprite());
     gatherGummies(name, pouredGummy);
-    tweens().jump(find(name), {0, -1.69f, 0}, 1, 1, 1, false).delay(0.5f);
+    tweens().jump(find(name), {0, -1.69f, 0}, 1, 1, 0.8f, false).delay(0.2f);
   }
 }
 
@@ -89,6 +89,25 @@ constexpr Cavity kCavities[] = {
 
 std::string chosenMold() { return "Mold" + std::to_string(moldNumber()); }
 
+// One pour's times: the tilt over the cavity, the cavity's filling and the
+// bowl's way back. The child has watched the first pour; the others go
+// quicker.
+struct PourPace {
+  float tilt, fill, back;
+};
+constexpr PourPace kFirstPour{.tilt = 0.5f, .fill = 0.8f, .back = 0.35f};
+constexpr PourPace kLaterPour{.tilt = 0.3f, .fill = 0.5f, .back = 0.25f};
+// The fill starts a moment after the tilt, as the stream reaches the mold.
+constexpr float kFillDelay = 0.1f;
+
+// By the cavity being filled (1 to 4).
+const PourPace& pourPace(int cavity) { return cavity <= 1 ? kFirstPour : kLaterPour; }
+
+// The stream stops as the bowl turns back.
+void stopStream() {
+  if (auto* stream = game::particles("Part" + std::to_string(colourNumber()))) stream->stop();
+}
+
 }  // namespace
 
 const GummyDrag::Part& GummyDrag::fillingPart() { return kPart; }
@@ -99,27 +118,31 @@ void GummyDrag::pourBowl() {
   components::consume(*this);
   components::hideHand("hand1");
   platform::GameObject* bowl = gameObject();
-  tweens().move(bowl, kCavities[filled].pourAt, 1);
-  tweens().rotate(bowl, {0, 0, 70}, 1).onComplete(bind(kCavities[filled].fill));
+  const float tilt = pourPace(filled + 1).tilt;
+  tweens().move(bowl, kCavities[filled].pourAt, tilt);
+  tweens().rotate(bowl, {0, 0, 70}, tilt).onComplete(bind(kCavities[filled].fill));
 }
 
 void GummyDrag::fillCavity(int k) {
   if (k < 4) GameManager::Instance().gummyBowl = k;
   game::playEffect("Part" + std::to_string(colourNumber()));
   game::setSprite(pouredGummy(k), gummySprite());
+  const float fill = pourPace(k).fill;
   tweens()
-      .scale(find(pouredGummy(k)), {1, 1, 1}, 2)
-      .delay(0.2f)
+      .scale(find(pouredGummy(k)), {1, 1, 1}, fill)
+      .delay(kFillDelay)
       .onComplete(bind(k < 4 ? &GummyDrag::bowlBack : &GummyDrag::bowlAway));
-  tweens().scale(find("Liquid"), kCavities[k - 1].liquidLeft, 2).delay(0.2f);
+  tweens().scale(find("Liquid"), kCavities[k - 1].liquidLeft, fill).delay(kFillDelay);
 }
 
 void GummyDrag::bowlBack() {
+  stopStream();
+  const float back = pourPace(GameManager::Instance().gummyBowl).back;
   components::aimClip("hand1", kBowlHome, "Pour");
-  components::showHand("hand1", 0.7f, 1);
+  components::showHand("hand1", 0.7f, back);
   platform::GameObject* bowl = find("BowlAA");
-  tweens().move(bowl, kBowlHome, 0.5f).delay(0.5f);
-  tweens().rotate(bowl, {0, 0, 0}, 0.5f).delay(0.5f).onComplete(bind(&GummyDrag::cavityDone));
+  tweens().move(bowl, kBowlHome, back);
+  tweens().rotate(bowl, {0, 0, 0}, back).onComplete(bind(&GummyDrag::cavityDone));
 }
 
 // The cavity is done: the mold cheers and the bowl can be taken again.
@@ -132,11 +155,13 @@ void GummyDrag::cavityDone() {
 
 // After the last cavity the bowl leaves and Next grows in.
 void GummyDrag::bowlAway() {
+  stopStream();
+  const float back = kLaterPour.back;
   platform::GameObject* bowl = find("BowlAA");
-  tweens().move(bowl, kBowlHome, 0.5f).delay(0.5f);
-  tweens().rotate(bowl, {0, 0, 0}, 0.5f).delay(0.5f).onComplete(bind(&GummyDrag::lastCavityDone));
-  tweens().moveX(bowl, 8, 1).delay(1.5f);
-  tweens().scale(find("Button"), {0.8f, 0.8f, 0.8f}, 1).delay(1.5f);
+  tweens().move(bowl, kBowlHome, back);
+  tweens().rotate(bowl, {0, 0, 0}, back).onComplete(bind(&GummyDrag::lastCavityDone));
+  tweens().moveX(bowl, 8, 0.8f).delay(back);
+  tweens().scale(find("Button"), {0.8f, 0.8f, 0.8f}, 0.8f).delay(back);
 }
 
 void GummyDrag::lastCavityDone() { game::playEffect("PA4"); }

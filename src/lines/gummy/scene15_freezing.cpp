@@ -45,9 +45,9 @@ void GummyFreezingScene::begin() {
   game::logInfo("MoldValue=" + std::to_string(moldNumber()));
   game::logInfo("MoldValue=" + std::to_string(colourNumber()));
   platform::GameObject* freezer = find("Freezer");
-  tweens().jump(freezer, {0, 1.16f, 1}, 1, 1, 1, false).delay(0.5f);
-  tweens().scale(freezer, {1, 1, 1}, 1).delay(1).ease(game::Ease::InElastic);
-  components::showHand("hand1", 0.7f, 2);
+  tweens().jump(freezer, {0, 1.16f, 1}, 1, 1, 0.7f, false).delay(0.2f);
+  tweens().scale(freezer, {1, 1, 1}, 0.7f).delay(0.5f).ease(game::Ease::InElastic);
+  components::showHand("hand1", 0.7f, 1.3f);
   components::idleHints(kIdleSteps);
   for (int m = 1; m <= 4; ++m) {
     const char* name = freezerMold(m);
@@ -61,7 +61,7 @@ void GummyFreezingScene::begin() {
     // The gummies are the chosen ones from the first picture on, not only
     // once the mold starts to grow.
     showChosenGummies();
-    grow_ = tweens().scale(find(name), {0.9f, 0.9f, 0.9f}, 2).delay(1);
+    grow_ = tweens().scale(find(name), {0.9f, 0.9f, 0.9f}, 1.2f).delay(0.5f);
   }
 }
 
@@ -89,6 +89,10 @@ constexpr components::DragRow<GummyDrag> kRows[] = {
 };
 const GummyDrag::Part kPart{.rows = kRows};
 
+// Quick enough that the child is not left watching: the door shuts as the
+// mold has sunk in, the bar runs a second, and Next follows the door.
+constexpr components::FreezerPace kPace{.doorShut = 0.45f, .freeze = 1.1f, .nextDelay = 0.15f};
+
 GummyFreezingScene* freezingScene() {
   platform::GameObject* cam = find("Main Camera");
   return cam ? cam->get<GummyFreezingScene>() : nullptr;
@@ -100,10 +104,10 @@ const GummyDrag::Part& GummyDrag::freezingPart() { return kPart; }
 
 void GummyDrag::intoFreezer(int) {
   if (GummyFreezingScene* scene = freezingScene()) scene->takeOverMold();
-  components::freezerDrop(*this, &GummyDrag::doorShut);
+  components::freezerDrop(*this, &GummyDrag::doorShut, kPace);
 }
 
-void GummyDrag::doorShut() { components::freezerRun(*this, &GummyDrag::frozen); }
+void GummyDrag::doorShut() { components::freezerRun(*this, &GummyDrag::frozen, kPace); }
 
 // Set: the liquid gummies turn into the set ones, and the mold drops out.
 void GummyDrag::frozen() {
@@ -113,9 +117,9 @@ void GummyDrag::frozen() {
     game::destroy(pouredGummy(k));
   }
   platform::GameObject* mold = find(freezerMold(moldNumber()));
-  tweens().scale(mold, {0.9f, 0.9f, 0.9f}, 1).delay(0.5f).ease(game::Ease::InElastic);
-  tweens().moveY(mold, -2.28f, 1).delay(0.5f).ease(game::Ease::InElastic);
-  components::freezerOpen("Next");
+  tweens().scale(mold, {0.9f, 0.9f, 0.9f}, 0.7f).delay(0.3f).ease(game::Ease::InElastic);
+  tweens().moveY(mold, -2.28f, 0.7f).delay(0.3f).ease(game::Ease::InElastic);
+  components::freezerOpen("Next", kPace);
 }
 
 }  // namespace lines::gummy

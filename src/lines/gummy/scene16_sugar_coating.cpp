@@ -9,6 +9,8 @@
 //   presentation        next, then eating
 #include "lines/gummy/scene16_sugar_coating.h"
 
+#include <iterator>
+
 #include "components/drag_frame.h"
 #include "components/eating.h"
 #include "components/hints.h"
@@ -122,22 +124,22 @@ void SugarCoatingScene::begin() {
 
 void GummyDrag::pourSugar() {
   static const components::PourStep<GummyDrag> kStep{
-      "SugarPack", false, {-0.12f, 1.73f, 0}, 1, Vec3{0, 0, 70}, &GummyDrag::sugarIn, Vec3{0.25f, 2.71f, 0}};
+      "SugarPack", false, {-0.12f, 1.73f, 0}, 0.5f, Vec3{0, 0, 70}, &GummyDrag::sugarIn, Vec3{0.25f, 2.71f, 0}};
   components::pourDrop<GummyDrag>(*this, {&kStep, 1}, "hand1");
   game::destroy("Shade");
 }
 
+// The spoon takes taps as the empty pack starts to leave.
 void GummyDrag::sugarIn() {
   game::playEffect("FP");
-  tweens().scale(find("SugarInside"), {1, 1, 1}, 2).delay(0.5f);
-  tweens()
-      .moveX(find("SugarPack"), 8, 1)
-      .delay(4)
-      .onStart(bind(&GummyDrag::packLeaves))
-      .onComplete(bind(&GummyDrag::showSpoonHint));
+  tweens().scale(find("SugarInside"), {1, 1, 1}, 1.2f).delay(0.2f);
+  tweens().moveX(find("SugarPack"), 8, 0.7f).delay(1.3f).onStart(bind(&GummyDrag::packLeaves));
 }
 
-void GummyDrag::packLeaves() { game::playEffect("Gli"); }
+void GummyDrag::packLeaves() {
+  game::playEffect("Gli");
+  showSpoonHint();
+}
 
 void GummyDrag::showSpoonHint() {
   components::aimClip("hand", {-0.7f, 2.2f, 0}, "Tap");
@@ -153,27 +155,34 @@ void SugarCoatingScene::spreadSugar() {
   game::setButtonEnabled("SugarSpoon", false);
   game::setKeyframesEnabled("SugarSpoon", true);
   game::playAudio("FP");
-  tweens().scale(find("SugarInside"), {0, 0, 0}, 3).delay(0.5f).ease(game::Ease::Linear);
-  tweens().fade(find("TraySugar"), 1, 4).delay(0.5f);
-  platform::GameObject* spoon = find("SugarSpoon");
+  constexpr float kStroke = 0.4f;
   constexpr float kStrokes[] = {0.73f, -1.79f, 0.73f, -1.79f};
-  for (int i = 0; i < 4; ++i) {
-    platform::Tween t = tweens().moveY(spoon, kStrokes[i], 1).delay(float(i)).ease(game::Ease::Linear);
-    if (i == 3) t.onComplete(bind(&SugarCoatingScene::spoonLeaves));
+  constexpr float kSpread = kStroke * std::size(kStrokes);
+  // The bowl empties and the tray whitens with the strokes, the tray white
+  // as the last one ends.
+  constexpr float kFirstGrains = kStroke / 2;
+  tweens().scale(find("SugarInside"), {0, 0, 0}, kSpread - kStroke).delay(kFirstGrains).ease(game::Ease::Linear);
+  tweens().fade(find("TraySugar"), 1, kSpread - kFirstGrains).delay(kFirstGrains);
+  platform::GameObject* spoon = find("SugarSpoon");
+  for (size_t i = 0; i < std::size(kStrokes); ++i) {
+    platform::Tween t =
+        tweens().moveY(spoon, kStrokes[i], kStroke).delay(kStroke * float(i)).ease(game::Ease::Linear);
+    if (i + 1 == std::size(kStrokes)) t.onComplete(bind(&SugarCoatingScene::spoonLeaves));
   }
 }
 
 void SugarCoatingScene::spoonLeaves() {
   game::setKeyframesEnabled("SugarSpoon", false);
-  tweens().moveX(find("SugarSpoon"), -8, 1).onStart(bind(&SugarCoatingScene::cheer));
+  tweens().moveX(find("SugarSpoon"), -8, 0.8f).onStart(bind(&SugarCoatingScene::cheer));
   slideIn(1);
 }
 
-// The next gummy slides in from the right and the hint points at it.
-void SugarCoatingScene::slideIn(int k, float handDelay) {
-  tweens().moveX(find(pouredGummy(k)), kWaitingX, 1).delay(0.5f);
+// The next gummy slides in from the right and the hint points at it a
+// moment after it has come.
+void SugarCoatingScene::slideIn(int k) {
+  tweens().moveX(find(pouredGummy(k)), kWaitingX, 0.6f);
   components::aimClip("hand2", {kWaitingX, 0.63f, 0}, "Drag");
-  components::showHintFor("hand2", pouredGummy(k).c_str(), 0.7f, handDelay, waitsToBeTaken);
+  components::showHintFor("hand2", pouredGummy(k).c_str(), 0.7f, 0.9f, waitsToBeTaken);
 }
 
 // --- a gummy onto the tray -------------------------------------------------------------
@@ -181,7 +190,7 @@ void SugarCoatingScene::slideIn(int k, float handDelay) {
 void GummyDrag::ontoTray(int k) {
   components::consume(*this);
   components::hideHand("hand2");
-  tweens().move(find(pouredGummy(k)), kOnTray, 1).onComplete(bind(kOnTrayDone[k - 1]));
+  tweens().move(find(pouredGummy(k)), kOnTray, 0.5f).onComplete(bind(kOnTrayDone[k - 1]));
 }
 
 void GummyDrag::readyToDip(int k) {
@@ -218,10 +227,10 @@ void SugarCoatingScene::sugared(int k) {
   game::destroy(g);
   game::scaleNow(find(done), {1, 1, 1});
   if (auto* s = game::sprite(done)) s->setOrder(k <= 2 ? 5 : 2);
-  platform::Tween rise = tweens().move(find(done), kRow[k - 1], 1).delay(0.5f).ease(game::Ease::Linear);
+  platform::Tween rise = tweens().move(find(done), kRow[k - 1], 0.7f).delay(0.2f).ease(game::Ease::Linear);
   rise.onStart(bind(&SugarCoatingScene::cheer));
   if (k < 4)
-    slideIn(k + 1, 1.5f);
+    slideIn(k + 1);
   else
     rise.onComplete(bind(&SugarCoatingScene::trayLeaves));
 }
@@ -233,8 +242,8 @@ void SugarCoatingScene::trayLeaves() {
   tweens().moveX(find("Tray"), -8, 1);
   for (int k = 1; k <= 4; ++k) {
     platform::GameObject* g = find(finishedGummy(k));
-    float d = 0.5f * float(k);
-    tweens().moveY(g, 0.43f, 1).delay(d).onStart(bind(&SugarCoatingScene::gummySettles));
+    float d = 0.15f * float(k);
+    tweens().moveY(g, 0.43f, 0.6f).delay(d).onStart(bind(&SugarCoatingScene::gummySettles));
     platform::Tween punch = tweens().punchScale(g, {0.1f, 0.1f, 0.1f}, 0.1f, 1, 0.2f).delay(d);
     if (k == 4)
       punch.onStart(bind(&SugarCoatingScene::showNext)).onComplete(bind(&SugarCoatingScene::allSettled));
@@ -249,7 +258,7 @@ void SugarCoatingScene::straightenTray() {
 void SugarCoatingScene::cheer() { game::playEffect("TaskParticles"); }
 void SugarCoatingScene::gummySettles() { game::playAudio("Dip"); }
 void SugarCoatingScene::allSettled() { game::playEffect("TP"); }
-void SugarCoatingScene::showNext() { tweens().scale(find("Next"), {0.8f, 0.8f, 0.8f}, 1).delay(1); }
+void SugarCoatingScene::showNext() { tweens().scale(find("Next"), {0.8f, 0.8f, 0.8f}, 0.8f); }
 
 // --- the presentation: the finished gummies drop in, then the end buttons -----------
 
@@ -258,12 +267,12 @@ void SugarCoatingScene::next() {
   game::destroy("SugarBowl");  // the empty bowl would sit behind the end buttons
   auto bounce = game::Ease::OutBounce;
   // Both finished gummies drop in together.
-  tweens().moveY(find("LiqFinal"), 0, 2).delay(1).ease(bounce);
-  tweens().moveY(find("LiqFinal1"), 0, 2).delay(1).ease(bounce);
-  tweens().moveY(find("Text"), 4.07f, 1).delay(1.2f).ease(bounce);
-  tweens().moveY(find("Home"), 2.82f, 1).delay(1.7f).ease(bounce);
-  tweens().moveY(find("Reply"), 2.82f, 1).delay(2.2f).ease(bounce);
-  tweens().moveY(find("Rate"), 2.82f, 1).delay(2.7f).ease(bounce);
+  tweens().moveY(find("LiqFinal"), 0, 1.4f).delay(0.3f).ease(bounce);
+  tweens().moveY(find("LiqFinal1"), 0, 1.4f).delay(0.3f).ease(bounce);
+  tweens().moveY(find("Text"), 4.07f, 0.8f).delay(0.6f).ease(bounce);
+  tweens().moveY(find("Home"), 2.82f, 0.8f).delay(0.85f).ease(bounce);
+  tweens().moveY(find("Reply"), 2.82f, 0.8f).delay(1.1f).ease(bounce);
+  tweens().moveY(find("Rate"), 2.82f, 0.8f).delay(1.35f).ease(bounce);
   if (platform::GameObject* bg = find("Bg")) {
     bg->addComponent<components::BiteMarks>();
     bg->addComponent<components::BiteInput>();

@@ -29,7 +29,7 @@ class SugarCoatingScene : public frame::SceneController<SugarCoatingScene> {
  private:
   void spoonLeaves();
   void sugared(int k);
-  void slideIn(int k, float handDelay = 1);
+  void slideIn(int k);
   void trayLeaves();
   void cheer();
   void gummySettles();
