@@ -233,9 +233,10 @@ test('sound wakes with the first touch, a hidden page pauses and goes silent, li
   await g.page.evaluate(() => { window.open = (...a) => { window.opened = a; return null; }; });
   await g.tap('P');
   await g.page.waitForFunction(() => Module.sugarplumAudio.ctx.state === 'running', {timeout: LONG});
-  await g.press('GateHold');
-  await g.wait(3.1);
-  await g.release();
+  // As a grown-up does: read the gate's request, tap the key it names.
+  const asked = (await g.at('GateRequest')).sprite.match(/^gate-ask-(\d)$/);
+  assert.ok(asked, 'the gate asks for a digit');
+  await g.tap('GateKey' + asked[1]);
   assert.deepEqual(await g.page.evaluate(() => window.opened),
                    ['https://sugarplum.example.com/privacy', '_blank', 'noopener']);
 
