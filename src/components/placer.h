@@ -112,7 +112,7 @@ class Placer : public platform::Component {
     int n = self().*m.pending;
     // The pending item is stored before its lock is tested: a mode that
     // stays armed must not place a later choice that was locked when it was
-    // made (unlocked since or not); the player chooses it again.
+    // made, until its finished video chooses it.
     if (m.locks && confirmed_[indexOf(m)] != n) return;
     // The scene data sizes each list to its family; a number outside it is ignored.
     const std::vector<platform::TemplateRef>& list = self().*m.templates;
