@@ -86,6 +86,9 @@ test('the video card unlocks the donut, and a reload keeps it', {timeout: 5 * LO
     return Module.sugarplum.prefs.Icon1 === 2 && Module.sugarplum.saves > 0;
   }, {timeout: LONG, polling: 100});
   assert.equal((await g.at('Lock1')).active, false, 'the lock is gone');
+  // The recipe asked for is chosen with no second tap: Next grows.
+  await g.wait(2.1);
+  assert.ok((await g.at('Next')).scale > 0.5, 'Next is up');
   const saves = (await g.state()).saves;
   await g.page.waitForFunction((n) => Module.sugarplum.saves >= n, {timeout: LONG}, saves);
 
