@@ -7,7 +7,8 @@
 //
 // Every lock shows the same badge and asks the same way: a tap on a locked
 // item online asks for a rewarded video, whose card shows the item; a
-// finished one opens it for good and the item is chosen at once. Offline
+// finished one opens it for good and the item is chosen at once (the apple
+// bottle, which is dragged rather than tapped, waits for its pour). Offline
 // the lock answers with a cue (a cloud with a cross over it, a shake and a
 // sound) and stays shut.
 #include <functional>
