@@ -12,13 +12,13 @@ namespace {
 
 const PlacerMode<T> kModes[] = {
     {.templates = &T::sticks, .pending = &T::stickItem, .armed = &T::stickArmed, .locks = Chooser::Stick,
-     .unlock = &T::unlockStick, .sound = "10", .target = "Stick", .spin = -180, .staysArmed = true,
+     .icons = &T::stickLocks, .sound = "10", .target = "Stick", .spin = -180, .staysArmed = true,
      .before = &T::stickChosen, .after = &T::stickThrown, .landing = &T::stickLanded},
     {.templates = &T::candies, .pending = &T::candyItem, .armed = &T::candyArmed, .locks = Chooser::DonutCandy,
-     .unlock = &T::unlockCandy, .sound = "11", .random = {-1.25f, 1.25f, -2.03f, 1.07f}, .spin = -180,
+     .icons = &T::candyLocks, .sound = "11", .random = {-1.25f, 1.25f, -2.03f, 1.07f}, .spin = -180,
      .before = &T::candyChosen, .after = &T::serveCheck, .landing = &T::toppingLanded},
     {.templates = &T::icings, .pending = &T::icingItem, .armed = &T::icingArmed, .locks = Chooser::Icing,
-     .unlock = &T::unlockIcing, .sound = "11", .target = "Icing", .before = &T::icingChosen, .after = &T::serveCheck,
+     .icons = &T::icingLocks, .sound = "11", .target = "Icing", .before = &T::icingChosen, .after = &T::serveCheck,
      .landing = &T::toppingLanded, .lifetime = 2},
     {.templates = &T::characters, .pending = &T::characterItem, .armed = &T::characterArmed, .target = "GM2",
      .after = &T::clicked, .landing = &T::characterLanded, .lifetime = 2},
@@ -61,9 +61,7 @@ void DecorationPlacer::describe(platform::TypeBuilder<T>& t) {
 
 void DecorationPlacer::start() {
   game::tweens().init();
-  refreshStickLocks();
-  refreshCandyLocks();
-  refreshIcingLocks();
+  refreshLocks();
 }
 
 void DecorationPlacer::chooseStick(int n) { choose(kStick, n); }
@@ -104,13 +102,6 @@ void DecorationPlacer::toppingLanded() {
 
 void DecorationPlacer::characterLanded() { showLayer("Char", "char-" + std::to_string(characterItem)); }
 void DecorationPlacer::patternLanded() { showLayer("PA", "pattern-" + std::to_string(patternItem)); }
-
-void DecorationPlacer::unlockCandy() { unlockPending(kCandy, &T::refreshCandyLocks); }
-void DecorationPlacer::unlockIcing() { unlockPending(kIcing, &T::refreshIcingLocks); }
-void DecorationPlacer::unlockStick() { unlockPending(kStick, &T::refreshStickLocks); }
-void DecorationPlacer::refreshStickLocks() { frame::refreshIcons(Chooser::Stick, stickLocks); }
-void DecorationPlacer::refreshCandyLocks() { frame::refreshIcons(Chooser::DonutCandy, candyLocks); }
-void DecorationPlacer::refreshIcingLocks() { frame::refreshIcons(Chooser::Icing, icingLocks); }
 
 SUGARPLUM_COMPONENT(DecorationPlacer, "ToppingScript")
 

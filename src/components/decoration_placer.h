@@ -44,13 +44,6 @@ class DecorationPlacer : public Placer<DecorationPlacer> {
   void characterLanded();
   void patternLanded();
 
-  void unlockCandy();
-  void unlockIcing();
-  void unlockStick();
-  void refreshStickLocks();
-  void refreshCandyLocks();
-  void refreshIcingLocks();
-
   // Mode steps around the copy.
   void stickChosen();
   void stickThrown();

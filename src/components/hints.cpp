@@ -225,7 +225,9 @@ NextStep firstWaiting(std::span<const HintStep> steps) {
 
 void IdleHint::update() {
   auto& in = game::engine().input;
-  if (in.pointerDown() || in.pointerHeld() || in.pointerUp() || in.keyPressed(platform::kKeyBack)) {
+  // A card or the parents' gate over the scene holds the input: no hint
+  // shows the way under it, least of all through the gate.
+  if (in.captured() || in.pointerDown() || in.pointerHeld() || in.pointerUp() || in.keyPressed(platform::kKeyBack)) {
     idle_ = 0;
     if (shown_) stop();
     return;

@@ -132,8 +132,9 @@ constexpr HintStep tapWhenOpen(const char* item) {
   return {.gesture = Gesture::Tap, .object = item, .waits = offers<C, N>};
 }
 
-// The idle timer of the running scene. Any pointer or Back key input starts
-// it over and stops the idle hint at once; after `options.seconds` without
+// The idle timer of the running scene. Any pointer or Back key input, and
+// a card or gate holding the input, starts it over and stops the idle hint
+// at once; after `options.seconds` without
 // input the next step is shown by `options.hand` (while none of the scene's
 // own hands is in view, which then already shows the way) or by a pulse.
 // A step that stops waiting meanwhile (its object leaves, or a scene hand

@@ -8,11 +8,13 @@
 //
 // Choosing item n of a mode stores n as the mode's pending item first; an
 // open item arms the mode (log "Started Bool", the mode's sound), a locked
-// one goes the interstitial unlock route when online, else logs "Error No
-// Internet Connection". Either way the placing step follows, as it does on
-// a touch of the placer's collider: inside the +-12 square it logs
+// one asks for its video when online (a finished one opens the item and
+// chooses it at once), else logs "Error No Internet Connection" and gives
+// the lock's offline cue. Either way the placing step follows, as it does
+// on a touch of the placer's collider: inside the +-12 square it logs
 // "Started Eating" and places one copy per armed mode, in table order.
 #include <array>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -31,7 +33,7 @@ struct PlacerMode {
   int Script::*pending;
   bool Script::*armed;
   std::optional<frame::Chooser> locks{};  // the unlock table's chooser; none: all free
-  void (Script::*unlock)() = nullptr;   // the interstitial route's handler
+  std::vector<platform::ObjectRef> Script::*icons = nullptr;  // its lock icons
   const char* sound = nullptr;          // played when armed
   const char* target = nullptr;         // the hop's end: this object's position,
   Box random{};                         // or a uniform point of this box (x drawn first)
@@ -58,14 +60,20 @@ class Placer : public platform::Component {
       game::logInfo("Started Bool");
       if (m.sound) game::playAudio(m.sound);
     };
-    auto unlock = [&] {
-      if (m.unlock) (self().*m.unlock)();
-    };
+    // A video that answers at once has chosen the item (and placed it)
+    // before this choose goes on.
+    const long placed = placings_;
     if (m.locks)
-      frame::choose(*m.locks, n, confirm, unlock);
+      frame::choose(*m.locks, n, self().*m.icons, confirm, [&] { askForVideo(m, n); });
     else
       confirm();
-    place();
+    if (placings_ == placed) place();
+  }
+
+  // The lock icons of every locked mode follow the store.
+  void refreshLocks() {
+    for (const PlacerMode<Script>& m : Script::modes())
+      if (m.locks) frame::refreshIcons(*m.locks, self().*m.icons);
   }
 
   void onPointerDown() override { place(); }
@@ -73,6 +81,7 @@ class Placer : public platform::Component {
   void onPointerUp() override { game::setCursorVisible(true); }
 
   void place() {
+    ++placings_;
     Vec3 w = fingerInWorld();
     touchedAt = w;
     if (-12 < w.x && w.x < 12 && -12 < w.y && w.y < 12) {
@@ -84,22 +93,26 @@ class Placer : public platform::Component {
     touched.fire();
   }
 
-  // The unlock handler's body: the interstitial route for mode `m`'s pending item.
-  void unlockPending(const PlacerMode<Script>& m, void (Script::*refresh)()) {
-    frame::unlockByInterstitial(*m.locks, self().*m.pending, [this, refresh] { (self().*refresh)(); });
+ private:
+  // A finished video opens item n and chooses it, as a second tap would.
+  void askForVideo(const PlacerMode<Script>& m, int n) {
+    auto me = std::static_pointer_cast<Script>(this->shared_from_this());
+    frame::showRewardedVideo([me, mode = &m, n](int result) {
+      if (frame::handleShowResult(result, *mode->locks, n, [&] { me->refreshLocks(); })) me->choose(*mode, n);
+    });
   }
 
- private:
   Script& self() { return static_cast<Script&>(*this); }
   static size_t indexOf(const PlacerMode<Script>& m) { return size_t(&m - Script::modes().data()); }
 
   std::array<int, 8> confirmed_{};  // by mode: the last item that was open when chosen
+  long placings_ = 0;
 
   void placeCopy(const PlacerMode<Script>& m, Vec3 w) {
     int n = self().*m.pending;
     // The pending item is stored before its lock is tested: a mode that
     // stays armed must not place a later choice that was locked when it was
-    // made (unlocked since or not); the player chooses it again.
+    // made, until its finished video chooses it.
     if (m.locks && confirmed_[indexOf(m)] != n) return;
     // The scene data sizes each list to its family; a number outside it is ignored.
     const std::vector<platform::TemplateRef>& list = self().*m.templates;

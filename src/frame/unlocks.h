@@ -4,6 +4,13 @@
 // sticks and the decoration panels) all read it. A key holding 2 in the
 // device's key-value store means unlocked, anything else locked; the game
 // only ever stores 2 and never clears a key.
+//
+// Every lock shows the same badge and asks the same way: a tap on a locked
+// item online asks for a rewarded video, whose card shows the item; a
+// finished one opens it for good and the item is chosen at once (the apple
+// bottle, which is dragged rather than tapped, waits for its pour). Offline
+// the lock answers with a cue (a cloud with a cross over it, a shake and a
+// sound) and stays shut.
 #include <functional>
 #include <optional>
 #include <span>
@@ -28,17 +35,14 @@ enum class Chooser {
   AppleFlavour,  // the apple flavour drop, scene 2
 };
 
-enum class UnlockRoute { RewardedVideo, Interstitial, None };
-
 struct Unlock {
   const char* key;
   Chooser chooser;
   int choice;  // the choice number this key guards
   int icon;    // index into the chooser's lock icons; -1: none
-  UnlockRoute route;
   int scene;
-  bool logsKey;  // its handler writes the key to the log just before storing it
-  const char* picture;  // what the house video card offering it shows; null: not a video's
+  bool logsKey;  // the key is written to the log just before it is stored
+  const char* picture;  // what the house video card offering it shows
 };
 
 // Every key, each chooser's keys in the order of its lock icons.
@@ -54,21 +58,26 @@ void refreshIcons(Chooser c, const std::vector<platform::ObjectRef>& icons);
 
 enum class ChooseOutcome { Confirmed, Unlocking, Offline };
 // The choose pattern, after the caller stored the choice as pending: confirm
-// an open choice; else start the unlock route when online; else log
-// "Error No Internet Connection".
-ChooseOutcome choose(Chooser c, int choice, const std::function<void()>& confirm,
-                     const std::function<void()>& startUnlock);
+// an open choice; else ask for the video (startUnlock) when online; else log
+// "Error No Internet Connection" and give the offline cue over the choice's
+// icon among `icons` (the chooser's lock icons).
+ChooseOutcome choose(Chooser c, int choice, const std::vector<platform::ObjectRef>& icons,
+                     const std::function<void()>& confirm, const std::function<void()>& startUnlock);
 
-// Rewarded-video route. The result reaches handleShowResult as an int:
-// platform::ShowResult's Failed 0, Skipped 1, Finished 2.
+// The cue of a lock that cannot open now: a cloud with a cross pops up over
+// `icon` (or over the finger, without one), the icon shakes and the locked
+// sound plays.
+inline constexpr const char* kOfflineCue = "OfflineCue";
+void showOfflineCue(platform::GameObject* icon);
+
+// The result reaches handleShowResult as an int: platform::ShowResult's
+// Failed 0, Skipped 1, Finished 2.
 inline constexpr const char* kRewardedPlacement = "rewardedVideo";
 void showRewardedVideo(std::function<void(int result)> onResult);
 // Logs the result; a finished video stores 2 under the key of the pending
-// choice and then refreshes the icons. Other values do nothing.
-void handleShowResult(int result, Chooser c, int pending, const std::function<void()>& refreshIcons);
-
-// Interstitial route: asks for an interstitial, stores the pending choice's
-// key at once without waiting for the ad, then refreshes the icons.
-void unlockByInterstitial(Chooser c, int pending, const std::function<void()>& refreshIcons);
+// choice (logging the key first where its row says so), then refreshes the
+// icons and returns true: the caller then makes the choice again, so that
+// the item asked for is chosen at once. Other values do nothing else.
+bool handleShowResult(int result, Chooser c, int pending, const std::function<void()>& refreshIcons);
 
 }  // namespace frame

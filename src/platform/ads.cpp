@@ -10,6 +10,10 @@ namespace {
 
 // Taps a little outside the close button still count: small fingers.
 constexpr float kCloseSlack = 0.15f;
+// The card's picture: our sweets at this scale; a smaller one (a toffee a
+// video opens) grows until its longer side is this long.
+constexpr float kPictureScale = 1.25f;
+constexpr float kPictureLeastSide = 2.4f;
 
 struct CardLayout {
   std::string name, sprite, close;
@@ -218,7 +222,7 @@ GameObject* HouseAds::card(const CardLayout& c) {
   Vec3 cover{e.camera.worldWidth() + 0.5f, e.camera.worldHeight + 0.5f, 1};
   addSprite(e, root, n + "Shade", art_.shadeSprite, order, {}, cover);
   addSprite(e, root, n + "Card", c.sprite, order + 1, {});
-  addSprite(e, root, n + "Picture", art_.pictures[0], order + 2, {0, 0.1f, 0}, {1.25f, 1.25f, 1});
+  addSprite(e, root, n + "Picture", art_.pictures[0], order + 2, {0, 0.1f, 0});
   // A button only for the answer every press gets; the card takes the taps.
   addSprite(e, root, c.close, art_.closeSprite, order + 3, {2.05f, 3.3f, 0})->addComponent<Button>()->interactable = false;
   if (c.video) {
@@ -235,7 +239,13 @@ void HouseAds::open(const CardLayout& c, VideoService::ResultFn done) {
   root->setPosition({e.camera.center.x, e.camera.center.y, 0});
   bool offered = c.video && !videoPicture_.empty() && e.sprites.has(videoPicture_);
   if (GameObject* pic = part(c.name + "Picture"))
-    if (auto* r = pic->get<SpriteRenderer>()) r->setSprite(offered ? videoPicture_ : nextPicture());
+    if (auto* r = pic->get<SpriteRenderer>()) {
+      r->setSprite(offered ? videoPicture_ : nextPicture());
+      float s = kPictureScale;
+      if (const SpriteInfo* info = e.sprites.find(r->sprite()))
+        s = std::max(s, kPictureLeastSide / std::max({info->size.x, info->size.y, 0.01f}));
+      pic->setLocalScale({s, s, 1});
+    }
   if (c.video) videoPicture_.clear();
   open_ = &c;
   openedFrame_ = e.frameCount();

@@ -94,17 +94,21 @@ TEST_F(DecorationPlacerTest, TheStickStaysArmedButALockedStickIsNotPlaced) {
   seconds(2.1f);
   EXPECT_NEAR(engine_->find("Btn")->localScale().x, 0.8f, 1e-4f);
   EXPECT_NEAR(engine_->find("ToppingParent")->child(0)->position().y, 2, 1e-4f);
-  // Stick 5 is locked: online it unlocks at once through the interstitial,
-  // but the armed mode does not place it; the player chooses it again.
+  // Stick 5 is locked: until its video is watched the armed mode places
+  // nothing, not even the stick chosen before it; a finished video chooses
+  // and places it at once.
   choose(&DecorationPlacer::chooseStick, 5);
-  EXPECT_EQ(engine_->store().getInt("SotiaICon2"), 2);
-  EXPECT_FALSE(engine_->findAny("Lock5")->activeSelf());
+  EXPECT_EQ(engine_->store().getInt("SotiaICon2"), 0);
+  EXPECT_TRUE(engine_->findAny("Lock5")->activeSelf());
   EXPECT_EQ(copies(), 2u);
   pointer(true, {0, 0, 0});
   pointer(false, {0, 0, 0});
   EXPECT_EQ(copies(), 2u);
   EXPECT_EQ(GameManager::Instance().selctstick, 3);
+  ads_.videoResult = platform::ShowResult::Finished;
   choose(&DecorationPlacer::chooseStick, 5);
+  EXPECT_EQ(engine_->store().getInt("SotiaICon2"), 2);
+  EXPECT_FALSE(engine_->findAny("Lock5")->activeSelf());
   EXPECT_EQ(copies(), 3u);
   EXPECT_EQ(GameManager::Instance().selctstick, 5);
 }

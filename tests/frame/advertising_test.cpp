@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "../platform/engine_fixture.h"
@@ -157,6 +158,12 @@ TEST(HouseArt, NamesOnlyShippedSprites) {
   for (int s = 1; s <= int(art.videoSeconds); ++s) sprites.push_back(art.countPrefix + std::to_string(s));
   for (const std::string& name : sprites) EXPECT_TRUE(e.sprites.has(name)) << name;
   EXPECT_FALSE(art.pictures.empty());
+  // The cross that closes a card is big enough for a small finger: 14 mm on
+  // a 6-inch phone, which shows the view's 540 x 960 pixels at 96 a unit.
+  constexpr float kFourteenMillimetres = 1.054f;
+  const platform::SpriteInfo* cross = e.sprites.find(art.closeSprite);
+  ASSERT_TRUE(cross);
+  EXPECT_GE(std::min(cross->size.x, cross->size.y), kFourteenMillimetres);
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
-// The unlock table and the two unlock routes that every choosing component
-// shares.
+// The unlock table and the one unlock route that every choosing component
+// shares: a rewarded video online, the offline cue without a connection.
 #include "frame/unlocks.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -45,20 +46,27 @@ TEST(UnlockTable, EachChoosersKeysGuardRisingChoicesInIconOrder) {
     }
     EXPECT_GT(u.choice, lastChoice[u.chooser]) << u.key;
     lastChoice[u.chooser] = u.choice;
-    bool video = u.chooser == Chooser::Recipe || u.chooser == Chooser::CandyMold || u.chooser == Chooser::GummyMold ||
-                 u.chooser == Chooser::AppleFlavour;
-    if (u.route != UnlockRoute::None) {
-      EXPECT_EQ(u.route, video ? UnlockRoute::RewardedVideo : UnlockRoute::Interstitial) << u.key;
-    }
   }
   EXPECT_EQ(keys.size(), 30u);
-  // The apple flavour opens through a rewarded video, like the molds, and
-  // its bottle shows a lock.
+  // The apple bottle shows a lock like every other locked choice.
   const Unlock* apple = lockOf(Chooser::AppleFlavour, 1);
   ASSERT_TRUE(apple);
   EXPECT_STREQ(apple->key, "FlavorCandy1");
-  EXPECT_EQ(apple->route, UnlockRoute::RewardedVideo);
   EXPECT_EQ(apple->icon, 0);
+}
+
+// Every lock asks for a video whose card shows the item it opens, and the
+// offline cue is drawn with shipped art too.
+TEST(UnlockTable, NamesOnlyShippedPictures) {
+  if (!std::filesystem::exists(std::string(SUGARPLUM_BUILD_ASSETS) + "/sprites.json"))
+    GTEST_SKIP() << "no generated art in " << SUGARPLUM_BUILD_ASSETS;
+  platform::Engine e(SUGARPLUM_SOURCE_ASSETS, SUGARPLUM_BUILD_ASSETS);
+  ASSERT_EQ(e.loadCatalogues(), "");
+  for (const Unlock& u : unlockTable()) {
+    ASSERT_TRUE(u.picture) << u.key;
+    EXPECT_TRUE(e.sprites.has(u.picture)) << u.key << ": " << u.picture;
+  }
+  EXPECT_TRUE(e.sprites.has("offline-cloud"));
 }
 
 TEST(UnlockTable, FreeChoicesHaveNoKey) {
@@ -86,7 +94,7 @@ TEST_F(UnlocksTest, ChooseConfirmsOpenChoicesAndOtherwiseNeedsAConnection) {
     engine.system.setReachabilityOverride(c.online);
     engine.log.clear();
     int confirmed = 0, unlocking = 0;
-    ChooseOutcome got = choose(Chooser::Recipe, c.choice, [&] { ++confirmed; }, [&] { ++unlocking; });
+    ChooseOutcome got = choose(Chooser::Recipe, c.choice, {}, [&] { ++confirmed; }, [&] { ++unlocking; });
     EXPECT_EQ(got, c.expected) << c.choice << " " << c.storedIcon1 << " " << c.online;
     EXPECT_EQ(confirmed, got == ChooseOutcome::Confirmed);
     EXPECT_EQ(unlocking, got == ChooseOutcome::Unlocking);
@@ -110,7 +118,7 @@ TEST_F(UnlocksTest, RewardedVideoResultsLogAndOnlyAFinishedOneStores) {
     engine.store().setInt("MoldIcon2", 0);
     engine.log.clear();
     int refreshed = 0;
-    handleShowResult(c.result, Chooser::GummyMold, 4, [&] { ++refreshed; });
+    EXPECT_EQ(handleShowResult(c.result, Chooser::GummyMold, 4, [&] { ++refreshed; }), c.stores) << c.result;
     EXPECT_EQ(stored("MoldIcon2"), c.stores ? 2 : 0) << c.result;
     EXPECT_EQ(refreshed, c.stores ? 1 : 0) << c.result;
     if (c.log) {
@@ -141,7 +149,8 @@ TEST_F(UnlocksTest, ShowRewardedVideoUsesTheRewardedPlacementAndPassesTheResult)
   EXPECT_EQ(got, std::vector<int>{int(ShowResult::Skipped)});
 }
 
-TEST_F(UnlocksTest, InterstitialRouteStoresAtOnceWithoutWaitingForTheAd) {
+// Some rows write their key to the log just before it is stored.
+TEST_F(UnlocksTest, AFinishedVideoLogsTheKeysOfTheRowsThatSaySo) {
   struct Case {
     Chooser chooser;
     int pending;
@@ -155,21 +164,20 @@ TEST_F(UnlocksTest, InterstitialRouteStoresAtOnceWithoutWaitingForTheAd) {
       {Chooser::Sprinkle, 2, nullptr, false},
   };
   for (const Case& c : cases) {
-    ads.calls.clear();
     engine.log.clear();
     size_t before = engine.store().all().size();
-    int refreshed = 0;
-    unlockByInterstitial(c.chooser, c.pending, [&] { ++refreshed; });
-    EXPECT_EQ(ads.calls, std::vector<std::string>{"interstitials.show Default"});
-    EXPECT_EQ(refreshed, 1);
+    handleShowResult(int(ShowResult::Finished), c.chooser, c.pending, [&] {
+      // By the refresh the video's line is logged, then the key.
+      if (c.logsKey) {
+        ASSERT_GE(engine.log.lines().size(), 2u);
+        EXPECT_EQ(engine.log.lines().back().text, c.key);
+      }
+    });
     if (c.key) {
       EXPECT_EQ(stored(c.key), 2) << c.key;
     }
     EXPECT_EQ(engine.store().all().size(), before + (c.key ? 1 : 0));
-    EXPECT_EQ(!engine.log.lines().empty(), c.logsKey) << c.pending;
-    if (c.logsKey) {
-      EXPECT_EQ(engine.log.lines().back().text, c.key);
-    }
+    EXPECT_EQ(engine.log.lines().size(), c.logsKey ? 2u : 1u) << c.pending;
   }
 }
 
@@ -192,7 +200,7 @@ TEST_F(UnlocksTest, AnUnlockThatFailedToSaveIsSavedWhenTheGamePauses) {
   bool full = true;
   std::string saved;
   engine.setStore(std::make_unique<platform::KvStore>(std::make_unique<FlakyStoreFile>(&full, &saved), &engine.log));
-  unlockByInterstitial(Chooser::Icing, 4, nullptr);
+  handleShowResult(int(ShowResult::Finished), Chooser::Icing, 4, nullptr);
   EXPECT_TRUE(isUnlocked("IcingIcon2"));
   EXPECT_TRUE(logged(LogLevel::Warning, "unlock IcingIcon2 is not saved yet; saving it again later"));
   EXPECT_TRUE(saved.empty());
@@ -244,6 +252,68 @@ TEST_F(UnlocksTest, AFinishedVideoPopsTheLockOffAndARefreshAloneDoesNot) {
   refreshIcons(Chooser::Recipe, icons);
   EXPECT_FALSE(lock->activeSelf());
   EXPECT_FALSE(engine.find("LockPop"));
+}
+
+// Offline a lock answers the tap: a cloud with a cross pops up over it and
+// goes again, the lock swings and comes to rest as it was, and the locked
+// sound plays. A lock the scene data lacks puts the cloud at the finger.
+TEST_F(UnlocksTest, OfflineALockedChoiceGivesTheCueOverItsLock) {
+  engine.system.setReachabilityOverride(false);
+  engine.sprites.add({"menu-lock", "art/menu-lock.png", {1, 1}});
+  engine.sprites.add({"offline-cloud", "art/offline-cloud.png", {1, 0.76f}});
+  platform::GameObject* lock = engine.create("Lock2");
+  lock->setPosition({1, 2, 0});
+  auto* look = lock->addComponent<platform::SpriteRenderer>();
+  look->setSprite("menu-lock");
+  look->setOrder(7);
+  std::vector<platform::ObjectRef> icons{platform::ObjectRef(), platform::ObjectRef(lock->shared_from_this())};
+  EXPECT_EQ(choose(Chooser::Recipe, 3, icons, nullptr, nullptr), ChooseOutcome::Offline);
+  platform::GameObject* cue = engine.find(kOfflineCue);
+  ASSERT_TRUE(cue);
+  EXPECT_EQ(cue->get<platform::SpriteRenderer>()->sprite(), "offline-cloud");
+  EXPECT_GT(cue->get<platform::SpriteRenderer>()->order(), 7);
+  EXPECT_NEAR(cue->position().x, 1, 1e-4);
+  EXPECT_GT(cue->position().y, 2.5f);  // over the lock's top
+  auto* sound = cue->get<platform::AudioSource>();
+  EXPECT_EQ(sound->sound, "locked");
+  EXPECT_TRUE(sound->isPlaying());
+
+  auto tilt = [&] {
+    float z = lock->euler().z;
+    return z > 180 ? z - 360 : z;
+  };
+  float widest = 0;
+  for (int i = 0; i < 20; ++i) {
+    engine.frame();
+    widest = std::max(widest, std::abs(tilt()));
+  }
+  EXPECT_GT(widest, 5);
+  EXPECT_GT(cue->localScale().x, 0.9f);
+  for (int i = 0; i < 90; ++i) engine.frame();
+  EXPECT_NEAR(tilt(), 0, 1e-3);
+  EXPECT_FALSE(engine.find(kOfflineCue));
+  EXPECT_TRUE(lock->activeSelf());
+
+  // Centred on the finger, but whole on the screen at its edge too.
+  const struct {
+    platform::Vec3 finger;
+    bool centred;
+  } fingers[] = {{{-1, -1.5f, 0}, true}, {{-2.8f, -5, 0}, false}};
+  for (auto [finger, centred] : fingers) {
+    engine.input.setPointer(false, engine.camera.worldToScreen(finger));
+    engine.frame();
+    choose(Chooser::Recipe, 2, icons, nullptr, nullptr);
+    for (int i = 0; i < 30; ++i) engine.frame();
+    cue = engine.find(kOfflineCue);
+    ASSERT_TRUE(cue);
+    platform::Bounds b = cue->get<platform::SpriteRenderer>()->bounds();
+    platform::Bounds view = engine.camera.visible();
+    EXPECT_TRUE(view.contains(b.min.x, b.min.y) && view.contains(b.max.x, b.max.y)) << finger.x;
+    if (centred) {
+      EXPECT_NEAR(b.center().x, finger.x, 1e-3);
+      EXPECT_NEAR(b.center().y, finger.y, 1e-3);
+    }
+  }
 }
 
 }  // namespace

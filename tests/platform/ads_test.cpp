@@ -330,5 +330,23 @@ TEST_F(HouseAdsTest, AdsNobodyAskedForWaitTheirGap) {
   EXPECT_TRUE(ads.video().isReady());
 }
 
+// The video card shows what it opens: our sweets at the card's own scale,
+// a small item grown until it fills the spotlight.
+TEST_F(HouseAdsTest, TheVideoCardGrowsASmallPicture) {
+  Engine& e = startWindowed();
+  e.sprites.add({"toffee", "art/toffee.png", {0.64f, 0.5f}});
+  AdServices& ads = adServices(e);
+  for (auto [picture, scale] : {std::pair{"pie", 1.25f}, std::pair{"toffee", 2.4f / 0.64f}}) {
+    setHouseVideoPicture(e, picture);
+    ads.video().show("rewardedVideo", nullptr);
+    frames(1);
+    GameObject* shown = engine_->find(kArt.video + "Picture");
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->get<SpriteRenderer>()->sprite(), picture);
+    EXPECT_NEAR(shown->localScale().x, scale, 1e-4f) << picture;
+    frames(6 * 60);
+  }
+}
+
 }  // namespace
 }  // namespace platform

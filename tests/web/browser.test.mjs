@@ -86,6 +86,9 @@ test('the video card unlocks the donut, and a reload keeps it', {timeout: 5 * LO
     return Module.sugarplum.prefs.Icon1 === 2 && Module.sugarplum.saves > 0;
   }, {timeout: LONG, polling: 100});
   assert.equal((await g.at('Lock1')).active, false, 'the lock is gone');
+  // The recipe asked for is chosen with no second tap: Next grows.
+  await g.wait(2.1);
+  assert.ok((await g.at('Next')).scale > 0.5, 'Next is up');
   const saves = (await g.state()).saves;
   await g.page.waitForFunction((n) => Module.sugarplum.saves >= n, {timeout: LONG}, saves);
 
@@ -233,9 +236,10 @@ test('sound wakes with the first touch, a hidden page pauses and goes silent, li
   await g.page.evaluate(() => { window.open = (...a) => { window.opened = a; return null; }; });
   await g.tap('P');
   await g.page.waitForFunction(() => Module.sugarplumAudio.ctx.state === 'running', {timeout: LONG});
-  await g.press('GateHold');
-  await g.wait(3.1);
-  await g.release();
+  // As a grown-up does: read the gate's request, tap the key it names.
+  const asked = (await g.at('GateRequest')).sprite.match(/^gate-ask-(\d)$/);
+  assert.ok(asked, 'the gate asks for a digit');
+  await g.tap('GateKey' + asked[1]);
   assert.deepEqual(await g.page.evaluate(() => window.opened),
                    ['https://sugarplum.example.com/privacy', '_blank', 'noopener']);
 

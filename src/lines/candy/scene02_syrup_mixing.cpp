@@ -432,8 +432,7 @@ void PotDrag::askForApple() {
 void SyrupMixingScene::refreshLocks() { frame::refreshIcons(Chooser::AppleFlavour, locks); }
 
 void SyrupMixingScene::unlockApple() {
-  frame::ChooseOutcome out = frame::choose(Chooser::AppleFlavour, kApple, nullptr, [this] { showVideo(); });
-  if (out == frame::ChooseOutcome::Offline) game::playAudio("LockSound");
+  frame::choose(Chooser::AppleFlavour, kApple, locks, nullptr, [this] { showVideo(); });
 }
 
 void SyrupMixingScene::showVideo() {
@@ -443,11 +442,11 @@ void SyrupMixingScene::showVideo() {
 
 // A finished video opens the apple for good; the child then pours it.
 void SyrupMixingScene::videoEnded(int result) {
-  frame::handleShowResult(result, Chooser::AppleFlavour, kApple, [this] {
+  bool opened = frame::handleShowResult(result, Chooser::AppleFlavour, kApple, [this] {
     refreshLocks();
     game::playEffect("UnlockSound");
   });
-  if (result != int(platform::ShowResult::Finished)) game::playAudio("LockSound");
+  if (!opened) game::playAudio("LockSound");
 }
 
 // --- the second stirring ----------------------------------------------------------------------

@@ -62,9 +62,7 @@ void MoldChoiceScene::choose(int mold) {
   GameManager::Instance().selectmold = mold;
   game::logInfo("Mold" + std::to_string(mold));
   if (mold < 1 || mold > 3) return;
-  frame::ChooseOutcome out = frame::choose(
-      Chooser::CandyMold, mold, [this, mold] { confirm(mold); }, [this] { showVideo(); });
-  if (out == frame::ChooseOutcome::Offline) game::playAudio("LockSound");
+  frame::choose(Chooser::CandyMold, mold, locks, [this, mold] { confirm(mold); }, [this] { showVideo(); });
 }
 
 void MoldChoiceScene::confirm(int mold) {
@@ -100,13 +98,17 @@ void MoldChoiceScene::showVideo() {
   frame::showRewardedVideo([self](int result) { self->videoEnded(result); });
 }
 
-// A finished video opens the mold; the child taps it again to choose it.
+// A finished video opens the mold and chooses it: one tap asked for it.
 void MoldChoiceScene::videoEnded(int result) {
-  frame::handleShowResult(result, Chooser::CandyMold, GameManager::Instance().selectmold, [this] {
+  int mold = GameManager::Instance().selectmold;
+  bool opened = frame::handleShowResult(result, Chooser::CandyMold, mold, [this] {
     refreshLocks();
     game::playEffect("UnlockSound");
   });
-  if (result != int(platform::ShowResult::Finished)) game::playAudio("LockSound");
+  if (opened)
+    choose(mold);
+  else
+    game::playAudio("LockSound");
 }
 
 // --- pouring --------------------------------------------------------------------------------

@@ -19,8 +19,8 @@ class MoldChoiceScene : public frame::SceneController<MoldChoiceScene> {
 
   std::vector<platform::ObjectRef> locks;  // locks over molds 1 and 2
 
-  // The mold chosen in this visit, or 0 while none is: a locked mold tapped,
-  // or opened by its video and not tapped again, is not chosen.
+  // The mold chosen in this visit, or 0 while none is: a locked mold tapped
+  // offline, or whose video was not watched to its end, is not chosen.
   int chosenMold() const { return chosen_; }
 
  private:

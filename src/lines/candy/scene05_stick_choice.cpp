@@ -1,7 +1,7 @@
 // Scene 5, candy: the stick. The glittered candy waits in its mold, the
 // panel of nine sticks slides in, and a tap on a stick throws it into the
 // mold (the decoration placer's stick mode, components/decoration_placer.h;
-// sticks 2, 5 and 8 are unlocked once by an interstitial).
+// sticks 2, 5 and 8 are unlocked once by a video).
 #include "components/drag_frame.h"
 #include "components/hints.h"
 #include "components/decoration_placer.h"

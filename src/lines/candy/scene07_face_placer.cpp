@@ -13,10 +13,10 @@ constexpr Box kOnTheCandy{-1.13f, 1.25f, -1.19f, 1.11f};
 
 const PlacerMode<T> kModes[] = {
     {.templates = &T::toffees, .pending = &T::toffee, .armed = &T::toffeeArmed, .locks = Chooser::Toffee,
-     .unlock = &T::unlockToffee, .sound = "11", .random = kOnTheCandy, .spin = -360, .before = &T::toffeeChosen,
+     .icons = &T::toffeeLocks, .sound = "11", .random = kOnTheCandy, .spin = -360, .before = &T::toffeeChosen,
      .after = &T::serveCheck},
     {.templates = &T::sprinkles, .pending = &T::sprinkle, .armed = &T::sprinkleArmed, .locks = Chooser::Sprinkle,
-     .unlock = &T::unlockSprinkle, .sound = "11", .random = kOnTheCandy, .spin = -360,
+     .icons = &T::sprinkleLocks, .sound = "11", .random = kOnTheCandy, .spin = -360,
      .before = &T::sprinkleChosen, .after = &T::serveCheck},
     {.templates = &T::eyes, .pending = &T::eyesItem, .armed = &T::eyesArmed, .sound = "Click", .target = "Eye",
      .landing = &T::eyesLanded, .lifetime = 2},
@@ -44,8 +44,7 @@ void FacePlacer::describe(platform::TypeBuilder<T>& t) {
 void FacePlacer::start() {
   game::tweens().init();
   toffeeOn = sprinkleOn = eyesOn = earsOn = false;
-  refreshSprinkleLocks();
-  refreshToffeeLocks();
+  refreshLocks();
 }
 
 void FacePlacer::chooseToffee(int n) { choose(kModes[0], n); }
@@ -86,11 +85,6 @@ void FacePlacer::earsLanded() {
   earsOn = true;
   faceLanded(*this, "Kan", "Ear-" + std::to_string(earsItem));
 }
-
-void FacePlacer::unlockSprinkle() { unlockPending(kModes[1], &T::refreshSprinkleLocks); }
-void FacePlacer::unlockToffee() { unlockPending(kModes[0], &T::refreshToffeeLocks); }
-void FacePlacer::refreshSprinkleLocks() { frame::refreshIcons(Chooser::Sprinkle, sprinkleLocks); }
-void FacePlacer::refreshToffeeLocks() { frame::refreshIcons(Chooser::Toffee, toffeeLocks); }
 
 SUGARPLUM_COMPONENT(FacePlacer, "ToppingScriptA")
 

@@ -41,10 +41,6 @@ class FacePlacer : public components::Placer<FacePlacer> {
   // The modes' steps.
   void eyesLanded();
   void earsLanded();
-  void unlockSprinkle();
-  void unlockToffee();
-  void refreshSprinkleLocks();
-  void refreshToffeeLocks();
   void toffeeChosen();
   void sprinkleChosen();
   void serveCheck();

@@ -1,6 +1,7 @@
 #include "lines/donut/scene11_decorating.h"
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "components/plain_drag.h"
@@ -111,12 +112,17 @@ void DecoratingScene::chooseGlitter(int glitter) {
   GameManager::Instance().Gliterss = glitter;
   if (glitter < 1 || glitter > 9) return;
   frame::choose(
-      Chooser::DonutGlitter, glitter, [&] { applyGlitter(glitter); }, [this] { unlockWithInterstitial(); });
+      Chooser::DonutGlitter, glitter, glitterLocks, [&] { applyGlitter(glitter); },
+      [this, glitter] { showVideo(glitter); });
 }
 
-void DecoratingScene::unlockWithInterstitial() {
-  frame::unlockByInterstitial(Chooser::DonutGlitter, GameManager::Instance().Gliterss,
-                              [this] { refreshGlitterLocks(); });
+// A finished video opens the glitter and chooses it: one tap asked for it.
+void DecoratingScene::showVideo(int glitter) {
+  auto self = std::static_pointer_cast<DecoratingScene>(shared_from_this());
+  frame::showRewardedVideo([self, glitter](int result) {
+    if (frame::handleShowResult(result, Chooser::DonutGlitter, glitter, [&] { self->refreshGlitterLocks(); }))
+      self->chooseGlitter(glitter);
+  });
 }
 
 void DecoratingScene::applyGlitter(int n) {

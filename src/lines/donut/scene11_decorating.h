@@ -29,7 +29,7 @@ class DecoratingScene : public frame::SceneController<DecoratingScene> {
 
  private:
   void refreshGlitterLocks();
-  void unlockWithInterstitial();
+  void showVideo(int glitter);
   void showPanel(size_t shown);
   void applyGlitter(int glitter);
 };

@@ -62,9 +62,7 @@ void GummyMoldChoiceScene::choose(int mold) {
   // tap on the chosen one changes nothing.
   if (chosen_) return;
   frame::GameManager::Instance().Gummymold = mold;
-  frame::choose(
-      Chooser::GummyMold, mold, [this, mold] { select(mold); },
-      [this, mold] { showVideo(mold); });
+  frame::choose(Chooser::GummyMold, mold, locks, [this, mold] { select(mold); }, [this, mold] { showVideo(mold); });
 }
 
 void GummyMoldChoiceScene::showVideo(int mold) {
@@ -73,10 +71,11 @@ void GummyMoldChoiceScene::showVideo(int mold) {
 }
 
 void GummyMoldChoiceScene::videoEnded(int mold, int result) {
-  frame::handleShowResult(result, Chooser::GummyMold, mold, [this] {
+  bool opened = frame::handleShowResult(result, Chooser::GummyMold, mold, [this] {
     refreshLocks();
     game::playAudio("Unlock");
   });
+  if (opened) choose(mold);
 }
 
 void GummyMoldChoiceScene::select(int m) {

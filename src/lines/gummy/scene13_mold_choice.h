@@ -21,7 +21,7 @@ class GummyMoldChoiceScene : public frame::SceneController<GummyMoldChoiceScene>
   void refreshLocks();
   void showVideo(int mold);
   // A video unlocks the mold it was started for, whatever was tapped while
-  // it played; the player then taps the mold to choose it.
+  // it played, and chooses it.
   void videoEnded(int mold, int result);
   void select(int mold);
   void moldLanded();

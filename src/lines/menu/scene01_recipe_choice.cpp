@@ -93,7 +93,7 @@ void RecipeChoiceScene::pageBack() { page(0, kLastCardX - kCardSpacing, kCardSpa
 
 void RecipeChoiceScene::choose(int recipe) {
   GameManager::Instance().Selectmenuthings = recipe;
-  frame::choose(Chooser::Recipe, recipe, [this] { confirm(); }, [this] { showVideo(); });
+  frame::choose(Chooser::Recipe, recipe, locks, [this] { confirm(); }, [this] { showVideo(); });
 }
 
 void RecipeChoiceScene::confirm() {
@@ -107,10 +107,10 @@ void RecipeChoiceScene::showVideo() {
   frame::showRewardedVideo([self](int result) { self->videoEnded(result); });
 }
 
-// A finished video opens the card; the player taps it again to choose it.
+// A finished video opens the card and chooses it: one tap asked for it.
 void RecipeChoiceScene::videoEnded(int result) {
-  frame::handleShowResult(result, Chooser::Recipe, GameManager::Instance().Selectmenuthings,
-                          [this] { refreshLocks(); });
+  int recipe = GameManager::Instance().Selectmenuthings;
+  if (frame::handleShowResult(result, Chooser::Recipe, recipe, [this] { refreshLocks(); })) choose(recipe);
 }
 
 // The choice is stored before its lock is tested, so a tap on a locked card

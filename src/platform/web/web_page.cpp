@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 
 #include "platform/audio_mix.h"
 #include "platform/draw.h"
@@ -47,8 +48,9 @@ EM_JS(void, reportFrame, (int scene, int drawn, int steps), {
   s.scene = scene; s.drawn = drawn; s.steps = steps;
 });
 EM_JS(void, reportStore, (const char* json), { (Module.sugarplum || (Module.sugarplum = {})).prefs = JSON.parse(UTF8ToString(json)); });
-EM_JS(void, reportWhere, (int found, double x, double y, int active, double scale, int onscreen), {
-  Module.sugarplum.where = found ? {x: x, y: y, active: !!active, scale: scale, onscreen: !!onscreen} : null;
+EM_JS(void, reportWhere, (int found, double x, double y, int active, double scale, int onscreen, const char* sprite), {
+  Module.sugarplum.where = found ? {x: x, y: y, active: !!active, scale: scale, onscreen: !!onscreen,
+                                    sprite: UTF8ToString(sprite)} : null;
 });
 
 // Back: one history entry of our own; leaving it is the Back key.
@@ -88,12 +90,13 @@ Vec2 toLogical(double cssX, double cssY) {
 }
 
 // A world point in CSS pixels of the page.
-void reportPoint(bool found, platform::Vec3 world, bool active, float scale, bool onscreen) {
+void reportPoint(bool found, platform::Vec3 world, bool active, float scale, bool onscreen,
+                 const std::string& sprite = "") {
   Engine& e = *page.engine;
   platform::ViewRect v = platform::fitView(page.w, page.h, e.camera.screenSize);
   Vec2 px = platform::viewToRect(v, e.camera.screenSize, e.camera.worldToScreen(world));
   double toCss = page.cssW / std::max(1, page.w);
-  reportWhere(found, (px.x + v.x) * toCss, (px.y + v.y) * toCss, active, scale, onscreen);
+  reportWhere(found, (px.x + v.x) * toCss, (px.y + v.y) * toCss, active, scale, onscreen, sprite.c_str());
 }
 
 // Touch and mouse go to the feed as they come; it makes them one pointer.
@@ -221,13 +224,16 @@ EMSCRIPTEN_KEEPALIVE void sugarplum_back() {
 }
 // For the browser test, into Module.sugarplum.where: where a finger meets
 // the object on the page (the centre of its sprite's part on the screen, as
-// a playthrough's tap aims), else its position with onscreen false.
+// a playthrough's tap aims), else its position with onscreen false; and the
+// sprite it shows (what a grown-up reads on the parents' gate).
 EMSCRIPTEN_KEEPALIVE void sugarplum_where(const char* name) {
   platform::GameObject* o = page.engine ? page.engine->findAny(name) : nullptr;
-  if (!o) return reportWhere(0, 0, 0, 0, 0, 0);
+  if (!o) return reportWhere(0, 0, 0, 0, 0, 0, "");
   std::optional<platform::Vec3> at = platform::fingerPoint(page.engine->camera, *o);
   platform::Vec3 p = at ? *at : o->position();
-  reportPoint(true, {p.x, p.y, 0}, o->activeInHierarchy(), o->localScale().x, at.has_value());
+  auto* look = o->get<platform::SpriteRenderer>();
+  reportPoint(true, {p.x, p.y, 0}, o->activeInHierarchy(), o->localScale().x, at.has_value(),
+              look ? look->sprite() : "");
 }
 EMSCRIPTEN_KEEPALIVE void sugarplum_point(float x, float y) {
   if (page.engine) reportPoint(true, {x, y, 0}, true, 1, page.engine->camera.visible().contains(x, y));

@@ -1,5 +1,5 @@
 // The face placer: the serve button follows what was placed, eyes and ears
-// change the face, and a locked toffee unlocks without being placed.
+// change the face, and a locked toffee is placed once its video is watched.
 #include "lines/candy/scene07_face_placer.h"
 
 #include <gtest/gtest.h>
@@ -83,13 +83,23 @@ TEST_F(FacePlacerTest, EyesChosenTwiceShowTheSecondAndWakeTheFace) {
   EXPECT_EQ(engine_->find("P")->get<platform::AudioSource>()->playCount(), 2);
 }
 
-TEST_F(FacePlacerTest, ALockedToffeeChosenOnlineIsUnlockedButPlacedOnlyWhenChosenAgain) {
+// One tap asks for the video; a finished one opens the toffee and places
+// it once, with no second tap. Any other result leaves it locked.
+TEST_F(FacePlacerTest, ALockedToffeeIsPlacedOnceItsVideoIsWatched) {
+  for (auto result : {platform::ShowResult::Skipped, platform::ShowResult::Failed}) {
+    ads_.videoResult = result;
+    choose(&FacePlacer::chooseToffee, 1);
+    EXPECT_EQ(engine_->store().getInt("IconTOFi1"), 0);
+    EXPECT_TRUE(engine_->findAny("Lock1")->activeSelf());
+    EXPECT_EQ(copies(), 0u);
+  }
+  ads_.videoResult = platform::ShowResult::Finished;
   choose(&FacePlacer::chooseToffee, 1);
+  EXPECT_EQ(ads_.calls.back(), "video.show rewardedVideo");
   EXPECT_EQ(engine_->store().getInt("IconTOFi1"), 2);
   EXPECT_FALSE(engine_->findAny("Lock1")->activeSelf());
-  EXPECT_EQ(copies(), 0u);
-  choose(&FacePlacer::chooseToffee, 1);
   EXPECT_EQ(copies(), 1u);
+  EXPECT_TRUE(placer().toffeeOn);
 }
 
 }  // namespace
