@@ -11,7 +11,7 @@ void freezerOpen(const char* nextButton) {
     door->setOrder(1);
     door->setSprite("frezer-door-open");
   }
-  game::tweens().scale(game::find(nextButton), {0.8f, 0.8f, 0.8f}, 1).delay(1.5f);
+  game::tweens().scale(game::find(nextButton), {0.8f, 0.8f, 0.8f}, 1).delay(0.1f);
 }
 
 }  // namespace components

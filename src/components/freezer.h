@@ -1,8 +1,8 @@
 #pragma once
 // The freezer both frozen sweets go through (the candy on its stick and the
 // gummies): the mold dragged into the freezer sinks in, the door shuts, the
-// frost creeps over the door while a progress bar runs for four seconds
-// with the freezer humming, then the door opens on the frozen sweet. What
+// frost creeps over the door while a short progress bar runs with the
+// freezer humming, then the door opens on the frozen sweet. What
 // the line shows inside (the liquid turning into the set sweet, the mold's
 // way out) is the line's own; the objects below are named alike in both.
 //
@@ -17,19 +17,19 @@ namespace components {
 
 // Where the mold is taken in (its own position, strict): a narrow band.
 inline constexpr Box kFreezerBand{-2.98f, 2.98f, -0.86f, 0.38f};
-inline constexpr float kFreezeTime = 4;
+inline constexpr float kFreezeTime = 1.2f;
 
-// The mold's drop: consumed, sinking in, and the door shut 1 s later, which
-// calls `doorShut` on the drag script.
+// The mold's drop: consumed, sinking in, and the door shut just after it is
+// in, which calls `doorShut` on the drag script.
 template <class Script>
 void freezerDrop(Script& drag, void (Script::*doorShut)()) {
   GameObject* mold = drag.gameObject();
   consume(drag);
   game::playAudio("10");
   game::destroy("hand1");
-  game::tweens().move(mold, {0, 0.85f, 0}, 0.5f);
-  game::tweens().scale(mold, {1, 0.7f, 0}, 0.5f);
-  game::scaleNow(game::find("Door"), {1, 1, 1}, 1).onComplete(drag.bind(doorShut));
+  game::tweens().move(mold, {0, 0.85f, 0}, 0.25f);
+  game::tweens().scale(mold, {1, 0.7f, 0}, 0.25f);
+  game::scaleNow(game::find("Door"), {1, 1, 1}, 0.35f).onComplete(drag.bind(doorShut));
 }
 
 // The door is shut: frost, hum and the timed bar; the marker's arrival
@@ -37,11 +37,11 @@ void freezerDrop(Script& drag, void (Script::*doorShut)()) {
 template <class Script>
 void freezerRun(Script& drag, void (Script::*frozen)()) {
   auto& tw = game::tweens();
-  tw.fade(game::find("FreezeDoor"), 1, 3);
+  tw.fade(game::find("FreezeDoor"), 1, kFreezeTime * 0.75f);
   game::playAudio("Fridge");
   game::scaleNow(game::find("Bar"), {1, 1, 1});
-  tw.scaleX(game::find("BarA"), 1, kFreezeTime).delay(0.2f);
-  tw.moveX(game::find("Dot"), 2.05f, kFreezeTime).delay(0.2f).onComplete(drag.bind(frozen));
+  tw.scaleX(game::find("BarA"), 1, kFreezeTime).delay(0.1f);
+  tw.moveX(game::find("Dot"), 2.05f, kFreezeTime).delay(0.1f).onComplete(drag.bind(frozen));
 }
 
 // Frozen: the hum stops, the frost goes, the door opens with a cheer and
