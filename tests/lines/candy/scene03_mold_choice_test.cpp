@@ -96,7 +96,7 @@ TEST_F(PotTest, StartedOnItsOwnItShowsAndPoursFlavourOne) {
   pointer(true, pot());
   pointer(true, pot() + Vec3{0, -1.4f, 0});
   pointer(false, pot());
-  seconds(1.1f);
+  seconds(0.7f);
   EXPECT_TRUE(engine_->findAny("Part1")->get<platform::AudioSource>()->isPlaying());
   EXPECT_EQ(errors(), 0u);
 }
