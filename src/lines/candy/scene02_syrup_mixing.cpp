@@ -328,7 +328,9 @@ void PotDrag::pour() {
 
 void PotDrag::waterTilted() { components::poured(*this, kWater, &PotDrag::waterBottleLeaves); }
 
+// A container's stream ends as it turns to go, so none hangs where it was.
 void PotDrag::waterBottleLeaves() {
+  game::stopParticles("M");
   potCheer();
   components::enableNext("Sugar");
   components::glide("hand", kSugarHint, kPotHint, 1, 0.5f);
@@ -337,6 +339,7 @@ void PotDrag::waterBottleLeaves() {
 void PotDrag::sugarTilted() { components::poured(*this, kSugar, &PotDrag::sugarLeaves); }
 
 void PotDrag::sugarLeaves() {
+  game::stopParticles("sugarP");
   potCheer();
   components::enableNext("Syrup");
   components::glide("hand", kSyrupHint, kPotHint, 1, 0.5f);
@@ -424,6 +427,7 @@ void PotDrag::flavourPoured(int number) {
 // The spoon comes in from the side the bottle leaves by, once the bottle is
 // out of sight, so the two never cross on screen.
 void PotDrag::bringSecondSpoon() {
+  for (const Flavour& f : kFlavours) game::stopParticles(f.effect);
   game::playEffect("ParGli");
   game::playAudio("Whoosh");
   tweens().moveX(find("SpoonA"), 0.67f, 0.5f).delay(0.2f);

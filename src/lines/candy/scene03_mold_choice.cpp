@@ -148,6 +148,7 @@ void PotDrag::fillMold() {
 }
 
 void PotDrag::potLeaves() {
+  game::stopParticles("Part" + std::to_string(flavourChoice()));
   tweens().punchScale(find("Bowl"), {0.1f, 0.1f, 0.1f}, 0.1f, 1, 2);
   tweens().scale(find("Button"), {0.8f, 0.8f, 0.8f}, 1).delay(0.1f);
   game::playEffect("ParGli");

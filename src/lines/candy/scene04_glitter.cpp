@@ -115,6 +115,7 @@ void MoldDrag::sprinkleGlitter(int bottle) {
 }
 
 void MoldDrag::glitterBottleLeaves() {
+  game::stopParticles(numbered("P#", frame::GameManager::Instance().AddGlitter));
   tweens().punchScale(find("Mold50"), {0.1f, 0.1f, 0.1f}, 0.1f, 1, 0.1f);
   game::playEffect("PArt");
   tweens().scale(find("Btn"), {0.8f, 0.8f, 0.8f}, 1).delay(0.1f);
