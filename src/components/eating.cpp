@@ -25,8 +25,8 @@ void BiteMarks::bite(float x, float y) {
     mark->setActive(true);
   }
   game::playAudio("EatSound");
-  game::tweens().scale(game::find("ReEat"), {0.7f, 0.7f, 0.7f}, 1).delay(2).ease(platform::Ease::Linear);
-  game::tweens().scale(game::find("Back"), {0.8f, 0.8f, 0.8f}, 1).delay(2).ease(platform::Ease::Linear);
+  game::tweens().scale(game::find("ReEat"), {0.7f, 0.7f, 0.7f}, 1).delay(0.5f).ease(platform::Ease::Linear);
+  game::tweens().scale(game::find("Back"), {0.8f, 0.8f, 0.8f}, 1).delay(0.5f).ease(platform::Ease::Linear);
 }
 
 void BiteInput::onPointerDown() {

@@ -22,7 +22,9 @@ struct PourStep {
   float time;
   std::optional<Vec3> tilt;  // absolute; without one, the move's end pours
   void (Script::*then)();
-  std::optional<Vec3> lift;  // over 1 s after 1 s
+  std::optional<Vec3> lift;  // rising with the falling stream
+  float liftDelay = 1;
+  float liftTime = 1;
 };
 
 // The drop step of `drag`'s object by the row of `steps` for its name:
@@ -43,7 +45,7 @@ bool pourDrop(Script& drag, std::span<const PourStep<Script>> steps, const char*
     tw.rotate(o, *p->tilt, p->time).onComplete(drag.bind(p->then));
   else
     move.onComplete(drag.bind(p->then));
-  if (p->lift) tw.move(o, *p->lift, 1).delay(1);
+  if (p->lift) tw.move(o, *p->lift, p->liftTime).delay(p->liftDelay);
   return true;
 }
 

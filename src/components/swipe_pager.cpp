@@ -11,16 +11,20 @@ void SwipePager::start() {
 
 // Only the sign of the swipe's x counts; there is no minimum length.
 void SwipePager::followSwipes() {
-  auto& in = game::engine().input;
+  auto& e = game::engine();
+  auto& in = e.input;
+  // A press that went down while the pager slept is not its swipe: a child
+  // still stirring when the strip wakes would page it on letting go.
+  if (lastFrame_ != e.frameCount() - 1) pressHere_ = false;
+  lastFrame_ = e.frameCount();
   if (in.pointerDown()) {
-    ignoreRelease_ = in.captured();
-    if (!ignoreRelease_) pressedAt = in.pointerPosition();
+    pressHere_ = !in.captured();
+    if (pressHere_) pressedAt = in.pointerPosition();
   }
   if (!in.pointerUp()) return;
-  if (ignoreRelease_ || in.captured()) {
-    ignoreRelease_ = false;
-    return;
-  }
+  bool mine = pressHere_ && !in.captured();
+  pressHere_ = false;
+  if (!mine) return;
   releasedAt = in.pointerPosition();
   swipe = (releasedAt - pressedAt).normalized();
   // Steps added to an off-centre start come out a hair off; the slack keeps

@@ -46,8 +46,9 @@ class SwipePager : public platform::Component {
  private:
   void moveTo(float x);
   SwipeConfig config_;
-  bool ignoreRelease_ = false;  // the press landed on an ad card
-  float origin_ = 0;            // the bounds are measured from here
+  bool pressHere_ = false;  // the press went down while awake, and not on an ad card
+  long lastFrame_ = -2;     // the frame of the last update
+  float origin_ = 0;        // the bounds are measured from here
 };
 
 // Scene 2, the flavour bottles.

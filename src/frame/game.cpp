@@ -31,6 +31,9 @@ void playAudio(const std::string& n) {
 void playParticles(const std::string& n) {
   if (auto* p = particles(n)) p->play();
 }
+void stopParticles(const std::string& n) {
+  if (auto* p = particles(n)) p->stop();
+}
 void playEffect(const std::string& n) {
   playParticles(n);
   playAudio(n);

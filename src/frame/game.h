@@ -39,6 +39,8 @@ platform::SpriteRenderer* sprite(const std::string& name);
 
 void playAudio(const std::string& name);
 void playParticles(const std::string& name);
+// Ends the emission; what was emitted lives out its life.
+void stopParticles(const std::string& name);
 // Particles and sound of one object, as most effects are.
 void playEffect(const std::string& name);
 void setSprite(const std::string& object, const std::string& sprite);

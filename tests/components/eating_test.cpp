@@ -49,13 +49,13 @@ TEST_F(EatingTest, BitesLandOnlyStrictlyInsideTheSweet) {
   EXPECT_NEAR(bite->position().x, 0, 1e-4f);
 }
 
-TEST_F(EatingTest, TheFirstBiteGrowsTheButtonsTwoSecondsLaterAndReTakesEveryBiteBack) {
+TEST_F(EatingTest, TheFirstBiteSoonGrowsTheButtonsAndReTakesEveryBiteBack) {
   tap(0, 5);
   seconds(3.1f);
   EXPECT_EQ(engine_->find("ReEat")->localScale().x, 0) << "a bite off the sweet grows nothing";
   tap(1, 1);
   tap(-1, 1);
-  seconds(1.9f);
+  seconds(0.4f);
   EXPECT_EQ(engine_->find("ReEat")->localScale().x, 0);
   seconds(1.2f);
   EXPECT_NEAR(engine_->find("ReEat")->localScale().x, 0.7f, 1e-4f);

@@ -177,7 +177,7 @@ TEST_F(LineKitTest, APourTiltsPoursAndLeavesWakingTheNextStep) {
   EXPECT_NEAR(jug->position().x, 8, 1e-4f);
 }
 
-TEST_F(LineKitTest, TheFreezerShutsRunsItsBarForFourSecondsAndOpens) {
+TEST_F(LineKitTest, TheFreezerShutsRunsItsBarAndOpens) {
   pointer(true, {0, -3, 0});
   // Round the band to above it: not taken.
   for (Vec3 p : {Vec3{3.5f, -3, 0}, Vec3{3.5f, 0.5f, 0}, Vec3{0, 0.5f, 0}}) pointer(true, p);
@@ -185,12 +185,13 @@ TEST_F(LineKitTest, TheFreezerShutsRunsItsBarForFourSecondsAndOpens) {
   pointer(true, {0, 0.3f, 0});
   pointer(false, {0, 0.3f, 0});
   EXPECT_EQ(obj("hand1"), nullptr);
-  seconds(0.5f);
+  seconds(0.3f);
+  EXPECT_TRUE(g_calls.empty()) << "the door waits for the mold to be in";
+  seconds(0.1f);
   EXPECT_NEAR(obj("Mold")->position().y, 0.85f, 1e-4f);
-  seconds(0.5f);
   EXPECT_EQ(g_calls, (std::vector<std::string>{"shut"}));
   EXPECT_TRUE(obj("Fridge")->get<platform::AudioSource>()->isPlaying());
-  seconds(4.1f);
+  seconds(kFreezeTime - 0.05f);
   EXPECT_EQ(g_calls.size(), 1u) << "frozen before the bar is full";
   EXPECT_NEAR(obj("BarA")->localScale().x, 1, 0.03f);
   seconds(0.15f);
@@ -199,7 +200,7 @@ TEST_F(LineKitTest, TheFreezerShutsRunsItsBarForFourSecondsAndOpens) {
   EXPECT_EQ(obj("FreezeDoor"), nullptr);
   EXPECT_EQ(obj("Door")->get<platform::SpriteRenderer>()->sprite(), "frezer-door-open");
   EXPECT_EQ(obj("Door")->get<platform::SpriteRenderer>()->order(), 1);
-  seconds(2.6f);
+  seconds(1.4f);
   EXPECT_NEAR(obj("Btn")->localScale().x, 0.8f, 1e-4f);
 }
 

@@ -139,11 +139,21 @@ TEST_P(SwipePagerTest, TapOrVerticalSwipeMovesNothing) {
   EXPECT_EQ(pager->targetX, 0);
 }
 
-TEST_P(SwipePagerTest, IgnoresSwipesWhileDisabledOrWhileAnAdHoldsTheInput) {
+TEST_P(SwipePagerTest, IgnoresSwipesWhileDisabledOrBegunSoOrWhileAnAdHoldsTheInput) {
   pager->setEnabled(false);
   swipeToward(firstDirection());
   wait(1.1f);
   EXPECT_EQ(x(), 0);
+  // Pressed while disabled, released once awake.
+  engine.input.setPointer(true, {270, 480});
+  engine.frame();
+  pager->setEnabled(true);
+  engine.frame();
+  engine.input.setPointer(false, {270 + 150 * firstDirection(), 480});
+  engine.frame();
+  wait(1.1f);
+  EXPECT_EQ(x(), 0);
+  pager->setEnabled(false);
 
   pager->setEnabled(true);
   engine.input.setCaptured(true);

@@ -152,8 +152,8 @@ void SyrupMixingScene::describe(platform::TypeBuilder<SyrupMixingScene>& t) {
 // stoveLanded.
 void SyrupMixingScene::begin() {
   tweens()
-      .jump(find("Stove"), {0, -1.909f, 1}, 1, 1, 1, false)
-      .delay(0.5f)
+      .jump(find("Stove"), {0, -1.909f, 1}, 1, 1, 0.8f, false)
+      .delay(0.2f)
       .onComplete(bind(&SyrupMixingScene::stoveLanded));
   refreshLocks();
   components::idleHints(kIdleSteps);
@@ -172,14 +172,15 @@ void SyrupMixingScene::turnKnob() {
   game::setButtonEnabled("Btn", false);
   game::playAudio("KnobSound");
   tweens()
-      .rotateBy(find("Btn"), {0, 0, -90}, 1, platform::Space::Local)
+      .rotateBy(find("Btn"), {0, 0, -90}, 0.5f, platform::Space::Local)
       .onComplete(bind(&SyrupMixingScene::knobTurned));
 }
 
 void SyrupMixingScene::knobTurned() {
   game::setKeyframesEnabled("fire", true);
   game::playEffect("FireSound");
-  tweens().moveX(find("A"), 0.39f, 1).delay(2.5f).onComplete(bind(&SyrupMixingScene::pointAtWater));
+  // The ingredients come in while the flame takes.
+  tweens().moveX(find("A"), 0.39f, 0.8f).delay(0.2f).onComplete(bind(&SyrupMixingScene::pointAtWater));
 }
 
 // The first ingredient is the water: the hand points at it once it is in.
@@ -238,17 +239,20 @@ constexpr R kRows[] = {
 };
 
 using Step = components::PourStep<PotDrag>;
+// A bottle let go over the pot flies to its pose and tilts in this time,
+// then rises as long again while it pours.
+constexpr float kFlight = 0.6f;
 constexpr Vec3 kTiltRight{0, 0, 70};
 const Step kPours[] = {
-    {"BottleWater", true, {1.1f, 0.15f, 0}, 1, kTiltRight, &PotDrag::waterTilted, Vec3{1.51f, 0.61f, 0}},
-    {"Sugar", true, {1.1f, 0.15f, 0}, 1, Vec3{0, 0, 60}, &PotDrag::sugarTilted, Vec3{1.51f, 0.61f, 0}},
-    {"Syrup", true, {-1.12f, 0.53f, 0}, 1, Vec3{0, 0, -80}, &PotDrag::syrupTilted, std::nullopt},
-    {"Blueberry", true, {0.8f, 0.15f, 0}, 1, kTiltRight, &PotDrag::flavourTilted<2>, Vec3{1.12f, 0.61f, 0}},
-    {"bubblegum", true, {0.8f, 0.15f, 0}, 1, kTiltRight, &PotDrag::flavourTilted<3>, Vec3{1.12f, 0.61f, 0}},
-    {"lemon", true, {0.8f, 0.15f, 0}, 1, kTiltRight, &PotDrag::flavourTilted<4>, Vec3{1.12f, 0.61f, 0}},
-    {"Rainbow", true, {0.8f, 0.15f, 0}, 1, kTiltRight, &PotDrag::flavourTilted<5>, Vec3{1.12f, 0.61f, 0}},
-    {"Strawberry", true, {0.8f, 0.15f, 0}, 1, kTiltRight, &PotDrag::flavourTilted<6>, Vec3{1.12f, 0.61f, 0}},
-    {"Apple", true, {0.8f, 0.15f, 0}, 1, kTiltRight, &PotDrag::flavourTilted<1>, Vec3{1.12f, 0.61f, 0}},
+    {"BottleWater", true, {1.1f, 0.15f, 0}, kFlight, kTiltRight, &PotDrag::waterTilted, Vec3{1.51f, 0.61f, 0}, kFlight, kFlight},
+    {"Sugar", true, {1.1f, 0.15f, 0}, kFlight, Vec3{0, 0, 60}, &PotDrag::sugarTilted, Vec3{1.51f, 0.61f, 0}, kFlight, kFlight},
+    {"Syrup", true, {-1.12f, 0.53f, 0}, kFlight, Vec3{0, 0, -80}, &PotDrag::syrupTilted, std::nullopt},
+    {"Blueberry", true, {0.8f, 0.15f, 0}, kFlight, kTiltRight, &PotDrag::flavourTilted<2>, Vec3{1.12f, 0.61f, 0}, kFlight, kFlight},
+    {"bubblegum", true, {0.8f, 0.15f, 0}, kFlight, kTiltRight, &PotDrag::flavourTilted<3>, Vec3{1.12f, 0.61f, 0}, kFlight, kFlight},
+    {"lemon", true, {0.8f, 0.15f, 0}, kFlight, kTiltRight, &PotDrag::flavourTilted<4>, Vec3{1.12f, 0.61f, 0}, kFlight, kFlight},
+    {"Rainbow", true, {0.8f, 0.15f, 0}, kFlight, kTiltRight, &PotDrag::flavourTilted<5>, Vec3{1.12f, 0.61f, 0}, kFlight, kFlight},
+    {"Strawberry", true, {0.8f, 0.15f, 0}, kFlight, kTiltRight, &PotDrag::flavourTilted<6>, Vec3{1.12f, 0.61f, 0}, kFlight, kFlight},
+    {"Apple", true, {0.8f, 0.15f, 0}, kFlight, kTiltRight, &PotDrag::flavourTilted<1>, Vec3{1.12f, 0.61f, 0}, kFlight, kFlight},
 };
 
 }  // namespace
@@ -290,9 +294,13 @@ void PotDrag::onPointerUp() {
 
 namespace {
 
+// Each empty container leaves while what it poured still settles, so the
+// next one wakes up without a wait.
 constexpr Poured kWater{.effect = "M", .container = "BottleWater", .emptied = "water-3",
-                        .grows = {{"water", {1, 1, 1}}}, .growDelay = 0.3f, .exitDelay = 3};
-constexpr Poured kSugar{.effect = "sugarP", .container = "Sugar", .grows = {{"Chene", {0, 0, 0}}, {"CheneA", {1, 1, 1}}}};
+                        .grows = {{"water", {1, 1, 1}}}, .growTime = 1, .growDelay = 0.1f,
+                        .exitTime = 0.6f, .exitDelay = 1};
+constexpr Poured kSugar{.effect = "sugarP", .container = "Sugar", .grows = {{"Chene", {0, 0, 0}}, {"CheneA", {1, 1, 1}}},
+                        .growTime = 1, .growDelay = 0.1f, .exitTime = 0.6f, .exitDelay = 1};
 
 // What the first stirring melts into the syrup.
 constexpr const char* kFirstContents[] = {"water", "CheneA", "Dr"};
@@ -323,7 +331,9 @@ void PotDrag::pour() {
 
 void PotDrag::waterTilted() { components::poured(*this, kWater, &PotDrag::waterBottleLeaves); }
 
+// A container's stream ends as it turns to go, so none hangs where it was.
 void PotDrag::waterBottleLeaves() {
+  game::stopParticles("M");
   potCheer();
   components::enableNext("Sugar");
   components::glide("hand", kSugarHint, kPotHint, 1, 0.5f);
@@ -332,6 +342,7 @@ void PotDrag::waterBottleLeaves() {
 void PotDrag::sugarTilted() { components::poured(*this, kSugar, &PotDrag::sugarLeaves); }
 
 void PotDrag::sugarLeaves() {
+  game::stopParticles("sugarP");
   potCheer();
   components::enableNext("Syrup");
   components::glide("hand", kSyrupHint, kPotHint, 1, 0.5f);
@@ -342,31 +353,33 @@ void PotDrag::syrupTilted() {
   platform::GameObject* tabletop = find("Tabletop");
   platform::GameObject* drop = find("Drop");
   platform::GameObject* dropA = find("DropA");
-  tweens().scale(drop, {1, 1, 1}, 0.5f).delay(0.5f).onStart(bind(&PotDrag::playDropSound));
-  tweens().scale(dropA, {1, 1, 1}, 0.5f).delay(1).onStart(bind(&PotDrag::playDropSound));
+  tweens().scale(drop, {1, 1, 1}, 0.3f).onStart(bind(&PotDrag::playDropSound));
+  tweens().scale(dropA, {1, 1, 1}, 0.3f).delay(0.15f).onStart(bind(&PotDrag::playDropSound));
   // Out of the tilted bottle, the drops fall upright.
   for (platform::GameObject* d : {drop, dropA}) {
     if (!d) continue;
     d->setParent(tabletop);
     tweens().rotate(d, {0, 0, 0}, 0);
   }
-  tweens().moveY(drop, -0.49f, 1).delay(1).onComplete(bind(&PotDrag::firstDropLanded));
-  tweens().moveY(dropA, -0.49f, 1).delay(1.5f).onComplete(bind(&PotDrag::secondDropLanded));
+  tweens().moveY(drop, -0.49f, 0.4f).delay(0.2f).onComplete(bind(&PotDrag::firstDropLanded));
+  tweens().moveY(dropA, -0.49f, 0.4f).delay(0.4f).onComplete(bind(&PotDrag::secondDropLanded));
 }
 
 void PotDrag::playDropSound() { game::playAudio("Dip"); }
 
 void PotDrag::firstDropLanded() {
   game::destroy("Drop");
-  tweens().scale(find("Dr"), {0.5f, 0.5f, 0.5f}, 1);
+  tweens().scale(find("Dr"), {0.5f, 0.5f, 0.5f}, 0.2f);
 }
 
 void PotDrag::secondDropLanded() {
   game::destroy("DropA");
-  tweens().scale(find("Dr"), {0.9f, 0.9f, 0.9f}, 1);
-  tweens().moveX(find("Syrup"), -8, 1).delay(1).onStart(bind(&PotDrag::syrupBottleLeaves));
-  tweens().moveX(find("Spoon"), 0.67f, 1).delay(2).onStart([] { game::playAudio("Whoosh"); });
-  components::rubOn("hand", "Spoon", kOnSpoon, kStir, 1, 3);
+  // The pool has grown before the spoon can be reached: the first stroke
+  // melts it away, and a grow still running would bring it back.
+  tweens().scale(find("Dr"), {0.9f, 0.9f, 0.9f}, 0.25f);
+  tweens().moveX(find("Syrup"), -8, 0.7f).delay(0.1f).onStart(bind(&PotDrag::syrupBottleLeaves));
+  tweens().moveX(find("Spoon"), 0.67f, 0.5f).delay(0.25f).onStart([] { game::playAudio("Whoosh"); });
+  components::rubOn("hand", "Spoon", kOnSpoon, kStir, 1, 0.9f);
 }
 
 void PotDrag::syrupBottleLeaves() { potCheer(); }
@@ -386,10 +399,10 @@ void PotDrag::syrupStirred(platform::SpriteAnimator&, const platform::AnimClip&)
   game::playAudio("Trail");
   game::playParticles("ParGli");
   platform::GameObject* strip = find("B");
-  game::scaleNow(strip, {1, 1, 1}, 1);
-  tweens().moveX(strip, 3.46f, 1).delay(1);
-  tweens().moveX(strip, 0, 1).delay(2).onComplete(bind(&PotDrag::wakeFlavourStrip));
-  components::rub("hand", kStripHint, {-1.2f, 0, 0}, 0.8f, 2.5f);
+  game::scaleNow(strip, {1, 1, 1}, 0.2f);
+  tweens().moveX(strip, 3.46f, 0.6f).delay(0.2f);
+  tweens().moveX(strip, 0, 0.6f).delay(0.8f).onComplete(bind(&PotDrag::wakeFlavourStrip));
+  components::rub("hand", kStripHint, {-1.2f, 0, 0}, 0.8f, 1.4f);
 }
 
 // The second stirring counts its strokes afresh.
@@ -409,16 +422,19 @@ void PotDrag::flavourPoured(int number) {
   GameManager::Instance().*f->flag = true;
   game::setSprite(f->bottle, f->emptied);
   game::setSprite("Flavor", f->layer);
-  tweens().scale(find("Flavor"), {1, 1, 1}, 2).delay(0.3f);
-  tweens().moveX(find(f->bottle), 8, 1).delay(4).onComplete(bind(&PotDrag::bringSecondSpoon));
+  tweens().scale(find("Flavor"), {1, 1, 1}, 1.2f).delay(0.1f);
+  tweens().moveX(find(f->bottle), 8, 0.6f).delay(0.8f).onStart(bind(&PotDrag::bringSecondSpoon));
   game::playEffect(f->effect);
 }
 
+// The spoon comes in from the side the bottle leaves by, once the bottle is
+// out of sight, so the two never cross on screen.
 void PotDrag::bringSecondSpoon() {
+  for (const Flavour& f : kFlavours) game::stopParticles(f.effect);
   game::playEffect("ParGli");
   game::playAudio("Whoosh");
-  tweens().moveX(find("SpoonA"), 0.67f, 0.5f);
-  components::rubOn("hand", "SpoonA", kOnSpoon, kStir, 0.8f, 1);
+  tweens().moveX(find("SpoonA"), 0.67f, 0.5f).delay(0.2f);
+  components::rubOn("hand", "SpoonA", kOnSpoon, kStir, 0.8f, 0.7f);
 }
 
 // The apple is offered like every locked choice: a rewarded video opens it.
@@ -470,7 +486,7 @@ void PotDrag::stirFlavour() {
 void PotDrag::flavourStirred(platform::SpriteAnimator&, const platform::AnimClip&) {
   spoonLeaves("SpoonA");
   game::playEffect("Trail");
-  tweens().scale(find("ButtonN"), {0.8f, 0.8f, 1}, 1).delay(1).ease(platform::Ease::OutBounce);
+  tweens().scale(find("ButtonN"), {0.8f, 0.8f, 1}, 1).delay(0.3f).ease(platform::Ease::OutBounce);
 }
 
 // --- both stirrings ---------------------------------------------------------------------------
@@ -489,7 +505,7 @@ platform::Tween PotDrag::spoonLeaves(const char* spoon) {
   game::setSprite(spoon, "spoon");
   if (auto* a = game::audio("SS")) a->pause();
   game::setKeyframesEnabled("PlateA", false);
-  return tweens().moveX(o, 8, 1).delay(1);
+  return tweens().moveX(o, 8, 0.6f).delay(0.2f);
 }
 
 SUGARPLUM_COMPONENT(SyrupMixingScene, "Scenemixingcandy")

@@ -72,15 +72,15 @@ void MoldChoiceScene::confirm(int mold) {
   chosen_ = mold;
   game::setButtonEnabled(name, false);
   game::destroy("hand1");
-  components::glide("hand", kPotAtRest, kPourHint, 1, 2);
+  components::glide("hand", kPotAtRest, kPourHint, 1, 1.1f);
   m->setParent(find("Tabletop"));
   game::destroy("A");
   game::playAudio("Pick");
   tweens().jump(m, {0, -1.68f, 0}, 1, 1, 0.5f, false);
   tweens().scale(m, {1, 1, 1}, 1).ease(platform::Ease::InElastic).onComplete(bind(&MoldChoiceScene::moldLanded));
   tweens()
-      .moveX(find("Bowl"), 1.13f, 1)
-      .delay(1)
+      .moveX(find("Bowl"), 1.13f, 0.8f)
+      .delay(0.3f)
       .ease(platform::Ease::OutBounce)
       .onStart([] { game::playAudio("Whoosh"); });
 }
@@ -130,9 +130,9 @@ void PotDrag::tiltPot() {
   components::consume(*this);
   game::destroy("hand");
   platform::GameObject* pot = gameObject();
-  tweens().move(pot, {0.8f, 0.15f, 0}, 1);
-  tweens().rotate(pot, {0, 0, 70}, 1).onComplete(bind(&PotDrag::fillMold));
-  tweens().move(pot, {1.12f, 0.61f, 0}, 1).delay(1);
+  tweens().move(pot, {0.8f, 0.15f, 0}, 0.6f);
+  tweens().rotate(pot, {0, 0, 70}, 0.6f).onComplete(bind(&PotDrag::fillMold));
+  tweens().move(pot, {1.12f, 0.61f, 0}, 0.6f).delay(0.6f);
 }
 
 // Only a mold that is really open is ever filled, even if something else
@@ -141,17 +141,18 @@ void PotDrag::fillMold() {
   int mold = GameManager::Instance().selectmold;
   if (mold < 1 || mold > 3 || !frame::isOpen(frame::Chooser::CandyMold, mold)) return;
   std::string liquid = "Liq" + std::to_string(mold);
-  tweens().scale(find(liquid), {1, 1, 1}, 2).ease(platform::Ease::Linear);
+  tweens().scale(find(liquid), {1, 1, 1}, 1).ease(platform::Ease::Linear);
   game::setSprite(liquid, syrupSprite());
   std::string part = "Part" + std::to_string(flavourChoice());
   game::playParticles(part);
   game::playAudio(part);
-  tweens().moveX(find("Bowl"), 8, 1).delay(3).onStart(bind(&PotDrag::potLeaves));
+  tweens().moveX(find("Bowl"), 8, 0.6f).delay(1).onStart(bind(&PotDrag::potLeaves));
 }
 
 void PotDrag::potLeaves() {
+  game::stopParticles("Part" + std::to_string(flavourChoice()));
   tweens().punchScale(find("Bowl"), {0.1f, 0.1f, 0.1f}, 0.1f, 1, 2);
-  tweens().scale(find("Button"), {0.8f, 0.8f, 0.8f}, 1).delay(1);
+  tweens().scale(find("Button"), {0.8f, 0.8f, 0.8f}, 1).delay(0.1f);
   game::playEffect("ParGli");
 }
 

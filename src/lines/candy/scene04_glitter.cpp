@@ -51,11 +51,11 @@ class GlitterScene : public frame::SceneController<GlitterScene> {
     game::logInfo("Mold=" + std::to_string(frame::GameManager::Instance().selectmold));
     game::setSprite("Mold50", moldSprite());
     game::setSprite("Liq", syrupSprite());
-    tweens().jump(find("Mold50"), {0, -1.71f, 0}, 1, 1, 1, false).delay(1);
+    tweens().jump(find("Mold50"), {0, -1.71f, 0}, 1, 1, 0.8f, false).delay(0.2f);
     game::playAudio("Whoosh");
     platform::GameObject* strip = find("A");
-    tweens().moveX(strip, 6.3f, 2);
-    tweens().moveX(strip, 0, 2).delay(2).onComplete(bind(&GlitterScene::stripBack));
+    tweens().moveX(strip, 6.3f, 0.8f);
+    tweens().moveX(strip, 0, 0.8f).delay(0.8f).onComplete(bind(&GlitterScene::stripBack));
     components::idleHints(kIdleSteps);
   }
 
@@ -103,23 +103,24 @@ void MoldDrag::glitterDrop(int bottle) {
   frame::GameManager::Instance().AddGlitter = bottle;
   platform::GameObject* b = gameObject();
   auto keep = std::static_pointer_cast<MoldDrag>(shared_from_this());
-  tweens().move(b, {0.8f, 0.15f, 0}, 1);
-  tweens().rotate(b, {0, 0, 80}, 1).onComplete([keep, bottle] { keep->sprinkleGlitter(bottle); });
-  tweens().move(b, {1.12f, 0.61f, 0}, 1).delay(1);
+  tweens().move(b, {0.8f, 0.15f, 0}, 0.6f);
+  tweens().rotate(b, {0, 0, 80}, 0.6f).onComplete([keep, bottle] { keep->sprinkleGlitter(bottle); });
+  tweens().move(b, {1.12f, 0.61f, 0}, 0.6f).delay(0.6f);
 }
 
 void MoldDrag::sprinkleGlitter(int bottle) {
   platform::GameObject* b = find(numbered("B#", bottle));
   game::playEffect(numbered("P#", bottle));
   if (b && b->childCount() > 0) game::scaleNow(b->child(0), {0, 0, 0});
-  tweens().moveX(b, 8, 1).delay(4).onStart(bind(&MoldDrag::glitterBottleLeaves));
-  tweens().scale(find(numbered("Gli#", bottle)), {1, 1, 1}, 2).delay(1);
+  tweens().moveX(b, 8, 0.6f).delay(1).onStart(bind(&MoldDrag::glitterBottleLeaves));
+  tweens().scale(find(numbered("Gli#", bottle)), {1, 1, 1}, 0.8f).delay(0.2f);
 }
 
 void MoldDrag::glitterBottleLeaves() {
+  game::stopParticles(numbered("P#", frame::GameManager::Instance().AddGlitter));
   tweens().punchScale(find("Mold50"), {0.1f, 0.1f, 0.1f}, 0.1f, 1, 0.1f);
   game::playEffect("PArt");
-  tweens().scale(find("Btn"), {0.8f, 0.8f, 0.8f}, 1).delay(1);
+  tweens().scale(find("Btn"), {0.8f, 0.8f, 0.8f}, 1).delay(0.1f);
 }
 
 SUGARPLUM_COMPONENT(GlitterScene, "GillterADD")

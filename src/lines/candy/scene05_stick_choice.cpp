@@ -45,9 +45,9 @@ class StickChoiceScene : public frame::SceneController<StickChoiceScene> {
     game::setSprite("Liq", syrupSprite());
     game::setSprite("Gli", glitterSprite());
     // The panel is laid out in world units here: x 0 is the middle of the view.
-    tweens().moveX(find("Panel (1)"), 0, 2);
+    tweens().moveX(find("Panel (1)"), 0, 1);
     game::playAudio("Whoosh");
-    components::showHand("hand", 0.8f, 2);
+    components::showHand("hand", 0.8f, 1);
     hinting_ = true;
     components::idleHints(kIdleSteps);
   }

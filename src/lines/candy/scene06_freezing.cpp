@@ -43,10 +43,10 @@ class FreezingScene : public frame::SceneController<FreezingScene> {
     game::setSprite("Stick", stickSprite());
     game::setSprite("Frost", frostSprite());
     platform::GameObject* freezer = find("Freezer");
-    tweens().jump(freezer, {0, 1.13f, 0}, 1, 1, 1, false).delay(0.5f);
+    tweens().jump(freezer, {0, 1.13f, 0}, 1, 1, 0.8f, false).delay(0.2f);
     tweens()
-        .scale(freezer, {1, 1, 1}, 1)
-        .delay(1)
+        .scale(freezer, {1, 1, 1}, 0.8f)
+        .delay(0.5f)
         .ease(game::Ease::InElastic)
         .onComplete(bind(&FreezingScene::showHint));
     components::idleHints(kIdleSteps);
@@ -82,9 +82,9 @@ void MoldDrag::frozen() {
   // The same syrup, set: a frosty sheen shows that it froze.
   tweens().scale(find("Frost"), {1, 1, 1}, 0.5f).ease(game::Ease::OutBack);
   platform::GameObject* mold = find("Mold");
-  tweens().moveY(mold, -2.21f, 1).delay(0.5f).ease(game::Ease::OutBounce);
+  tweens().moveY(mold, -2.21f, 0.8f).delay(0.2f).ease(game::Ease::OutBounce);
   // It went in squashed into the freezer's depth; it comes out whole.
-  tweens().scale(mold, {1, 1, 1}, 1).delay(0.5f).ease(game::Ease::OutBounce);
+  tweens().scale(mold, {1, 1, 1}, 0.8f).delay(0.2f).ease(game::Ease::OutBounce);
 }
 
 SUGARPLUM_COMPONENT(FreezingScene, "ScriptFreezing")

@@ -57,7 +57,7 @@ void FacePlacer::sprinkleChosen() { sprinkleOn = true; }
 
 // The serve button peeks in once a toffee and a sprinkle are on.
 void FacePlacer::serveCheck() {
-  if (toffeeOn && sprinkleOn) game::tweens().scale(game::find("Button"), {0.8f, 0.8f, 1}, 1);
+  if (toffeeOn && sprinkleOn) game::tweens().scale(game::find("Button"), {0.8f, 0.8f, 1}, 0.6f);
 }
 
 namespace {
@@ -71,7 +71,7 @@ void faceLanded(FacePlacer& s, const char* part, const std::string& sprite) {
   game::playEffect("P");
   if (s.toffeeOn && s.sprinkleOn && s.eyesOn && s.earsOn) {
     game::logInfo("DOne Sprite");
-    game::tweens().scale(game::find("Button"), {1, 1, 1}, 1).delay(1).ease(platform::Ease::OutBounce);
+    game::tweens().scale(game::find("Button"), {1, 1, 1}, 0.6f).delay(0.2f).ease(platform::Ease::OutBounce);
   }
 }
 }  // namespace

@@ -121,7 +121,7 @@ class ToppingsScene : public frame::SceneController<ToppingsScene> {
       }
     tweens().moveY(find("Text"), 4.2f, 0.5f).delay(0.5f);
     const char* buttons[] = {"Home", "Reply", "Rate"};
-    for (int i = 0; i < 3; ++i) tweens().scale(find(buttons[i]), {1, 1, 1}, 0.5f).delay(1.f + 0.5f * float(i));
+    for (int i = 0; i < 3; ++i) tweens().scale(find(buttons[i]), {1, 1, 1}, 0.5f).delay(0.6f + 0.2f * float(i));
     game::playEffect("Trail");
   }
 

@@ -91,7 +91,7 @@ const GummyDrag::Part kPart{.rows = kRows};
 
 // Quick enough that the child is not left watching: the door shuts as the
 // mold has sunk in, the bar runs a second, and Next follows the door.
-constexpr components::FreezerPace kPace{.doorShut = 0.45f, .freeze = 1.1f, .nextDelay = 0.15f};
+constexpr components::FreezerPace kPace{.sink = 0.45f, .doorShut = 0.45f, .barDelay = 0.2f, .freeze = 1.1f, .nextDelay = 0.15f};
 
 GummyFreezingScene* freezingScene() {
   platform::GameObject* cam = find("Main Camera");

@@ -1,5 +1,6 @@
 #include "lines/menu/scene01_recipe_choice.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -27,11 +28,13 @@ constexpr struct {
 } kFirstScene[] = {{1, 2}, {2, 8}, {3, 12}};
 
 // Next once a recipe is chosen, else a tap on the card in view (once the
-// cards take taps).
+// preview is over).
 std::optional<components::HintStep> idleStep() {
   using components::Gesture;
   if (game::GameObject* n = game::find("Next"); n && n->localScale().x > 0)
     return components::HintStep{.gesture = Gesture::Pulse, .object = "Next"};
+  if (game::GameObject* cam = game::find("Main Camera"))
+    if (auto* c = cam->get<RecipeChoiceScene>(); c && c->touring()) return std::nullopt;
   for (const char* card : {"Card1", "Card2", "Card3"}) {
     game::GameObject* c = game::find(card);
     auto* b = c ? c->get<platform::Button>() : nullptr;
@@ -53,16 +56,45 @@ void RecipeChoiceScene::describe(platform::TypeBuilder<RecipeChoiceScene>& t) {
   t.op("next", &RecipeChoiceScene::next);
 }
 
-// The strip slides to the last card and back once as a preview; the cards
-// and arrows wake up when it is home.
+// The strip stops at each card on its way to the last and slides home, as a
+// preview. A child who knows what to pick need not sit through it: the
+// cards and arrows take taps from the start.
 void RecipeChoiceScene::begin() {
+  wakeCards();
   if (game::GameObject* strip = game::find("Selectionbg")) {
-    game::tweens().moveX(strip, kLastCardX, 2);
-    game::tweens().moveX(strip, 0, 2).delay(2).onComplete(bind(&RecipeChoiceScene::wakeCards));
+    auto& tw = game::tweens();
+    constexpr auto kHop = game::Ease::InOutQuad;
+    touring_ = true;
+    tour_ = {
+        tw.moveX(strip, -kCardSpacing, 0.5f).ease(kHop),
+        tw.moveX(strip, kLastCardX, 0.5f).delay(0.75f).ease(kHop),
+        tw.moveX(strip, 0, 0.8f).delay(1.5f).ease(kHop).onComplete(bind(&RecipeChoiceScene::tourDone)),
+    };
   }
   if (auto* m = frame::music()) m->volume = kChoiceVolume;
   refreshLocks();
   components::idleHints(idleStep);
+}
+
+void RecipeChoiceScene::tourDone() {
+  touring_ = false;
+  tour_.clear();
+}
+
+// A touch during the preview ends it where it is.
+void RecipeChoiceScene::stopTour() {
+  for (platform::Tween& t : tour_) t.kill();
+  tour_.clear();
+  touring_ = false;
+}
+
+// Onto the card nearest, so that paging goes on from whole stops.
+void RecipeChoiceScene::settle() {
+  stopTour();
+  game::GameObject* strip = game::find("Selectionbg");
+  if (!strip) return;
+  float x = std::round(strip->position().x / kCardSpacing) * kCardSpacing;
+  strip->setPosition({std::clamp(x, kLastCardX, 0.f), 0, 0});
 }
 
 void RecipeChoiceScene::wakeCards() {
@@ -87,11 +119,23 @@ void RecipeChoiceScene::page(float wrapAt, float wrapTo, float step) {
   strip->setPosition({strip->position().x + step, 0, 0});
 }
 
-void RecipeChoiceScene::pageForward() { page(kLastCardX, kCardSpacing, -kCardSpacing); }
+void RecipeChoiceScene::pageForward() {
+  settle();
+  page(kLastCardX, kCardSpacing, -kCardSpacing);
+}
 
-void RecipeChoiceScene::pageBack() { page(0, kLastCardX - kCardSpacing, kCardSpacing); }
+void RecipeChoiceScene::pageBack() {
+  settle();
+  page(0, kLastCardX - kCardSpacing, kCardSpacing);
+}
 
+// A card tapped while the strip moves glides home before it is chosen.
 void RecipeChoiceScene::choose(int recipe) {
+  if (game::GameObject* strip = game::find("Selectionbg"); strip && !tour_.empty() && recipe >= 1 && recipe <= 3) {
+    stopTour();
+    tour_ = {game::tweens().moveX(strip, -kCardSpacing * float(recipe - 1), 0.3f).onComplete(
+        bind(&RecipeChoiceScene::tourDone))};
+  }
   GameManager::Instance().Selectmenuthings = recipe;
   frame::choose(Chooser::Recipe, recipe, locks, [this] { confirm(); }, [this] { showVideo(); });
 }

@@ -1,6 +1,7 @@
 // Scene 3's pot, here within the finger's reach from the start: it pours
 // only over a mold chosen in this visit, and a scene started on its own
-// (no flavour made before) shows and pours flavour 1.
+// (no flavour made before) shows and pours flavour 1, its stream ending as
+// the pot leaves.
 #include "lines/candy/scene03_mold_choice.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@ class PotTest : public platform::testing::EngineFixture {
       "hand": {"image": "art/box.png", "size": [1, 1]},
       "Flavor1": {"image": "art/box.png", "size": [1, 1]},
       "Shape3Color1": {"image": "art/box.png", "size": [1, 1]}}})");
+    write("particles.json", R"({"presets": {"stream": {"sprite": "box", "rate": 40, "duration": 5}}})");
     scene(0, R"({"objects": [
       {"name": "Main Camera", "components": [{"type": "ScriptSlection", "Icons": ["Lock1"]}]},
       {"name": "Tabletop"},
@@ -37,7 +39,7 @@ class PotTest : public platform::testing::EngineFixture {
        "components": [{"type": "Drag50"}],
        "children": [{"name": "Liquid", "sprite": "box"}]},
       {"name": "Mold2"},
-      {"name": "Part1", "audio": {"sound": "pop"}},
+      {"name": "Part1", "particles": {"preset": "stream"}, "audio": {"sound": "pop"}},
       {"name": "hand", "sprite": "box", "scale": 0},
       {"name": "Button", "sprite": "box", "scale": 0}
     ]})");
@@ -96,8 +98,13 @@ TEST_F(PotTest, StartedOnItsOwnItShowsAndPoursFlavourOne) {
   pointer(true, pot());
   pointer(true, pot() + Vec3{0, -1.4f, 0});
   pointer(false, pot());
-  seconds(1.1f);
-  EXPECT_TRUE(engine_->findAny("Part1")->get<platform::AudioSource>()->isPlaying());
+  seconds(0.7f);
+  platform::GameObject* stream = engine_->findAny("Part1");
+  EXPECT_TRUE(stream->get<platform::AudioSource>()->isPlaying());
+  EXPECT_TRUE(stream->get<platform::ParticleSystem>()->isPlaying());
+  seconds(1);
+  EXPECT_GT(engine_->findAny("Bowl")->position().x, 1.5f) << "the pot is on its way out";
+  EXPECT_FALSE(stream->get<platform::ParticleSystem>()->isPlaying()) << "no stream hangs where the pot was";
   EXPECT_EQ(errors(), 0u);
 }
 
