@@ -10,8 +10,9 @@ tools/setup.sh
 jobs=$(nproc)
 tools/build.sh build
 ctest --test-dir build -j"$jobs" --output-on-failure
-# A report: how long each wait of the three recipes must be at the least.
-python3 tools/pace.py tests/playthroughs/recipe-{candy,donut,gummy}.play
+# How long each wait of the three recipes must be at the least; none may
+# be over two seconds.
+python3 tools/pace.py --fail-over 2 tests/playthroughs/recipe-{candy,donut,gummy}.play
 # The browser version: the playthroughs under Node and the touch test in Chromium.
 tools/test-web.sh
 # The sanitizer build reuses the art and sounds generated above.
