@@ -152,7 +152,7 @@ constexpr std::array<Vec3, 4> kShake{{{0.476f, 0.668f, 0}, {-0.215f, 1.704f, 0},
 const DonutDrag::Part& DonutDrag::decoratingPart() { return kPart; }
 
 void DonutDrag::pourGlitter() {
-  components::consume(*this);
+  components::acceptDrop(*this, {});
   tweens().rotate(find("Bottle"), {0, 0, 80}, 0.5f).delay(0.5f).onComplete(bind(&DonutDrag::uncapAndShake));
   game::destroy("hand1");
 }

@@ -178,7 +178,7 @@ void SugarCoatingScene::slideIn(int k, float handDelay) {
 // --- a gummy onto the tray -------------------------------------------------------------
 
 void GummyDrag::ontoTray(int k) {
-  components::consume(*this);
+  components::acceptDrop(*this, {});
   components::hideHand("hand2");
   tweens().move(find(pouredGummy(k)), kOnTray, 1).onComplete(bind(kOnTrayDone[k - 1]));
 }
