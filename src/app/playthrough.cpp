@@ -782,6 +782,18 @@ std::vector<CommandDef> table() {
          platform::Vec2 k = r.component<platform::Button>(a.text("NAME"), "a button")->squash(r.e().time());
          if (!(k.x > 1 && k.y < 1)) r.fail("expected \"" + excerpt(a.text("NAME")) + "\" squashed, got it at rest");
        }},
+      // Drawn lifted (held, or not yet settled) and jiggling: answers only the
+      // drawing shows.
+      {"expect lifted NAME", When::Check,
+       [](Runner& r, A a) {
+         if (!(r.e().drawEffects.liftOf(*r.object(a.text("NAME")), r.e().time()) > 0))
+           r.fail("expected \"" + excerpt(a.text("NAME")) + "\" drawn lifted, got it resting");
+       }},
+      {"expect jiggling NAME", When::Check,
+       [](Runner& r, A a) {
+         if (!r.e().drawEffects.jiggling(*r.object(a.text("NAME")), r.e().time()))
+           r.fail("expected \"" + excerpt(a.text("NAME")) + "\" jiggling, got it still");
+       }},
       {"expect log [info|warning|error] TEXT", When::Check,
        [](Runner& r, A a) { r.expectLog(a.text("TEXT"), logLevel(a)); }},
       {"expect nolog TEXT", When::Check, [](Runner& r, A a) { r.expectNoLog(a.text("TEXT")); }},

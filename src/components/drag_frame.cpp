@@ -152,16 +152,20 @@ Vec3 fingerInWorld() {
   return e.camera.screenToWorld({p.x, p.y, 0});
 }
 
-void DragFrame::grab(GameObject& o) {
+void play(OwnSound s) { game::engine().playOwnSound(s.object, s.sound); }
+
+void DragFrame::grab(GameObject& o, bool lifts) {
   offset = o.position() - fingerInWorld();
   pose_ = {o.position(), o.euler()};
   game::setCursorVisible(false);
+  auto& e = game::engine();
+  if (lifts) e.drawEffects.lift(o, e.time());
 }
 
-void DragFrame::pickUp(GameObject& o) {
+void DragFrame::pickUp(GameObject& o, bool lifts) {
   game::tweens().init();
   home = o.position();
-  grab(o);
+  grab(o, lifts);
 }
 
 void DragFrame::follow(GameObject& o, const StirTool* tool) {
@@ -170,8 +174,15 @@ void DragFrame::follow(GameObject& o, const StirTool* tool) {
 }
 
 void DragFrame::release(GameObject& o, const StirTool* tool) {
+  auto& e = game::engine();
+  e.drawEffects.settle(o, e.time());
   if (tool) stopStroke(*tool);
-  if (!tool || !tool->stays) o.setPosition(home);
+  if (tool && tool->stays) return;
+  Vec3 from = o.position();
+  o.setPosition(home);
+  if (std::hypot(from.x - home.x, from.y - home.y) < kCarried) return;
+  e.drawEffects.glideHome(o, from, e.time());
+  if (!tool) play(kHomeSound);
 }
 
 // --- rub to progress -----------------------------------------------------------
@@ -235,7 +246,9 @@ void stopStroke(const StirTool& t) {
 void consume(platform::Component& drag) {
   GameObject* o = drag.gameObject();
   if (!o || drag.removed()) return;
-  if (game::engine().pressedObject() == o) game::setCursorVisible(true);
+  auto& e = game::engine();
+  if (e.pressedObject() == o) game::setCursorVisible(true);
+  e.drawEffects.settle(*o, e.time());
   o->removeComponent(&drag);
 }
 
@@ -243,7 +256,9 @@ void acceptDrop(platform::Component& drag, DropOptions options) {
   GameObject* o = drag.gameObject();
   if (!o) return;
   if (options.reparent) o->setParent(game::find("Tabletop"));
+  bool taken = !drag.removed();
   consume(drag);
+  if (taken) play(kTakenSound);
   if (options.removeKeyframes) o->removeComponent<platform::KeyframeAnimation>();
   if (options.hand) hideHand(options.hand);
 }

@@ -163,6 +163,19 @@ struct StrokeHooks {
 // Where the finger is, in the world, at the pointer's depth (0).
 Vec3 fingerInWorld();
 
+// The kit's own answers to a finger, each a sound on an object the engine
+// keeps, so that no scene needs objects for them: an item picked up, an item
+// let go where nothing takes it floating home, a drop taken (in the frame
+// of the drop; what the step does next may sound later).
+struct OwnSound {
+  const char* object;
+  const char* sound;
+};
+inline constexpr OwnSound kPickUpSound{"PickUpSound", "lift"};
+inline constexpr OwnSound kHomeSound{"HomeSound", "boing"};
+inline constexpr OwnSound kTakenSound{"TakenSound", "taken"};
+void play(OwnSound s);
+
 class DragFrame {
  public:
   Vec3 offset{};  // object minus finger, taken when the finger goes down
@@ -174,14 +187,16 @@ class DragFrame {
   // The point the object follows this frame; the offset carries its depth.
   Vec3 target() const { return fingerInWorld() + offset; }
 
-  // Finger down on a PlainDrag: the grip, and the system pointer hidden.
-  void grab(GameObject& o);
+  // Finger down on a PlainDrag: the grip, the system pointer hidden, and
+  // the object drawn lifted (a tool, held where it works, is not).
+  void grab(GameObject& o, bool lifts = true);
   // Finger down on a line script's object: also its home.
-  void pickUp(GameObject& o);
+  void pickUp(GameObject& o, bool lifts);
   // A drag frame: the object goes to the finger, clamped for a tool.
   void follow(GameObject& o, const StirTool* tool);
-  // Finger lifted from a line script's object: a tool stops its stroke; all
-  // but the tools that stay go home at once.
+  // Finger lifted from a line script's object: it settles, a tool stops its
+  // stroke, and all but the tools that stay are home at once. One that was
+  // carried away is drawn floating back, with a boing unless it is a tool.
   void release(GameObject& o, const StirTool* tool);
 
   // Runs the rows that hold for `o`, in order. A row's step may remove the
@@ -237,6 +252,8 @@ class DragFrame {
 
  private:
   static constexpr float kSameEntry = 1e-5f;
+  // World units: let go nearer home than this, the object was only touched.
+  static constexpr float kCarried = 0.15f;
   struct Pose {
     Vec3 position, euler;
   };
@@ -249,7 +266,7 @@ void stopStroke(const StirTool& t);
 
 // A drop step takes the drag component off its object, so the step runs once
 // and the object neither follows the finger nor goes home. No release comes
-// for it, so a held object gives the system pointer back here.
+// for it, so a held object gives the system pointer back here, and settles.
 void consume(platform::Component& drag);
 // What the start of a drop step does besides consuming the object.
 struct DropOptions {
@@ -257,7 +274,8 @@ struct DropOptions {
   bool removeKeyframes = false;  // its attention animation removed
   const char* hand = nullptr;    // this hint hand hidden
 };
-// The usual start of a drop step:
+// The usual start of a drop step, which also answers the drop at once with
+// kTakenSound:
 //   acceptDrop(*this, {.reparent = true, .hand = "hand1"});
 void acceptDrop(platform::Component& drag, DropOptions options);
 

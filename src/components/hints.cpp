@@ -229,6 +229,7 @@ void IdleHint::update() {
   // shows the way under it, least of all through the gate.
   if (in.captured() || in.pointerDown() || in.pointerHeld() || in.pointerUp() || in.keyPressed(platform::kKeyBack)) {
     idle_ = 0;
+    touched_ = true;
     if (shown_) stop();
     return;
   }
@@ -245,7 +246,8 @@ void IdleHint::update() {
   // An earlier step may have come back (its strip stopped moving): the hand
   // always shows the first thing still to do.
   if (shown_ && (now != shown_->object || !stillWaits(*shown_))) stop();
-  if (shown_ || !s || idle_ < options.seconds || nextFor_ < kSettleSeconds || !stillWaits(*s)) return;
+  float wait = touched_ ? options.seconds : options.first.value_or(options.seconds);
+  if (shown_ || !s || idle_ < wait || nextFor_ < kSettleSeconds || !stillWaits(*s)) return;
   show(*s);
 }
 

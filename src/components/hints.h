@@ -108,9 +108,11 @@ struct HintStep {
 };
 
 // How long a scene lets a child think before it shows the way, and with
-// which hand.
+// which hand. A scene whose first step nothing else points at shows it
+// sooner: `first` is the wait before any input came.
 struct IdleOptions {
   float seconds = 3;
+  std::optional<float> first{};
   const char* hand = "HintHand";
 };
 
@@ -154,6 +156,7 @@ class IdleHint : public platform::Component {
   bool stillWaits(const HintStep& s) const;
   void stop();
   float idle_ = 0;
+  bool touched_ = false;  // any input since the scene started
   std::optional<HintStep> shown_;
   // The step that is next, and for how long it has been: a step is shown
   // only once it has held still a moment, so that a hand the scene itself

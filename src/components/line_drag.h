@@ -11,14 +11,15 @@
 //   };
 //   SUGARPLUM_COMPONENT(DonutDrag, "Drag")   // in the .cpp
 //
-// Finger down: the grip and home position, the pick-up hint (and sound) of
-// the object's name, pressed. Each drag frame: the object follows
+// Finger down: the grip and home position, the object drawn lifted (not a
+// tool), the pick-up hint of the object's name, its pick-up sound (the
+// name's own, or the kit's), pressed. Each drag frame: the object follows
 // the finger (a tool clamped to its box), then every row that holds runs in
 // table order, then dragged. Finger up: a last move the finger
 // made in that frame as a drag frame, the hint hidden again, a tool stops
-// its stroke, the object goes home unless it is a tool that
-// stays, then lifted. A drop step removes the component, so none of
-// this runs for a consumed object.
+// its stroke, the object settles and goes home (floating back, with a
+// boing) unless it is a tool that stays, then lifted. A drop step removes
+// the component, so none of this runs for a consumed object.
 #include <cmath>
 #include <initializer_list>
 #include <span>
@@ -30,7 +31,8 @@
 namespace components {
 
 // Picking up an object of this name shows the line's hint hand, pointing
-// where the object goes, and plays a sound.
+// where the object goes, and plays the sound of its own object if it names
+// one (instead of the kit's).
 struct PickUp {
   const char* name;
   const char* sound = nullptr;
@@ -83,11 +85,13 @@ class LineDrag : public platform::Component {
 
   void onPointerDown() override {
     GameObject& o = *gameObject();
-    drag.pickUp(o);
-    if (const PickUp* p = pickUpOf(o.name())) {
-      showHand(table().hand);
-      if (p->sound) game::playAudio(p->sound);
-    }
+    drag.pickUp(o, !toolOf(o.name()));
+    const PickUp* p = pickUpOf(o.name());
+    if (p) showHand(table().hand);
+    if (p && p->sound)
+      game::playAudio(p->sound);
+    else
+      play(kPickUpSound);
     drag.pressed.fire();
   }
 

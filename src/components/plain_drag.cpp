@@ -6,6 +6,7 @@ namespace components {
 
 void PlainDrag::onPointerDown() {
   drag.grab(*gameObject());
+  play(kPickUpSound);
   drag.pressed.fire();
 }
 
@@ -16,6 +17,8 @@ void PlainDrag::onPointerDrag() {
 
 void PlainDrag::onPointerUp() {
   game::setCursorVisible(true);
+  auto& e = game::engine();
+  e.drawEffects.settle(*gameObject(), e.time());
   drag.lifted.fire();
 }
 

@@ -1,4 +1,5 @@
-// What a frame shows: the sprites in draw order, a pressed button squashed.
+// What a frame shows: the sprites in draw order, a pressed button squashed,
+// the answers to a finger (draw_effects.h) drawn over what they answer.
 #include "platform/engine.h"
 
 #include <algorithm>
@@ -28,6 +29,7 @@ void Engine::drawList(std::vector<Drawable>& out, std::vector<ParticleDraw>* par
     Drawable d{&o, &r, {}, r.color(), r.order(), o.position().z};
     r.corners(d.corners);
     squashPressed(o, d.corners);
+    if (!drawEffects.empty()) drawEffects.apply(o, time_, d.corners);
     Bounds b{d.corners[0], d.corners[0]};
     for (auto& p : d.corners) b.min = {std::min(b.min.x, p.x), std::min(b.min.y, p.y), 0},
                               b.max = {std::max(b.max.x, p.x), std::max(b.max.y, p.y), 0};
@@ -45,6 +47,7 @@ void Engine::drawList(std::vector<Drawable>& out, std::vector<ParticleDraw>* par
     if (a.depth != b.depth) return a.depth > b.depth;
     return a.object->serial() < b.object->serial();
   });
+  if (!drawEffects.empty()) drawEffects.addShadows(out, time_);
 }
 
 }  // namespace platform

@@ -52,6 +52,16 @@ std::string Engine::loadCatalogues() {
   return err;
 }
 
+void Engine::playOwnSound(const char* object, const char* sound) {
+  GameObject* o = findAny(object);
+  if (!o) {
+    o = create(object);
+    keepAcrossLoads(o);
+    o->addComponent<AudioSource>()->sound = sound;
+  }
+  if (auto* a = o->get<AudioSource>()) a->play();
+}
+
 // --- named operations ------------------------------------------------------------
 
 bool Engine::invoke(GameObject* target, const std::string& op, std::optional<int> arg) {

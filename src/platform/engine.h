@@ -17,7 +17,8 @@
 // One frame, always in this order (Engine::frame):
 //   1. input        the backend's pointer and keys become this frame's state
 //   2. pointer      down / drag (every frame while held) / up handlers of the
-//                   object under the finger, topmost drawn first
+//                   object under the finger, topmost drawn first; a touch
+//                   that nothing there answers goes to the picture under it
 //   3. start        start() of components that have not started yet
 //   4. update       update() of every enabled component
 //   5. tweens       value animations advance
@@ -45,6 +46,7 @@
 
 #include "platform/ad_script.h"
 #include "platform/camera.h"
+#include "platform/draw_effects.h"
 #include "platform/drawable.h"
 #include "platform/game_object.h"
 #include "platform/input.h"
@@ -82,6 +84,7 @@ class Engine {
   Input input;
   InputFeed inputFeed;  // what backends hand in; applied at the start of a frame
   Camera camera;
+  DrawEffects drawEffects;  // lifts, glides and jiggles, drawn by drawList()
   KvStore& store() { return *store_; }
   void setStore(std::unique_ptr<KvStore> s) { store_ = std::move(s); }
   AdServices* ads() const { return ads_; }
@@ -100,6 +103,10 @@ class Engine {
   float random01();
   float randomRange(float lo, float hi) { return lo + (hi - lo) * random01(); }
   unsigned& particleRng() { return particleRng_; }
+  // Plays `sound` on the engine's own object `object`, kept across loads and
+  // made the first time: for the answers every scene gives alike (a
+  // button's pop, an item picked up).
+  void playOwnSound(const char* object, const char* sound);
 
   // --- scenes ---------------------------------------------------------------
   // Reads the scene catalogue, sprite catalogue, particle presets and sounds.
@@ -216,6 +223,9 @@ class Engine {
   // it has one that is on, else a button's drawn sprite; none when nothing
   // on it takes touches.
   static std::optional<Bounds> touchBox(const GameObject& o);
+  // The topmost picture that answers a touch at a screen point
+  // (PictureReply), or null.
+  PictureReply* pictureAt(Vec2 screen) const;
   GameObject* pressedObject() const { return pressed_.get(); }
   // Runs fn in the pointer phase of the next frame, as a button press would
   // (automation's `call`).

@@ -3,6 +3,7 @@
 #include "platform/engine.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace platform {
 
@@ -18,6 +19,26 @@ bool above(const HitKey& a, const HitKey& b) {
   if (a.depth != b.depth) return a.depth < b.depth;
   return a.serial > b.serial;
 }
+
+// The topmost active object whose box (`boxOf`: none when it takes no
+// touch) holds a screen point; drawn order decides.
+template <class BoxOf>
+GameObject* topmostAt(const Engine& e, Vec2 screen, BoxOf boxOf) {
+  Vec3 w = e.camera.screenToWorld({screen.x, screen.y, 0});
+  GameObject* best = nullptr;
+  HitKey bestKey{};
+  e.forEachObject([&](GameObject& o) {
+    if (!o.activeInHierarchy()) return;
+    std::optional<Bounds> b = boxOf(o);
+    if (!b) return;
+    Vec3 s = b->size();
+    if (s.x <= 0 || s.y <= 0 || !b->contains(w.x, w.y)) return;
+    auto* r = o.get<SpriteRenderer>();
+    HitKey k{r ? r->order() : 0, o.position().z, o.serial()};
+    if (!best || above(k, bestKey)) best = &o, bestKey = k;
+  });
+  return best;
+}
 }  // namespace
 
 std::optional<Bounds> Engine::touchBox(const GameObject& o) {
@@ -27,23 +48,29 @@ std::optional<Bounds> Engine::touchBox(const GameObject& o) {
   return std::nullopt;
 }
 
-GameObject* Engine::hitTest(Vec2 screen) const {
-  Vec3 w = camera.screenToWorld({screen.x, screen.y, 0});
-  GameObject* best = nullptr;
-  HitKey bestKey{};
-  forEachObject([&](GameObject& o) {
-    if (!o.activeInHierarchy()) return;
-    std::optional<Bounds> touch = touchBox(o);
-    if (!touch) return;
-    const Bounds& b = *touch;
-    Vec3 s = b.size();
-    if (s.x <= 0 || s.y <= 0 || !b.contains(w.x, w.y)) return;
-    auto* r = o.get<SpriteRenderer>();
-    HitKey k{r ? r->order() : 0, o.position().z, o.serial()};
-    if (!best || above(k, bestKey)) best = &o, bestKey = k;
+GameObject* Engine::hitTest(Vec2 screen) const { return topmostAt(*this, screen, touchBox); }
+
+PictureReply* Engine::pictureAt(Vec2 screen) const {
+  GameObject* o = topmostAt(*this, screen, [](const GameObject& o) -> std::optional<Bounds> {
+    auto* p = o.get<PictureReply>();
+    if (!p || !p->enabled()) return std::nullopt;
+    return p->box();
   });
-  return best;
+  return o ? o->get<PictureReply>() : nullptr;
 }
+
+namespace {
+// Whether a touch on `o` does anything: a button, or a behaviour of the game
+// other than a picture's reply. A bare collider does nothing with it.
+bool answersTouch(const GameObject& o) {
+  for (auto& c : o.components())
+    if (!c->removed() && c->enabled() &&
+        (c->kind() == ComponentKind::Button ||
+         (c->kind() == ComponentKind::Behaviour && !dynamic_cast<const PictureReply*>(c.get()))))
+      return true;
+  return false;
+}
+}  // namespace
 
 void Engine::runPointer() {
   if (!injected_.empty()) {
@@ -65,8 +92,10 @@ void Engine::runPointer() {
   };
   if (input.pointerDown()) {
     GameObject* hit = hitTest(input.pointerPosition());
+    bool answered = hit && answersTouch(*hit);
     pressed_ = hit ? hit->shared_from_this() : nullptr;
     call(pressed_, &Component::onPointerDown);
+    if (PictureReply* p = answered ? nullptr : pictureAt(input.pointerPosition())) p->touched();
   } else if (input.pointerHeld()) {
     call(pressed_, &Component::onPointerDrag);
   }

@@ -177,15 +177,7 @@ constexpr double kSpringTime = 0.3, kSpringPeriod = 0.22, kSpringDecay = 0.07;
 
 void Button::answerPress() {
   held_ = true;
-  Engine* e = engineOf(*this);
-  if (!e) return;
-  GameObject* pop = e->findAny(kPopObject);
-  if (!pop) {
-    pop = e->create(kPopObject);
-    e->keepAcrossLoads(pop);
-    pop->addComponent<AudioSource>()->sound = kPopSound;
-  }
-  if (auto* a = pop->get<AudioSource>()) a->play();
+  if (Engine* e = engineOf(*this)) e->playOwnSound(kPopObject, kPopSound);
 }
 
 void Button::letGo() {
@@ -240,6 +232,14 @@ void Button::onPointerUp() {
   Vec2 p = e->input.pointerPosition();
   if (e->hitTest(p) != gameObject()) return;
   e->invoke(onClick, gameObject());
+}
+
+Bounds PictureReply::box() const {
+  const GameObject* o = gameObject();
+  if (!o) return {};
+  if (auto* c = o->get<BoxCollider>()) return c->bounds();
+  if (auto* r = o->get<SpriteRenderer>(); r && !r->sprite().empty()) return r->bounds();
+  return {o->position(), o->position()};
 }
 
 }  // namespace platform

@@ -184,4 +184,17 @@ class Button final : public Component {
   Vec2 pressedAt_{};  // screen pixels
 };
 
+// A picture that answers a touch nothing else answers: when the finger goes
+// down where no button and no behaviour takes it (on nothing, or on a bare
+// collider), the topmost such picture under it is touched() in the frame of
+// the touch. Where it is touched is its collider's box, on or off (an item
+// not awake yet still answers as a picture), or else its sprite's. The
+// game's reply derives from it.
+class PictureReply : public Component {
+ public:
+  virtual void touched() = 0;
+  // Empty (zero size) when there is nothing to touch.
+  Bounds box() const;
+};
+
 }  // namespace platform

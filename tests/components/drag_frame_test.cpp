@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <thread>
 
 #include "../platform/engine_fixture.h"
@@ -60,7 +61,8 @@ class DragProbe : public LineDrag<DragProbe> {
         {.name = "Cup", .area = Area::fixed({-1, 1, -1, 1}), .step = &DragProbe::after},
         {.name = "Mug", .area = Area::fixed({-1, 1, -1, 1}), .step = &DragProbe::look},
     };
-    static const LineTable<DragProbe> t{.tools = kTestTools, .rows = rows};
+    static const PickUp pickUps[] = {{"Mug", "Squeak"}};
+    static const LineTable<DragProbe> t{.tools = kTestTools, .pickUps = pickUps, .rows = rows};
     return t;
   }
 
@@ -95,6 +97,10 @@ class DragFrameTest : public platform::testing::EngineFixture {
     EngineFixture::SetUp();
     g_trace.clear();
     frame::GameManager::Instance().Anim = false;
+    // The kit's own sounds, short enough to be over by the next case.
+    write("sounds.json", R"({"sounds": {"pop": {"file": "p.wav", "length": 0.5},
+      "lift": {"file": "l.wav", "length": 0.1}, "boing": {"file": "b.wav", "length": 0.1},
+      "taken": {"file": "t.wav", "length": 0.1}}})");
     scene(0, R"({"objects": [
       {"name": "Tabletop"},
       {"name": "Cup", "sprite": "box", "position": [2.5, 2.5, 0.5], "collider": true,
@@ -112,6 +118,7 @@ class DragFrameTest : public platform::testing::EngineFixture {
        "animator": {"clips": [{"name": "mix", "frames": ["f1", "f2", "f1", "f2"], "fps": 10}]},
        "keyframes": {"enabled": false, "clips": [{"name": "w", "scale": [[0, [1, 1, 1]], [1, [1, 1, 1]]]}]}},
       {"name": "SS", "audio": {"sound": "pop", "loop": true}},
+      {"name": "Squeak", "audio": {"sound": "pop"}},
       {"name": "Shad"},
       {"name": "hand", "sprite": "box", "position": [-4, -4, 0], "scale": 0},
       {"name": "hand1", "sprite": "box", "position": [-4, 4, 0], "scale": 0}
@@ -125,6 +132,20 @@ class DragFrameTest : public platform::testing::EngineFixture {
   size_t logs(const std::string& text) const {
     auto& l = engine_->log.lines();
     return size_t(std::count_if(l.begin(), l.end(), [&](auto& x) { return x.text == text; }));
+  }
+  bool playing(const std::string& n) {
+    auto* a = obj(n) ? obj(n)->get<platform::AudioSource>() : nullptr;
+    return a && a->isPlaying();
+  }
+  float lift(const std::string& n) { return engine_->drawEffects.liftOf(*obj(n), engine_->time()); }
+  // Where the object's own picture is drawn: the centre of its last drawing.
+  Vec3 drawnAt(const std::string& n) {
+    std::vector<platform::Drawable> all;
+    engine_->drawList(all);
+    Vec3 at{};
+    for (auto& d : all)
+      if (d.object == obj(n)) at = (d.corners[0] + d.corners[2]) * 0.5f;
+    return at;
   }
   // Finger down on `from`, then one drag frame at each point.
   void dragAlong(Vec3 from, std::initializer_list<Vec3> path) {
@@ -179,6 +200,81 @@ TEST_F(DragFrameTest, PlainDragStaysInsideItsSquareAndWhereItIsLetGo) {
     expectNear(obj("Decor")->position(), c.want);
     at = c.want;
   }
+}
+
+// --- every touch answered ------------------------------------------------------------
+
+TEST_F(DragFrameTest, APickUpIsAnsweredInItsFrameWithALiftAndASound) {
+  struct Case {
+    const char* what;
+    Vec3 at;
+    bool lifts;
+    const char* sound;
+  } cases[] = {
+      {"Cup", {2.5f, 2.5f, 0}, true, "PickUpSound"},
+      {"Mug", {-2.5f, -2.5f, 0}, true, "Squeak"},  // the name's own sound instead
+      {"Spoon", {0, 0, 0}, false, "PickUpSound"},  // a tool is held where it works
+      {"Decor", {3, -3, 0}, true, "PickUpSound"},  // a plain drag
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine_->loadScene(0);
+    pointer(true, c.at);
+    EXPECT_EQ(lift(c.what) > 0, c.lifts);
+    EXPECT_TRUE(playing(c.sound));
+    EXPECT_EQ(playing("PickUpSound"), std::string(c.sound) == "PickUpSound");
+    pointer(false, c.at);
+    for (int i = 0; i < 10; ++i) engine_->frame();
+    EXPECT_EQ(lift(c.what), 0) << "settled once let go";
+  }
+}
+
+TEST_F(DragFrameTest, LetGoWhereNothingTakesItAnItemFloatsHomeWithABoing) {
+  struct Case {
+    const char* what;
+    Vec3 from, to;
+    bool glides, boing;
+  } cases[] = {
+      {"Cup", {2.5f, 2.5f, 0}, {2.55f, 2.45f, 0}, false, false},  // only touched
+      {"Cup", {2.5f, 2.5f, 0}, {4, 0.5f, 0}, true, true},
+      {"Pin", {0, -3, 0}, {0.5f, -0.5f, 0}, true, false},  // a tool gone home: no "not taken"
+      {"Spoon", {0, 0, 0}, {0.5f, 0.5f, 0}, false, false},  // stays where it is let go
+      {"Decor", {3, -3, 0}, {1, -1, 0}, false, false},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + (c.glides ? " carried" : " let go"));
+    engine_->loadScene(0);
+    Vec3 home = obj(c.what)->position();
+    dragAlong(c.from, {c.to});
+    Vec3 letGo = obj(c.what)->position();
+    pointer(false, c.to);
+    EXPECT_EQ(playing("HomeSound"), c.boing);
+    if (c.glides) {
+      // Home at once for everything but the picture, still most of the way
+      // back to where it was let go.
+      expectNear(obj(c.what)->position(), home);
+      Vec3 drawn = drawnAt(c.what);
+      EXPECT_GT(std::hypot(drawn.x - home.x, drawn.y - home.y), 0.6f * std::hypot(letGo.x - home.x, letGo.y - home.y));
+      EXPECT_LT(std::hypot(drawn.x - letGo.x, drawn.y - letGo.y), std::hypot(drawn.x - home.x, drawn.y - home.y));
+    }
+    for (int i = 0; i < 20; ++i) engine_->frame();
+    Vec3 drawn = drawnAt(c.what), at = obj(c.what)->position();
+    EXPECT_NEAR(drawn.x, at.x, 1e-4f);
+    EXPECT_NEAR(drawn.y, at.y, 1e-4f);
+  }
+}
+
+TEST_F(DragFrameTest, ADropTakenIsAnsweredInItsFrameAndTheItemSettles) {
+  dragAlong({2.5f, 2.5f, 0}, {{2.5f, 2.5f, 0}});
+  EXPECT_FALSE(playing("TakenSound"));
+  pointer(true, {0.5f, 0.5f, 0});
+  EXPECT_EQ(g_trace.front(), "drop");
+  EXPECT_TRUE(playing("TakenSound"));
+  float taken = lift("Cup");
+  engine_->frame();
+  EXPECT_LT(lift("Cup"), taken) << "it settles as it goes";
+  for (int i = 0; i < 10; ++i) engine_->frame();
+  EXPECT_EQ(lift("Cup"), 0);
 }
 
 // --- drops -------------------------------------------------------------------------

@@ -127,7 +127,7 @@ constexpr components::DragRow<PotDrag> kRows[] = {
 components::LineTable<PotDrag> PotDrag::pouringPart() { return {.rows = kRows}; }
 
 void PotDrag::tiltPot() {
-  components::consume(*this);
+  components::acceptDrop(*this, {});
   game::destroy("hand");
   platform::GameObject* pot = gameObject();
   tweens().move(pot, {0.8f, 0.15f, 0}, 0.6f);

@@ -49,7 +49,9 @@ void MixingScene::describe(platform::TypeBuilder<MixingScene>& t) {
            "PlateA", "Button"});
 }
 
-void MixingScene::begin() { components::idleHints(kIdleSteps); }
+// No hand of the scene's own points at the first carton, so the idle hand
+// shows it from the start.
+void MixingScene::begin() { components::idleHints(kIdleSteps, {.first = 0}); }
 
 SUGARPLUM_COMPONENT(MixingScene, "Script1")
 

@@ -160,7 +160,7 @@ constexpr float kShakeEvery = 0.45f;
 const DonutDrag::Part& DonutDrag::decoratingPart() { return kPart; }
 
 void DonutDrag::pourGlitter() {
-  components::consume(*this);
+  components::acceptDrop(*this, {});
   tweens().rotate(find("Bottle"), {0, 0, 80}, 0.4f).delay(0.1f).onComplete(bind(&DonutDrag::uncapAndShake));
   game::destroy("hand1");
 }

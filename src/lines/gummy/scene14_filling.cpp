@@ -115,7 +115,7 @@ const GummyDrag::Part& GummyDrag::fillingPart() { return kPart; }
 void GummyDrag::pourBowl() {
   int filled = GameManager::Instance().gummyBowl;
   if (filled < 0 || filled > 3) return;
-  components::consume(*this);
+  components::acceptDrop(*this, {});
   components::hideHand("hand1");
   platform::GameObject* bowl = gameObject();
   const float tilt = pourPace(filled + 1).tilt;

@@ -188,7 +188,7 @@ void SugarCoatingScene::slideIn(int k) {
 // --- a gummy onto the tray -------------------------------------------------------------
 
 void GummyDrag::ontoTray(int k) {
-  components::consume(*this);
+  components::acceptDrop(*this, {});
   components::hideHand("hand2");
   tweens().move(find(pouredGummy(k)), kOnTray, 0.5f).onComplete(bind(kOnTrayDone[k - 1]));
 }
