@@ -17,7 +17,8 @@ void SwipePager::followSwipes() {
     if (!ignoreRelease_) pressedAt = in.pointerPosition();
   }
   if (!in.pointerUp()) return;
-  if (ignoreRelease_ || in.captured()) {
+  // A swipe the system took over (its own edge swipe) pages nothing.
+  if (ignoreRelease_ || in.captured() || in.pointerCancelled()) {
     ignoreRelease_ = false;
     return;
   }

@@ -96,7 +96,7 @@ void ParentsGate::update() {
   }
   if (in.pointerUp()) {
     if (auto* b = button(kClose)) b->letGo();
-    if (pressOnClose_ && pointerOver(kClose)) close();
+    if (pressOnClose_ && pointerOver(kClose) && !in.pointerCancelled()) close();
     pressOnClose_ = false;
   }
 }
