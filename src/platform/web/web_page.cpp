@@ -107,10 +107,14 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* ev, void*) {
       feed.touchDown(t.identifier, at);
     else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE)
       feed.touchMove(t.identifier, at);
+    else if (type == EMSCRIPTEN_EVENT_TOUCHEND)
+      feed.touchUp(t.identifier, at);
     else
-      feed.touchUp(t.identifier, at);  // ended or cancelled
+      feed.touchCancel(t.identifier);  // the system took it over: abandoned
   }
-  return EM_TRUE;  // no scrolling, zooming or mouse events made from touches
+  // No scrolling, zooming or mouse events made from touches. A cancel
+  // cannot be held back, and the browser complains at every attempt.
+  return type == EMSCRIPTEN_EVENT_TOUCHCANCEL ? EM_FALSE : EM_TRUE;
 }
 
 EM_BOOL onMouse(int type, const EmscriptenMouseEvent* ev, void*) {
