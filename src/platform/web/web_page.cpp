@@ -46,7 +46,11 @@ EM_JS(void, reportFrame, (int scene, int drawn, int steps), {
   }
   s.scene = scene; s.drawn = drawn; s.steps = steps;
 });
-EM_JS(void, reportStore, (const char* json), { (Module.sugarplum || (Module.sugarplum = {})).prefs = JSON.parse(UTF8ToString(json)); });
+EM_JS(void, reportStore, (const char* json, int unsaved), {
+  var s = Module.sugarplum || (Module.sugarplum = {});
+  s.prefs = JSON.parse(UTF8ToString(json));
+  s.unsaved = !!unsaved;
+});
 EM_JS(void, reportWhere, (int found, double x, double y, int active, double scale, int onscreen), {
   Module.sugarplum.where = found ? {x: x, y: y, active: !!active, scale: scale, onscreen: !!onscreen} : null;
 });
@@ -237,9 +241,10 @@ EMSCRIPTEN_KEEPALIVE void sugarplum_point(float x, float y) {
   if (page.engine) reportPoint(true, {x, y, 0}, true, 1, page.engine->camera.visible().contains(x, y));
 }
 EMSCRIPTEN_KEEPALIVE void sugarplum_visible(int on) { setVisible(on != 0); }
-// The saved unlocks as JSON, into Module.sugarplum.prefs.
+// The saved unlocks as JSON, into Module.sugarplum.prefs, and whether a
+// change is not known to be saved yet (.unsaved).
 EMSCRIPTEN_KEEPALIVE void sugarplum_stored() {
-  if (page.engine) reportStore(storeText().c_str());
+  if (page.engine) reportStore(storeText().c_str(), page.engine->store().unsaved());
 }
 }
 
