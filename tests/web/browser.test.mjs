@@ -23,6 +23,21 @@ before(async () => { site = await startBrowser(); });
 after(async () => { await site?.close(); });
 const open = (query, options) => site.open(query, options);
 
+// From the menu to the recipe choice, its cards settled.
+async function toRecipes(g) {
+  await g.wait(2);
+  await g.tap('Play');
+  await g.waitScene(1);
+  await g.wait(4.1);
+}
+// The strip's arrow, on to the locked donut card, and a tap on it: the house
+// video plays its five seconds untouched and pays out.
+async function toDonutsVideo(g) {
+  await g.tap('Btn');
+  await g.wait(1.5);
+  await g.tap('Card2');
+}
+
 // --- the tests -------------------------------------------------------------------
 
 test('the menu, the recipe choice and the syrup scene by touch, then Back', {timeout: 10 * LONG}, async () => {
@@ -30,10 +45,7 @@ test('the menu, the recipe choice and the syrup scene by touch, then Back', {tim
   assert.equal(await g.scene(), 0);
   const canvas = await g.page.$eval('#canvas', (c) => [c.width, c.height, c.clientWidth, c.clientHeight]);
   assert.deepEqual(canvas, [540, 960, 270, 480], 'the canvas fills the page at the device pixel ratio');
-  await g.wait(2);
-  await g.tap('Play');
-  await g.waitScene(1);
-  await g.wait(4.1);
+  await toRecipes(g);
   await g.tap('Card1');
   await g.wait(2.1);
   await g.tap('Next');
@@ -75,15 +87,9 @@ test('the menu, the recipe choice and the syrup scene by touch, then Back', {tim
 
 test('the video card unlocks the donut, and a reload keeps it', {timeout: 5 * LONG}, async () => {
   const g = await open();
-  await g.wait(2);
-  await g.tap('Play');
-  await g.waitScene(1);
-  await g.wait(4.1);
+  await toRecipes(g);
   assert.equal((await g.at('Lock1')).active, true, 'the donut starts locked');
-  await g.tap('Btn');  // the strip's arrow: on to the donut card
-  await g.wait(1.5);
-  await g.tap('Card2');
-  // The house video plays its five seconds untouched and pays out.
+  await toDonutsVideo(g);
   await g.page.waitForFunction(() => {
     Module.ccall('sugarplum_stored', null, [], []);
     return Module.sugarplum.prefs.Icon1 === 2 && Module.sugarplum.saves > 0;
@@ -95,10 +101,7 @@ test('the video card unlocks the donut, and a reload keeps it', {timeout: 5 * LO
   await g.page.reload();
   await g.started();
   assert.equal((await g.prefs()).Icon1, 2, 'the unlock is read back from the browser storage');
-  await g.wait(2);
-  await g.tap('Play');
-  await g.waitScene(1);
-  await g.wait(4.1);
+  await toRecipes(g);
   assert.equal((await g.at('Lock1')).active, false, 'still unlocked after the reload');
   g.noErrors();
   await g.page.close();
@@ -110,13 +113,8 @@ test('an unlock in one tab and a setting in another are both kept', {timeout: 6 
   const a = await open('?nosw', {fresh: true});
   const b = await open('?nosw', {context: a.page.browserContext()});
   await a.page.bringToFront();
-  await a.wait(2);
-  await a.tap('Play');
-  await a.waitScene(1);
-  await a.wait(4.1);
-  await a.tap('Btn');
-  await a.wait(1.5);
-  await a.tap('Card2');
+  await toRecipes(a);
+  await toDonutsVideo(a);
   await a.savedAs('Icon1', 2);
   await b.page.bringToFront();
   await b.allArt();  // the switch's off picture
