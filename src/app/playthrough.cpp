@@ -671,6 +671,16 @@ std::vector<CommandDef> table() {
        [](Runner& r, A a) { r.move({a.number("X", 0), a.number("Y", 0), 0}, a.number("SECONDS", 0.5f)); }, nullptr,
        [](A a) { return Runner::heldFrames(a.number("SECONDS", 0.5f)); }},
       {"release", When::Action, [](Runner& r, A) { r.release(); }, nullptr, [](A) { return 1; }},
+      // The system taking the touch over (a phone's edge swipe): the press
+      // is abandoned, not released. With TARGET, the finger's last move
+      // reached there in the same frame.
+      {"cancel [TARGET]", When::Action,
+       [](Runner& r, A a) {
+         if (a.has("TARGET")) r.pointer(true, r.target(a.at("TARGET")));
+         r.e().inputFeed.cancelPointer();
+         r.frames(1);
+       },
+       nullptr, [](A) { return 1; }},
       {"drag TARGET X Y [SECONDS]", When::Action,
        [](Runner& r, A a) {
          r.press(r.target(a.at("TARGET")));

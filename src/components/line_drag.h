@@ -18,8 +18,9 @@
 // table order, then dragged. Finger up: a last move the finger
 // made in that frame as a drag frame, the hint hidden again, a tool stops
 // its stroke, the object settles and goes home (floating back, with a
-// boing) unless it is a tool that stays, then lifted. A drop step removes
-// the component, so none of this runs for a consumed object.
+// boing) unless it is a tool that stays, then lifted. A touch the system
+// takes back does the same without the last move. A drop step removes the
+// component, so none of this runs for a consumed object.
 #include <cmath>
 #include <initializer_list>
 #include <span>
@@ -114,6 +115,19 @@ class LineDrag : public platform::Component {
       onPointerDrag();
       if (removed()) return;
     }
+    letGo();
+  }
+
+  // Taken back by the system: nothing is dropped, not even on the way to
+  // where the system last saw the finger.
+  void onPointerCancel() override {
+    game::setCursorVisible(true);
+    letGo();
+  }
+
+  // What a release and a cancel both do; a script adds its own after it.
+  virtual void letGo() {
+    GameObject& o = *gameObject();
     if (const PickUp* p = pickUpOf(o.name()); p && p->hidesOnRelease) hideHand(table().hand);
     drag.release(o, toolOf(o.name()));
     drag.lifted.fire();

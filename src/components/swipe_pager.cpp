@@ -22,7 +22,8 @@ void SwipePager::followSwipes() {
     if (pressHere_) pressedAt = in.pointerPosition();
   }
   if (!in.pointerUp()) return;
-  bool mine = pressHere_ && !in.captured();
+  // A swipe the system took over (its own edge swipe) pages nothing.
+  bool mine = pressHere_ && !in.captured() && !in.pointerCancelled();
   pressHere_ = false;
   if (!mine) return;
   releasedAt = in.pointerPosition();

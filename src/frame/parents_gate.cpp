@@ -128,8 +128,9 @@ void ParentsGate::update() {
   int key = std::exchange(pressedKey_, 0);
   bool onClose = std::exchange(pressOnClose_, false);
   if (auto* b = key ? button(keyName(key)) : button(kClose)) b->letGo();
-  // A tap counts where it began and ended: a finger that slides off a key
-  // answers nothing.
+  // A tap counts where it began and ended: a finger that slides off a key,
+  // or a touch the system took over, answers nothing.
+  if (in.pointerCancelled()) return;
   if (key && keyUnderFinger() == key) return answer(key);
   if (onClose && pointerOver(kClose, kCloseSlack)) close();
 }

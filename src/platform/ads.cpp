@@ -303,7 +303,7 @@ void HouseAds::update() {
   if (e.input.pointerDown() && (pressOnClose_ = overClose()) && answer) answer->answerPress();
   if (e.input.pointerUp()) {
     if (answer) answer->letGo();
-    bool tapped = pressOnClose_ && overClose();
+    bool tapped = pressOnClose_ && overClose() && !e.input.pointerCancelled();
     pressOnClose_ = false;
     if (tapped) close(open_->video ? ShowResult::Skipped : ShowResult::Finished);
   }

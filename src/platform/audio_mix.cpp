@@ -1,6 +1,10 @@
 #include "platform/audio_mix.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/read_file.h"
+#include "platform/wav.h"
 
 namespace platform {
 
@@ -13,6 +17,7 @@ const AudioMix::Key kNobody{-1, -1};
 AudioMix::AudioMix(Engine& engine, SoundBackend& backend) : engine_(engine), backend_(backend) {
   if (!backend_.available()) return;
   owners_.assign(size_t(backend_.channels()), kNobody);
+  mixedAt_ = engine_.frameCount();
 }
 
 AudioMix::~AudioMix() {
@@ -20,21 +25,27 @@ AudioMix::~AudioMix() {
   for (size_t ch = 0; ch < owners_.size(); ++ch)
     if (owners_[ch] != kNobody) backend_.stop(int(ch));
   for (auto& [_, s] : sounds_)
-    if (s) backend_.closeSound(s);
+    if (s.backend) backend_.closeSound(s.backend);
 }
 
-BackendSound* AudioMix::sound(const std::string& name) {
-  if (auto it = sounds_.find(name); it != sounds_.end()) return it->second;
-  BackendSound*& s = sounds_[name];
+const AudioMix::Sound* AudioMix::sound(const std::string& name) {
+  if (auto it = sounds_.find(name); it != sounds_.end()) return it->second.backend ? &it->second : nullptr;
+  Sound& s = sounds_[name];
   auto file = engine_.soundFiles.find(name);
   if (file == engine_.soundFiles.end()) {
     engine_.log.warning("Sound \"" + name + "\" is not in the sound catalogue");
     return nullptr;
   }
   std::string path = engine_.generatedDir() + "/" + file->second, bytes, error;
-  if (readFile(path, kMaxSoundFileBytes, bytes, error) == FileRead::Ok) s = backend_.openSound(bytes, error);
-  if (!s) engine_.log.warning("Sound \"" + name + "\" cannot be read: " + path + ": " + error);
-  return s;
+  if (readFile(path, kMaxSoundFileBytes, bytes, error) == FileRead::Ok) s.backend = backend_.openSound(bytes, error);
+  if (!s.backend) {
+    engine_.log.warning("Sound \"" + name + "\" cannot be read: " + path + ": " + error);
+    return nullptr;
+  }
+  Wav w;
+  std::string notPcm;
+  if (readWav(bytes, w, notPcm)) s.peak = peakOf(w);
+  return &s;
 }
 
 void AudioMix::halt(Voice& v, const Key& key) {
@@ -44,37 +55,63 @@ void AudioMix::halt(Voice& v, const Key& key) {
   }
   v.channel = -1;
   v.paused = false;
+  v.sound = nullptr;
 }
 
-void AudioMix::start(Voice& v, const Key& key, const AudioSource& a) {
-  BackendSound* s = sound(a.sound);
-  if (!s) return;
-  int ch = backend_.play(s, a.loop);
-  if (ch < 0 || ch >= int(owners_.size())) return;  // every channel busy: this one goes unheard
+void AudioMix::start(Voice& v, const Key& key) {
+  int ch = backend_.play(v.sound->backend, v.source->loop, v.volume * gain_);
+  if (ch < 0 || ch >= int(owners_.size())) {  // every channel busy: this one goes unheard
+    v.sound = nullptr;
+    return;
+  }
   // A channel whose one-shot has ended may be handed out again; its old
   // voice lets go of it.
   if (Key prev = owners_[size_t(ch)]; prev != kNobody && prev != key)
-    if (auto it = voices_.find(prev); it != voices_.end()) it->second.channel = -1;
+    if (auto it = voices_.find(prev); it != voices_.end()) it->second.channel = -1, it->second.sound = nullptr;
   owners_[size_t(ch)] = key;
   v.channel = ch;
-  v.paused = false;
-  if (suspended_) backend_.pause(ch);
+  if (v.paused || suspended_) backend_.pause(ch);
 }
 
+// Stops and pauses at once; starts and resumes wait for mix().
 void AudioMix::update(Voice& v, const Key& key, const AudioSource& a, bool audible) {
+  v.volume = a.heardVolume();
   if (a.generation() != v.generation) {
     v.generation = a.generation();
     halt(v, key);
-    if (audible && (a.isPlaying() || a.paused())) start(v, key, a);
+    if (audible && (a.isPlaying() || a.paused()) && (v.sound = sound(a.sound))) {
+      v.paused = a.paused();
+      starts_.push_back(key);
+    }
+    return;
   }
   if (v.channel < 0) return;
   if (!audible || (!a.isPlaying() && !a.paused())) return halt(v, key);
   if (a.paused() != v.paused) {
     v.paused = a.paused();
-    if (v.paused) backend_.pause(v.channel);
-    else if (!suspended_) backend_.resume(v.channel);
+    if (v.paused)
+      backend_.pause(v.channel);
+    else if (!suspended_)
+      resumes_.push_back(key);
   }
-  backend_.setVolume(v.channel, a.heardVolume());
+}
+
+// Turns everything down together before anything new is heard, so that no
+// moment sums past the ceiling.
+void AudioMix::mix() {
+  float loudest = 0;
+  for (auto& [_, v] : voices_)
+    if (v.sound && !v.paused) loudest += v.volume * v.sound->peak;
+  const float room = loudest > kCeiling ? kCeiling / loudest : 1;
+  const long now = engine_.frameCount();
+  gain_ = std::min(room, gain_ * std::pow(kRecoveryPerStep, float(std::max(0L, now - mixedAt_))));
+  mixedAt_ = now;
+  for (auto& [_, v] : voices_)
+    if (v.channel >= 0) backend_.setVolume(v.channel, v.volume * gain_);
+  for (const Key& k : resumes_) backend_.resume(voices_[k].channel);
+  for (const Key& k : starts_) start(voices_[k], k);
+  starts_.clear();
+  resumes_.clear();
 }
 
 void AudioMix::sync() {
@@ -100,6 +137,7 @@ void AudioMix::sync() {
     halt(it->second, it->first);
     it = voices_.erase(it);
   }
+  mix();
 }
 
 void AudioMix::suspend(bool on) {

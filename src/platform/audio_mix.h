@@ -3,6 +3,12 @@
 // (played again, paused, stopped, volume under the player's sound levels)
 // is mirrored onto the channels of a SoundBackend. The engine keeps time on
 // its own, in the window as in headless runs.
+//
+// The backends add their channels up, and every sound peaks near full
+// scale: two at once would clip. So the mirror knows each sound's peak and
+// turns every channel down alike, at once, as far as keeps the sum of what
+// may sound together under kCeiling however the peaks fall; when sounds
+// end it turns them up again gently. A sound alone is heard as it is.
 #include <map>
 #include <string>
 #include <utility>
@@ -31,25 +37,44 @@ class AudioMix {
 
   using Key = std::pair<long, int>;  // object serial, index among its sources
 
+  // The most all channels together may reach: a decibel below full scale,
+  // for the backends' rounding of volumes and resampling.
+  static constexpr float kCeiling = 0.89f;
+  // How fast the channels come back up once there is room: 24 dB a second.
+  static constexpr float kRecoveryPerStep = 1.047f;
+  // What all channels are turned down by now (1: not at all).
+  float gain() const { return gain_; }
+
  private:
+  struct Sound {
+    BackendSound* backend = nullptr;  // null when it could not be read
+    float peak = 1;                   // full scale when it cannot be told
+  };
   struct Voice {
     const AudioSource* source = nullptr;
     int generation = 0;
     int channel = -1;
     bool paused = false;
     bool seen = false;
+    float volume = 0;              // as heard under the player's levels
+    const Sound* sound = nullptr;  // while it sounds or is about to
   };
   void update(Voice& v, const Key& key, const AudioSource& a, bool audible);
-  void start(Voice& v, const Key& key, const AudioSource& a);
+  void mix();
+  void start(Voice& v, const Key& key);
   void halt(Voice& v, const Key& key);
-  BackendSound* sound(const std::string& name);
+  const Sound* sound(const std::string& name);
 
   Engine& engine_;
   SoundBackend& backend_;
   bool suspended_ = false;
-  std::map<std::string, BackendSound*> sounds_;   // null when it could not be read
+  std::map<std::string, Sound> sounds_;
   std::map<Key, Voice> voices_;
   std::vector<Key> owners_;  // by channel
+  // What this sync starts and resumes, once the others have made room.
+  std::vector<Key> starts_, resumes_;
+  float gain_ = 1;
+  long mixedAt_ = 0;  // the engine's frame
 };
 
 }  // namespace platform

@@ -102,7 +102,7 @@ void Engine::runPointer() {
   if (input.pointerUp()) {
     auto p = std::move(pressed_);
     pressed_.reset();
-    call(p, &Component::onPointerUp);
+    call(p, input.pointerCancelled() ? &Component::onPointerCancel : &Component::onPointerUp);
   }
 }
 

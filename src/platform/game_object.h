@@ -220,6 +220,10 @@ class Component : public std::enable_shared_from_this<Component> {
   virtual void onPointerDown() {}
   virtual void onPointerDrag() {}
   virtual void onPointerUp() {}
+  // The system took the finger back, or the window went away while it was
+  // down: by default a release. A component whose release does what the
+  // child asked for (a tap, a drop) abandons it here instead.
+  virtual void onPointerCancel() { onPointerUp(); }
   virtual void onDestroy() {}
 
   // A callback that calls fn on this component, for animation and clip

@@ -14,6 +14,8 @@ void Input::beginFrame() {
   held_ = rawPressed_;
   down_ = held_ && !was;
   up_ = !held_ && was;
+  cancelled_ = up_ && rawCancelled_;
+  rawCancelled_ = false;
   pos_ = rawPos_;
   keysPressed_.clear();
   for (int k : rawKeys_)

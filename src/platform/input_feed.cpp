@@ -7,6 +7,7 @@ namespace platform {
 void InputFeed::pointer(bool pressed, Vec2 view) {
   if (paused_) return;
   pressed_ = pressed;
+  at_ = view;
   queue_.push_back({false, 0, pressed, view});
 }
 
@@ -35,6 +36,17 @@ void InputFeed::touchUp(long long finger, Vec2 view) {
   if (!heldBy(finger)) return;
   holder_ = Holder::None;
   pointer(false, view);
+}
+
+void InputFeed::touchCancel(long long finger) {
+  if (heldBy(finger)) cancelPointer();
+}
+
+void InputFeed::cancelPointer() {
+  if (paused_ || !pressed_) return;
+  holder_ = Holder::None;
+  pressed_ = false;
+  queue_.push_back({false, 0, false, at_, true});
 }
 
 void InputFeed::key(int code, bool held) {
@@ -73,7 +85,10 @@ void InputFeed::apply(Input& input) {
     } else {
       changed = e.on != appliedPressed_;
       appliedPressed_ = e.on;
-      input.setPointer(e.on, e.pos);
+      if (e.cancel)
+        input.cancelPointer();
+      else
+        input.setPointer(e.on, e.pos);
     }
     if (changed) return;
   }

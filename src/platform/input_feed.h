@@ -26,11 +26,17 @@ class InputFeed {
   // its main button.
   void mouseMove(Vec2 view);
   void mouseButton(bool down, Vec2 view);
-  // Fingers by the backend's id. An up is a finger lifted or a touch the
-  // system cancelled: the pointer lets go where it was.
+  // Fingers by the backend's id. An up is a finger lifted: the pointer lets
+  // go where it was.
   void touchDown(long long finger, Vec2 view);
   void touchMove(long long finger, Vec2 view);
   void touchUp(long long finger, Vec2 view);
+  // A touch the system took over (an edge swipe, a call): the game abandons
+  // the press, a button springs back untapped and a carried thing goes
+  // home. Where the system says the finger was does not count.
+  void touchCancel(long long finger);
+  // The same for whatever holds the pointer (the playthrough runner).
+  void cancelPointer();
   void key(int code, bool held);
   // Paused: what is queued goes, and nothing is taken until unpaused. Both
   // ways nothing holds the pointer any more: the finger or button that was
@@ -48,6 +54,7 @@ class InputFeed {
     int code;
     bool on;
     Vec2 pos;
+    bool cancel = false;
   };
   enum class Holder { None, Mouse, Finger };
   bool heldBy(long long finger) const { return holder_ == Holder::Finger && finger_ == finger; }
@@ -55,6 +62,7 @@ class InputFeed {
   std::deque<Event> queue_;
   bool paused_ = false;
   bool pressed_ = false;  // as queued
+  Vec2 at_{};             // as queued
   std::set<int> held_;    // as queued
   bool appliedPressed_ = false;
   std::set<int> appliedKeys_;

@@ -1,5 +1,6 @@
 #include "platform/kv_store.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -30,7 +31,29 @@ std::string parseStore(const std::string& text, std::map<std::string, int>& out)
   return {};
 }
 
+// Every key is checked UTF-8 (the reader's or setInt's); replacing what is
+// not keeps a destructor's flush from throwing all the same.
+std::string textOf(const std::map<std::string, int>& values) {
+  return nlohmann::json(values).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
 }  // namespace
+
+void StoreFile::update(const Merge& merge, const Done& done) {
+  std::string error;
+  if (!lockWriters(error)) return done(false, error);
+  std::string text, next;
+  bool saved = false;
+  switch (read(text, error)) {
+    case Read::Ok: saved = merge(&text, next, error) && write(next, error); break;
+    case Read::Missing: saved = merge(nullptr, next, error) && write(next, error); break;
+    // Only a start sets a store aside, never a write that finds it so.
+    case Read::Unusable: error = "what is there now " + error + "; left it there"; break;
+    case Read::Failed: error = "it cannot be read now (" + error + ")"; break;
+  }
+  unlockWriters();
+  done(saved, error);
+}
 
 KvStore::KvStore(std::unique_ptr<StoreFile> file, Log* log) : file_(std::move(file)), log_(log) {
   if (!file_) return;
@@ -117,40 +140,75 @@ bool KvStore::setInt(const std::string& key, int value) {
   it->second = value;
   // Checked before anything is written: the next start refuses a larger
   // file, and every unlock in it would be lost to the game.
-  std::string data = text();
-  if (data.size() > kMaxStoreBytes) {
+  if (textOf(values_).size() > kMaxStoreBytes) {
     if (added)
       values_.erase(it);
     else
       it->second = before;
     return refuse("a change that would make it larger than " + std::to_string(kMaxStoreBytes) + " bytes");
   }
-  unsaved_ = true;
-  return writeThrough(data);
+  pending_[key] = value;
+  return save();
 }
 
-bool KvStore::flush() { return !unsaved_ || writeThrough(text()); }
+bool KvStore::flush() { return pending_.empty() || save(); }
 
-// Every key is checked UTF-8 (the reader's or setInt's); replacing what is
-// not keeps a destructor's flush from throwing all the same.
-std::string KvStore::text() const {
-  return nlohmann::json(values_).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-}
-
-bool KvStore::writeThrough(const std::string& data) {
+bool KvStore::save() {
   if (!file_) {
-    unsaved_ = false;  // memory is all there is
+    pending_.clear();  // memory is all there is
     return true;
   }
-  auto fail = [&](const std::string& why) {
-    if (log_) log_->error("cannot save store " + name_ + ": " + why);
+  if (!writable_) {
+    if (log_) log_->error("cannot save store " + name_ + ": the unreadable file there was not moved aside");
     return false;
-  };
-  if (!writable_) return fail("the unreadable file there was not moved aside");
-  std::string error;
-  if (!file_->write(data, error)) return fail(error);
-  unsaved_ = false;
+  }
+  // The write on its way takes this change along, or the one after it does.
+  if (started_ != done_) return true;
+  const long update = ++started_;
+  file_->update([this](const std::string* now, std::string& next, std::string& error) { return merge(now, next, error); },
+                [this, update](bool saved, const std::string& error) { finished(update, saved, error); });
+  return done_ != update || lastSaved_;
+}
+
+// What is there now, with this store's own changes laid over it.
+bool KvStore::merge(const std::string* now, std::string& next, std::string& error) {
+  std::map<std::string, int> merged;
+  if (now) {
+    std::string problem = now->size() > kMaxStoreBytes
+                              ? "is larger than " + std::to_string(kMaxStoreBytes) + " bytes"
+                              : parseStore(*now, merged);
+    if (!problem.empty()) return error = "what is there now is no store (" + problem + "); left it there", false;
+  }
+  for (auto& [k, v] : pending_) merged[k] = v;
+  next = textOf(merged);
+  if (next.size() > kMaxStoreBytes)
+    return error = "with the keys written there since, it would be larger than " + std::to_string(kMaxStoreBytes) +
+                   " bytes",
+           false;
+  values_ = std::move(merged);
+  writing_ = pending_;
   return true;
+}
+
+void KvStore::finished(long update, bool saved, const std::string& error) {
+  done_ = update;
+  lastSaved_ = saved;
+  if (saved) {
+    for (auto& [k, v] : writing_)
+      if (auto it = pending_.find(k); it != pending_.end() && it->second == v) pending_.erase(it);
+    writing_.clear();
+    failures_ = 0;
+    if (!pending_.empty()) save();  // changed while its write was on its way
+    return;
+  }
+  writing_.clear();
+  if (log_) log_->error("cannot save store " + name_ + ": " + error);
+  const double pause = std::min(kMaxRetrySeconds, double(1 << std::min(failures_, 5)));
+  ++failures_;
+  if (!retrying_) retrying_ = file_->callLater(pause, [this] {
+    retrying_ = false;
+    flush();
+  });
 }
 
 }  // namespace platform

@@ -2,7 +2,14 @@
 // Integer key-value store kept in one file in the user's data directory (a
 // browser's storage on the web). Every store is written through at once and
 // atomically, so an unlock survives a crash right after it.
+//
+// Other writers may share the file: a second window on the same data
+// folder, a second tab of the page. Each write reads the file again and
+// lays only this store's own changes over it, so nobody's keys are lost;
+// for a key changed in both, the last writer's value stands. The game only
+// ever stores 2 under an unlock key, so an unlock never goes back.
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -37,6 +44,25 @@ class StoreFile {
   // Removes what writes cut short (a kill, a power cut) left next to the
   // store; returns how many.
   virtual int removeLeftovers() { return 0; }
+
+  // Makes the store's next text from its text now (null: there is none
+  // yet); false with `error` when it must not be written.
+  using Merge = std::function<bool(const std::string* now, std::string& next, std::string& error)>;
+  using Done = std::function<void(bool saved, const std::string& error)>;
+  // Reads the store as it is, has `merge` make the new text and writes it,
+  // with no other writer of the store in between. `done` hears once how it
+  // went: before this returns, or later from a backend whose storage
+  // answers later (the page's). By default: read and write, both within
+  // lockWriters.
+  virtual void update(const Merge& merge, const Done& done);
+  // Holds off the store's writers in other processes until unlockWriters;
+  // false (and `error`) when one does not make way soon.
+  virtual bool lockWriters(std::string& error) { return true; }
+  virtual void unlockWriters() {}
+  // Calls `fn` once, `seconds` from now, where the backend has a clock of
+  // its own (the page), and says so; elsewhere a failed write is tried
+  // again by the next change and when the game pauses or closes.
+  virtual bool callLater(double seconds, std::function<void()> fn) { return false; }
 };
 
 // The desktop's file at `path` (platform/posix).
@@ -63,32 +89,46 @@ class KvStore {
 
   int getInt(const std::string& key, int fallback = 0) const;
   bool hasKey(const std::string& key) const;
-  // Stores and writes the whole store through before returning.
-  // Returns false (and logs) when the write failed; the value is kept in
-  // memory and written again by the next setInt or flush. A key that is not
-  // valid or longer than kMaxKeyBytes, or a change that would make the store's text larger than
+  // Stores and writes through before returning (or, where the storage
+  // answers later, sets the write off). Returns false (and logs) when the
+  // write failed; the value is kept in memory and written again by the next
+  // setInt or flush, or after a pause that doubles with each failure where
+  // the backend keeps time. A key that is not valid or longer than
+  // kMaxKeyBytes, or a change that would make the store's text larger than
   // kMaxStoreBytes (which the next start could not read back), is refused
   // (false, logged, nothing changes).
   bool setInt(const std::string& key, int value);
   // Writes what a failed write left unsaved (the game pausing or closing);
-  // true when nothing is left unsaved.
+  // true when nothing is left unsaved or its write is on its way.
   bool flush();
-  bool unsaved() const { return unsaved_; }
+  // A change is not known to be saved: its write failed or is on its way.
+  bool unsaved() const { return !pending_.empty(); }
+  // As this store last read or wrote them: its own changes and those of
+  // other writers it met in the file.
   const std::map<std::string, int>& all() const { return values_; }
   const std::string& file() const { return name_; }
 
+  // The longest pause before a failed write is tried again.
+  static constexpr double kMaxRetrySeconds = 32;
+
  private:
-  bool writeThrough(const std::string& data);
-  // The store's text as it is written.
-  std::string text() const;
+  bool save();
+  bool merge(const std::string* now, std::string& next, std::string& error);
+  void finished(long update, bool saved, const std::string& error);
   std::map<std::string, int> values_;
+  // Changed here and not known to be saved, and what the write on its way
+  // carries of them.
+  std::map<std::string, int> pending_, writing_;
   std::unique_ptr<StoreFile> file_;
   std::string name_;
   Log* log_ = nullptr;
   // False when the file there was not read or could not be moved aside:
   // writing would destroy it.
   bool writable_ = true;
-  bool unsaved_ = false;
+  long started_ = 0, done_ = 0;  // updates set off and heard back from
+  bool lastSaved_ = true;
+  int failures_ = 0;  // in a row
+  bool retrying_ = false;
 };
 
 }  // namespace platform

@@ -16,8 +16,9 @@ class SoundBackend {
   // Null (and `error` set) when `bytes` (a WAV file's) are no sound it plays.
   virtual BackendSound* openSound(const std::string& bytes, std::string& error) = 0;
   virtual void closeSound(BackendSound* s) = 0;
-  // Starts on a free channel and returns it; -1 when every channel is busy.
-  virtual int play(BackendSound* s, bool loop) = 0;
+  // Starts on a free channel at `volume` (0 to 1), heard so from its first
+  // sample, and returns the channel; -1 when every channel is busy.
+  virtual int play(BackendSound* s, bool loop, float volume) = 0;
   virtual void stop(int channel) = 0;
   virtual void pause(int channel) = 0;
   virtual void resume(int channel) = 0;

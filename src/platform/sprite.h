@@ -175,6 +175,7 @@ class Button final : public Component {
   void onPointerDown() override;
   void onPointerDrag() override;
   void onPointerUp() override;
+  void onPointerCancel() override { cancel(); }
 
  private:
   bool swiped() const;

@@ -334,6 +334,36 @@ TEST_F(DragFrameTest, AFlickIsCaughtWhereItsPathFirstEntersTheArea) {
   }
 }
 
+// The system takes the touch over (a phone's edge swipe) in the frame the
+// finger came into the area: a lift there drops the cup on its way, a
+// cancel drops nothing and sends it home.
+TEST_F(DragFrameTest, ATouchTakenBackDropsNothingAndGoesHome) {
+  struct Case {
+    bool cancelled;
+    std::vector<std::string> trace;
+  } cases[] = {
+      {false, {"drop", "after, removed"}},
+      {true, {}},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.cancelled ? "cancelled" : "lifted");
+    engine_->loadScene(0);
+    g_trace.clear();
+    dragAlong({2.5f, 2.5f, 0}, {{2.5f, 1.5f, 0}});
+    engine_->input.setPointer(true, engine_->camera.worldToScreen({0, 0, 0}));
+    if (c.cancelled)
+      engine_->input.cancelPointer();
+    else
+      engine_->input.setPointer(false, engine_->camera.worldToScreen({0, 0, 0}));
+    engine_->frame();
+    EXPECT_EQ(g_trace, c.trace);
+    if (c.cancelled) {
+      expectNear(obj("Cup")->position(), {2.5f, 2.5f, 0.5f});
+      EXPECT_TRUE(engine_->input.cursorVisible());
+    }
+  }
+}
+
 TEST_F(DragFrameTest, AnAreaThatDoesNotTakeTheObjectLetsItGoOnWithTheFinger) {
   // The mug is dragged by its centre to `from`, then one frame to `to`. Its
   // area only looks: coming in along the path, the look is where it came

@@ -1,6 +1,6 @@
 // The swipe pager in its four configurations: where each strip can go, one
 // move per direction at a time, taps that move nothing, and swipes the
-// strip must not see.
+// strip must not see (the system's own among them).
 #include "components/swipe_pager.h"
 
 #include <gtest/gtest.h>
@@ -133,6 +133,18 @@ TEST_P(SwipePagerTest, TapOrVerticalSwipeMovesNothing) {
   engine.input.setPointer(true, {100, 100});
   engine.frame();
   engine.input.setPointer(false, {100, 700});
+  engine.frame();
+  wait(1.1f);
+  EXPECT_EQ(x(), 0);
+  EXPECT_EQ(pager->targetX, 0);
+}
+
+// The system's own edge swipe takes the touch over: the strip stays.
+TEST_P(SwipePagerTest, ASwipeTheSystemTookOverMovesNothing) {
+  engine.input.setPointer(true, {270, 480});
+  engine.frame();
+  engine.input.setPointer(true, {270 + 150 * firstDirection(), 480});
+  engine.input.cancelPointer();
   engine.frame();
   wait(1.1f);
   EXPECT_EQ(x(), 0);

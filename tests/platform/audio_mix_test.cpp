@@ -1,18 +1,33 @@
 // The core's sound mirror against a backend of a few channels that only
 // keeps their state: what plays, pauses and stops, with and without focus,
-// and when channels run out.
+// and when channels run out; and against one that adds its channels up as
+// the real ones do, with the game's own sounds: nothing clips.
 #include "platform/audio_mix.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <deque>
 #include <vector>
 
 #include "bad_files.h"
 #include "engine_fixture.h"
 #include "platform/read_file.h"
+#include "platform/wav.h"
 
 namespace platform {
 namespace {
+
+// A mono 16-bit WAV file of these samples.
+std::string wavFile(const std::vector<int16_t>& pcm, int rate = 44100) {
+  std::string out;
+  auto u32 = [&](uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](uint16_t v) { out.append(reinterpret_cast<const char*>(&v), 2); };
+  out += "RIFF", u32(uint32_t(36 + pcm.size() * 2)), out += "WAVEfmt ", u32(16), u16(1), u16(1);
+  u32(uint32_t(rate)), u32(uint32_t(rate * 2)), u16(2), u16(16), out += "data", u32(uint32_t(pcm.size() * 2));
+  out.append(reinterpret_cast<const char*>(pcm.data()), pcm.size() * 2);
+  return out;
+}
 
 struct Channels final : SoundBackend {
   struct Channel {
@@ -30,9 +45,9 @@ struct Channels final : SoundBackend {
     return reinterpret_cast<BackendSound*>(this);
   }
   void closeSound(BackendSound*) override { --opened; }
-  int play(BackendSound*, bool) override {
+  int play(BackendSound*, bool, float volume) override {
     for (size_t i = 0; i < ch.size(); ++i)
-      if (!ch[i].playing) return ch[i] = {true, false, 1}, int(i);
+      if (!ch[i].playing) return ch[i] = {true, false, volume}, int(i);
     return -1;
   }
   void stop(int c) override { ch[size_t(c)] = {}; }
@@ -42,12 +57,15 @@ struct Channels final : SoundBackend {
   bool playing(int c) const override { return ch[size_t(c)].playing; }
 };
 
+// Quiet enough that three at once need no turning down.
+const std::string kQuietPop = wavFile({0, 3000, -3000, 0});
+
 class AudioMixTest : public testing::EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
     write("sounds.json", R"({"sounds": {"pop": {"file": "pop.wav", "length": 9, "loop": false}}})");
-    write("pop.wav", "RIFF pop");
+    write("pop.wav", kQuietPop);
     scene(0, R"({"objects": [{"name": "A", "audio": {"sound": "pop"}}, {"name": "B", "audio": {"sound": "pop"}},
       {"name": "C", "audio": {"sound": "pop"}}]})");
     start();
@@ -124,7 +142,7 @@ TEST_F(AudioMixTest, ASoundFileThatCannotBeReadIsNamedAndStaysSilent) {
     source("A").play();
     engine_->frame(), mix.sync();
     EXPECT_GE(mix.channelOf(source("A")), 0);
-    EXPECT_EQ(backend.bytes, "RIFF pop");
+    EXPECT_EQ(backend.bytes, kQuietPop);
   }
   const std::filesystem::path file = dir_ / "pop.wav";
   for (auto& bad : testing::badFiles()) {
@@ -140,6 +158,116 @@ TEST_F(AudioMixTest, ASoundFileThatCannotBeReadIsNamedAndStaysSilent) {
     bool said = false;
     for (auto& l : engine_->log.lines()) said = said || l.text.find(expected) != std::string::npos;
     EXPECT_TRUE(said) << expected;
+  }
+}
+
+// Adds its channels up sample by sample, as SDL's mixer and Web Audio do,
+// into one output whose loudest sample it keeps.
+struct Mixer final : SoundBackend {
+  struct Channel {
+    const Wav* clip = nullptr;
+    size_t at = 0;
+    bool loop = false, paused = false;
+    float volume = 1;
+  };
+  std::vector<Channel> ch = std::vector<Channel>(32);
+  std::deque<Wav> clips;
+  float peak = 0;
+  bool available() const override { return true; }
+  int channels() const override { return int(ch.size()); }
+  BackendSound* openSound(const std::string& bytes, std::string& error) override {
+    Wav w;
+    if (!readWav(bytes, w, error)) return nullptr;
+    clips.push_back(std::move(w));
+    return reinterpret_cast<BackendSound*>(&clips.back());
+  }
+  void closeSound(BackendSound*) override {}
+  int play(BackendSound* s, bool loop, float volume) override {
+    for (size_t i = 0; i < ch.size(); ++i)
+      if (!ch[i].clip) return ch[i] = {reinterpret_cast<const Wav*>(s), 0, loop, false, volume}, int(i);
+    return -1;
+  }
+  void stop(int c) override { ch[size_t(c)] = {}; }
+  void pause(int c) override { ch[size_t(c)].paused = true; }
+  void resume(int c) override { ch[size_t(c)].paused = false; }
+  void setVolume(int c, float v) override { ch[size_t(c)].volume = v; }
+  bool playing(int c) const override { return ch[size_t(c)].clip != nullptr; }
+  // One frame of the game's output at 44.1 kHz.
+  void render() {
+    for (int i = 0; i < 735; ++i) {
+      float sum = 0;
+      for (Channel& c : ch) {
+        if (!c.clip || c.paused) continue;
+        sum += c.volume * float(c.clip->samples[c.at]) / 32768.f;
+        if (++c.at < c.clip->samples.size()) continue;
+        if (c.loop)
+          c.at = 0;
+        else
+          c = {};
+      }
+      peak = std::max(peak, std::fabs(sum));
+    }
+  }
+};
+
+bool shippedSounds() { return std::filesystem::exists(std::string(SUGARPLUM_BUILD_ASSETS) + "/sounds.json"); }
+
+// The game's own sounds, every one of which peaks at 0.708 of full scale.
+class ShippedSoundsTest : public testing::EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    if (!shippedSounds()) GTEST_SKIP() << "no synthesised sounds in " << SUGARPLUM_BUILD_ASSETS;
+    std::filesystem::path built = SUGARPLUM_BUILD_ASSETS;
+    std::filesystem::copy(built / "sounds", dir_ / "sounds");
+    std::filesystem::copy_file(built / "sounds.json", dir_ / "sounds.json",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::string objects;
+    for (auto& f : std::filesystem::directory_iterator(dir_ / "sounds")) {
+      std::string name = f.path().stem().string();
+      objects += (objects.empty() ? "" : ",") + std::string(R"({"name": ")") + name + R"(", "audio": {"sound": ")" +
+                 name + R"("}})";
+      names.push_back(name);
+    }
+    scene(0, R"({"objects": [)" + objects + "]}");
+    start();
+  }
+  AudioSource& source(const std::string& name) { return *engine_->find(name)->get<AudioSource>(); }
+  std::vector<std::string> names;
+};
+
+// However many start in the same frame, the sum stays under full scale; a
+// sound alone is not turned down at all; and once a tap's sounds are over,
+// the music is back where it was within half a second.
+TEST_F(ShippedSoundsTest, TheLoudestSoundsTogetherDoNotClip) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, float>> sounds;  // and their volumes
+  };
+  std::vector<Case> cases = {
+      {"a button tap over the music", {{"music", 0.5f}, {"pop", 1}, {"click", 1}}},
+      {"one sound alone", {{"whoosh", 1}}},
+      {"every sound at once", {}},
+  };
+  for (auto& n : names) cases.back().sounds.push_back({n, 1});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Mixer out;
+    AudioMix mix(*engine_, out);
+    for (auto& [name, volume] : c.sounds) {
+      source(name).volume = volume;
+      source(name).loop = name == "music";
+      source(name).play();
+    }
+    for (int frame = 0; frame < 90; ++frame) engine_->frame(), mix.sync(), out.render();
+    EXPECT_LE(out.peak, 1.f);
+    if (c.sounds.size() == 1) EXPECT_NEAR(out.peak, 0.708f, 0.001f) << "a sound alone was turned down";
+    if (c.sounds.front().first == "music") {
+      EXPECT_FLOAT_EQ(mix.gain(), 1.f) << "the music stayed turned down";
+      EXPECT_FLOAT_EQ(out.ch[size_t(mix.channelOf(source("music")))].volume, 0.5f);
+    }
+    for (auto& n : names) source(n).stop();
+    engine_->frame(), mix.sync();
   }
 }
 

@@ -170,6 +170,62 @@ TEST_F(FocusTest, AfterAwayNoFingerHoldsThePointer) {
   EXPECT_EQ(calls, (std::vector<std::string>{"down", "up", "down"}));
 }
 
+// What a touch the system takes over (a phone's edge swipe) or the window
+// going away leaves of a press: a button springs back untapped, and what
+// the finger held hears of it as a cancel, not a release.
+class CancelProbe : public Component {
+ public:
+  SUGARPLUM_TYPE()
+  static void describe(TypeBuilder<CancelProbe>& t) { t.op("tap", &CancelProbe::tap); }
+  void onPointerUp() override { g_calls->push_back("up"); }
+  void onPointerCancel() override { g_calls->push_back("cancel"); }
+  void tap() { g_calls->push_back("tap"); }
+};
+SUGARPLUM_COMPONENT(CancelProbe, "CancelProbe")
+
+TEST_F(FocusTest, ATouchTakenBackIsAbandoned) {
+  scene(0, R"({"objects": [
+    {"name": "Play", "sprite": "box", "button": {"onClick": {"target": "Carried", "op": "tap"}}},
+    {"name": "Carried", "sprite": "box", "position": [2, 0, 0], "collider": true,
+     "components": [{"type": "CancelProbe"}]}]})");
+  Engine& e = start();
+  InputFeed& feed = e.inputFeed;
+  struct Case {
+    const char* name;
+    Vec3 at;
+    void (*takeBack)(Engine&);
+    std::vector<std::string> calls;  // after the finger lifts at last
+  };
+  const Case cases[] = {
+      {"the system takes a touch on a button", {0, 0, 0}, [](Engine& e) { e.inputFeed.touchCancel(1); }, {}},
+      {"the window goes away from a button", {0, 0, 0}, [](Engine& e) { e.setFocused(false), e.setFocused(true); },
+       {}},
+      {"the system takes a touch on a carried thing", {2, 0, 0}, [](Engine& e) { e.inputFeed.touchCancel(1); },
+       {"cancel"}},
+      {"the window goes away from a carried thing", {2, 0, 0},
+       [](Engine& e) { e.setFocused(false), e.setFocused(true); }, {"cancel"}},
+      // Not the finger that holds the pointer: the press goes on and taps.
+      {"another finger's touch is taken", {0, 0, 0}, [](Engine& e) { e.inputFeed.touchCancel(2); }, {"tap"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    calls.clear();
+    Vec2 at = e.camera.worldToScreen(c.at);
+    feed.touchDown(1, at);
+    feed.touchDown(2, at);
+    frames(2);
+    c.takeBack(e);
+    frames(1);
+    feed.touchUp(1, at);
+    frames(30);
+    EXPECT_EQ(calls, c.calls);
+    EXPECT_EQ(e.pressedObject(), nullptr);
+    Vec2 squash = e.find("Play")->get<Button>()->squash(e.time());
+    EXPECT_EQ(squash.x, 1.f) << "the button stayed pressed";
+    EXPECT_EQ(squash.y, 1.f);
+  }
+}
+
 TEST_F(FocusTest, SomethingSetWhileAwayIsNotPressedOnReturn) {
   // A runner or backend that sets the input directly, not through the feed.
   Engine& e = *engine_;

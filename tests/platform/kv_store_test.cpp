@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
+#include <deque>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -288,6 +291,64 @@ TEST_F(KvStoreTest, OpeningRemovesTheTemporaryFilesOfCutShortWrites) {
   EXPECT_TRUE(errors(log_).empty());
 }
 
+// Two windows on one data folder, each with the store it read at its start:
+// neither write loses the other's keys, a setting changed in both keeps the
+// last writer's value, and a later write brings no older value back.
+TEST_F(KvStoreTest, TwoStoresOnOneFileKeepEachOthersChanges) {
+  KvStore a(file_.string(), &log_), b(file_.string(), &log_);
+  EXPECT_TRUE(a.setInt("Icon1", 2));      // a video watched in one window
+  EXPECT_TRUE(b.setInt("EffectsOff", 1));  // the sound switched off in the other
+  EXPECT_EQ(b.getInt("Icon1"), 2) << "the second window met the unlock in the file";
+  EXPECT_TRUE(a.setInt("MusicOff", 1));
+  EXPECT_TRUE(b.setInt("MusicOff", 0));
+  EXPECT_TRUE(a.setInt("Icon2", 2));
+  EXPECT_EQ(KvStore(file_.string(), nullptr).all(),
+            (std::map<std::string, int>{{"EffectsOff", 1}, {"Icon1", 2}, {"Icon2", 2}, {"MusicOff", 0}}));
+  EXPECT_TRUE(errors(log_).empty());
+}
+
+// Writers in several processes at once, each starting while others write,
+// take turns: each one's keys all reach the file. (One that waits too long
+// for its turn tries again, as the game does at its next change.)
+TEST_F(KvStoreTest, WritersInSeveralProcessesLoseNothing) {
+  constexpr int kWriters = 4, kKeys = 40;
+  std::vector<pid_t> pids;
+  for (int w = 0; w < kWriters; ++w) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      alarm(60);
+      KvStore s(file_.string(), nullptr);
+      for (int k = 0; k < kKeys; ++k) s.setInt("w" + std::to_string(w) + "-" + std::to_string(k), 2);
+      while (!s.flush()) {
+      }
+      _exit(0);
+    }
+    pids.push_back(pid);
+  }
+  for (pid_t pid : pids) {
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  EXPECT_EQ(KvStore(file_.string(), nullptr).all().size(), size_t(kWriters * kKeys));
+}
+
+// A window that does not finish its write in time (stopped, say) holds up
+// no other for long: the write fails, is kept, and goes out later.
+TEST_F(KvStoreTest, AWriterThatDoesNotMakeWayFailsTheWriteForLater) {
+  KvStore s(file_.string(), &log_);
+  int held = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  EXPECT_FALSE(s.setInt("Icon1", 2));
+  ASSERT_EQ(errors(log_).size(), 1u);
+  EXPECT_EQ(errors(log_)[0], "cannot save store " + file_.string() + ": another window kept " + dir_.string() + " busy");
+  ::close(held);
+  EXPECT_TRUE(s.flush());
+  EXPECT_EQ(KvStore(file_.string(), nullptr).getInt("Icon1"), 2);
+}
+
 TEST_F(KvStoreTest, FailedWriteIsReportedAndKeptInMemory) {
   writeRaw(dir_ / "blocker", "");
   KvStore s((dir_ / "blocker" / "prefs.json").string(), &log_);
@@ -398,6 +459,93 @@ TEST(KvStoreOnABackend, AFailedWriteIsRetriedByTheNextChangeAndByFlush) {
   EXPECT_TRUE(s.setInt("c", 3));
   EXPECT_EQ(nlohmann::json::parse(f.text), nlohmann::json({{"a", 1}, {"b", 2}, {"c", 3}}));
   EXPECT_FALSE(s.unsaved());
+}
+
+// What another writer left that is no store is not written over: this
+// store keeps its change, and the next start sets the text aside.
+TEST(KvStoreOnABackend, AStoreSpoiltSinceItWasReadIsNotWrittenOver) {
+  auto file = std::make_unique<MemoryStoreFile>();
+  MemoryStoreFile& f = *file;
+  f.state = platform::StoreFile::Read::Ok, f.text = R"({"Icon1": 2})";
+  Log log;
+  KvStore s(std::move(file), &log);
+  f.text = "{oops";
+  EXPECT_FALSE(s.setInt("EffectsOff", 1));
+  EXPECT_EQ(f.text, "{oops");
+  EXPECT_EQ(f.writes, 0);
+  EXPECT_EQ(s.getInt("EffectsOff"), 1);
+  EXPECT_TRUE(s.unsaved());
+  ASSERT_EQ(errors(log).size(), 1u);
+  EXPECT_EQ(errors(log)[0], "cannot save store memory: what is there now is no store (not valid JSON); left it there");
+}
+
+// Storage that answers later (the page's): one write at a time, a change
+// made meanwhile goes out after it, and a failed or stuck write is reported
+// and tried again after a pause that doubles, carrying what other writers
+// put there meanwhile.
+struct LaterStoreFile : MemoryStoreFile {
+  struct Waiting {
+    bool merged;
+    std::string next, error;
+    Done done;
+  };
+  std::deque<Waiting> waiting;
+  std::vector<double> pauses;
+  std::function<void()> timer;
+  // The read and the merge happen at once; the storage's answer waits.
+  void update(const Merge& merge, const Done& done) override {
+    std::string now, next, error;
+    Read r = read(now, error);
+    bool merged = merge(r == Read::Ok ? &now : nullptr, next, error);
+    waiting.push_back({merged, next, error, done});
+  }
+  bool callLater(double seconds, std::function<void()> fn) override {
+    pauses.push_back(seconds);
+    timer = std::move(fn);
+    return true;
+  }
+  void answer(const char* failure = nullptr) {
+    ASSERT_FALSE(waiting.empty());
+    Waiting w = waiting.front();
+    waiting.pop_front();
+    if (failure) return w.done(false, failure);
+    ASSERT_TRUE(w.merged) << w.error;
+    text = w.next, state = Read::Ok, ++writes;
+    w.done(true, "");
+  }
+  void fire() {
+    ASSERT_TRUE(timer);
+    auto fn = std::move(timer);
+    timer = nullptr;
+    fn();
+  }
+};
+
+TEST(KvStoreOnABackend, StorageThatAnswersLaterIsTrackedAndTriedAgain) {
+  auto file = std::make_unique<LaterStoreFile>();
+  LaterStoreFile& f = *file;
+  Log log;
+  KvStore s(std::move(file), &log);
+  EXPECT_TRUE(s.setInt("EffectsOff", 1));
+  EXPECT_TRUE(s.setInt("Icon1", 2));
+  EXPECT_EQ(f.waiting.size(), 1u) << "one write at a time";
+  EXPECT_TRUE(s.unsaved());
+  f.answer();
+  EXPECT_EQ(nlohmann::json::parse(f.text), nlohmann::json({{"EffectsOff", 1}}));
+  ASSERT_EQ(f.waiting.size(), 1u) << "the change made meanwhile did not follow";
+  f.answer("QuotaExceededError");
+  EXPECT_TRUE(s.unsaved());
+  f.text = R"({"EffectsOff": 1, "MusicOff": 1})";  // another tab's write
+  f.fire();
+  f.answer("the storage did not answer");
+  f.fire();
+  f.answer();
+  EXPECT_EQ(nlohmann::json::parse(f.text), nlohmann::json({{"EffectsOff", 1}, {"Icon1", 2}, {"MusicOff", 1}}));
+  EXPECT_FALSE(s.unsaved());
+  EXPECT_EQ(f.pauses, (std::vector<double>{1, 2}));
+  EXPECT_EQ(errors(log), (std::vector<std::string>{"cannot save store memory: QuotaExceededError",
+                                                   "cannot save store memory: the storage did not answer"}));
+  EXPECT_TRUE(f.waiting.empty());
 }
 
 TEST(KvStoreOnABackend, AKeyThatIsNotUtf8IsRefusedAndLaterSavesWork) {

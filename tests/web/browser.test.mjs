@@ -1,7 +1,10 @@
 // The web build in a real browser (the machine's Chromium, software WebGL),
 // played with touch events only, as on a phone: the menu, the recipe
 // choice, the syrup scene from start to Next, the phone's Back, the donut
-// unlocked through the video card and kept across a reload, offline play
+// unlocked through the video card and kept across a reload, two tabs whose
+// saves keep each other's keys, a save the storage refuses reported and
+// made again, touches the system takes over tapping and dropping nothing,
+// offline play
 // from the service worker's copy (which leaves other caches alone), an
 // unusable address opening the menu, and a still frame against the desktop
 // renderer's picture of the same moment.
@@ -20,6 +23,21 @@ before(async () => { site = await startBrowser(); });
 after(async () => { await site?.close(); });
 const open = (query, options) => site.open(query, options);
 
+// From the menu to the recipe choice, its cards settled.
+async function toRecipes(g) {
+  await g.wait(2);
+  await g.tap('Play');
+  await g.waitScene(1);
+  await g.wait(4.1);
+}
+// The strip's arrow, on to the locked donut card, and a tap on it: the house
+// video plays its five seconds untouched and pays out.
+async function toDonutsVideo(g) {
+  await g.tap('Btn');
+  await g.wait(1.5);
+  await g.tap('Card2');
+}
+
 // --- the tests -------------------------------------------------------------------
 
 test('the menu, the recipe choice and the syrup scene by touch, then Back', {timeout: 10 * LONG}, async () => {
@@ -27,10 +45,7 @@ test('the menu, the recipe choice and the syrup scene by touch, then Back', {tim
   assert.equal(await g.scene(), 0);
   const canvas = await g.page.$eval('#canvas', (c) => [c.width, c.height, c.clientWidth, c.clientHeight]);
   assert.deepEqual(canvas, [540, 960, 270, 480], 'the canvas fills the page at the device pixel ratio');
-  await g.wait(2);
-  await g.tap('Play');
-  await g.waitScene(1);
-  await g.wait(4.1);
+  await toRecipes(g);
   await g.tap('Card1');
   await g.wait(2.1);
   await g.tap('Next');
@@ -72,15 +87,9 @@ test('the menu, the recipe choice and the syrup scene by touch, then Back', {tim
 
 test('the video card unlocks the donut, and a reload keeps it', {timeout: 5 * LONG}, async () => {
   const g = await open();
-  await g.wait(2);
-  await g.tap('Play');
-  await g.waitScene(1);
-  await g.wait(4.1);
+  await toRecipes(g);
   assert.equal((await g.at('Lock1')).active, true, 'the donut starts locked');
-  await g.tap('Btn');  // the strip's arrow: on to the donut card
-  await g.wait(1.5);
-  await g.tap('Card2');
-  // The house video plays its five seconds untouched and pays out.
+  await toDonutsVideo(g);
   await g.page.waitForFunction(() => {
     Module.ccall('sugarplum_stored', null, [], []);
     return Module.sugarplum.prefs.Icon1 === 2 && Module.sugarplum.saves > 0;
@@ -95,13 +104,89 @@ test('the video card unlocks the donut, and a reload keeps it', {timeout: 5 * LO
   await g.page.reload();
   await g.started();
   assert.equal((await g.prefs()).Icon1, 2, 'the unlock is read back from the browser storage');
-  await g.wait(2);
-  await g.tap('Play');
-  await g.waitScene(1);
-  await g.wait(4.1);
+  await toRecipes(g);
   assert.equal((await g.at('Lock1')).active, false, 'still unlocked after the reload');
   g.noErrors();
   await g.page.close();
+});
+
+// Each tab holds the store it read when it opened: tab B, on the menu all
+// along, saves its sound switch after tab A has saved the donut's unlock.
+test('an unlock in one tab and a setting in another are both kept', {timeout: 6 * LONG}, async () => {
+  const a = await open('?nosw', {fresh: true});
+  const b = await open('?nosw', {context: a.page.browserContext()});
+  await a.page.bringToFront();
+  await toRecipes(a);
+  await toDonutsVideo(a);
+  await a.savedAs('Icon1', 2);
+  await b.page.bringToFront();
+  await b.allArt();  // the switch's off picture
+  await b.tap('SoundSwitch');
+  await b.savedAs('EffectsOff', 1);
+  await b.page.reload();
+  await b.started();
+  const {Icon1, EffectsOff} = await b.prefs();
+  assert.deepEqual({Icon1, EffectsOff}, {Icon1: 2, EffectsOff: 1}, 'a tab\'s save erased the other\'s');
+  a.noErrors();
+  b.noErrors();
+  await a.page.browserContext().close();
+});
+
+// With no room in the browser's storage the save fails: the game says so
+// and keeps the change, and saves it once there is room again.
+test('a save the storage refuses is reported and made again', {timeout: 4 * LONG}, async () => {
+  const g = await open('?nosw', {fresh: true});
+  const origin = new URL(site.base).origin;
+  const cdp = await g.cdp();
+  await cdp.send('Storage.overrideQuotaForOrigin', {origin, quotaSize: 1});
+  await g.allArt();
+  await g.tap('SoundSwitch');
+  const failed = (e) => e.includes('cannot save store /data/prefs.json: ');
+  for (let t = 0; t < LONG && !g.errors.some(failed); t += 100) await new Promise((r) => setTimeout(r, 100));
+  assert.ok(g.errors.some(failed), `the failed save was not reported: ${g.errors}`);
+  assert.equal((await g.stored()).unsaved, true);
+  await cdp.send('Storage.overrideQuotaForOrigin', {origin});
+  await g.savedAs('EffectsOff', 1);
+  await g.page.reload();
+  await g.started();
+  assert.equal((await g.prefs()).EffectsOff, 1, 'the setting was lost');
+  assert.deepEqual(g.errors.filter((e) => !failed(e) && !e.includes('could not be saved')), []);
+  await g.page.browserContext().close();
+});
+
+// A phone's edge swipe takes the touch over: Play and the music switch
+// spring back untapped, and the bottle carried towards the pot goes home.
+test('a touch the system takes over taps nothing and drops nothing', {timeout: 4 * LONG}, async () => {
+  const g = await open('?nosw', {fresh: true});
+  const browserLog = [];
+  const cdp = await g.cdp();
+  cdp.on('Log.entryAdded', ({entry}) => browserLog.push(`${entry.level}: ${entry.text}`));
+  await cdp.send('Log.enable');
+  await g.allArt();
+  await g.press('Play');
+  await g.cancel();
+  await g.wait(1);
+  assert.equal(await g.scene(), 0, 'the cancelled touch tapped Play');
+  await g.press('MusicSwitch');
+  await g.cancel();
+  await g.wait(0.5);
+  assert.equal((await g.prefs()).MusicOff ?? 0, 0, 'the cancelled touch switched the music');
+
+  await g.page.goto(site.base + '?scene=2&nosw');
+  await g.started();
+  await g.wait(1.6);
+  await g.tap('Btn');
+  await g.wait(4.7);
+  const home = await g.aim('BottleWater');
+  await g.press('BottleWater');
+  await g.move(await g.point(-0.6, 1.2), 0.3);
+  await g.cancel();
+  await g.wait(1.5);
+  const back = await g.at('BottleWater');
+  assert.ok(Math.abs(back.x - home.x) < 1 && Math.abs(back.y - home.y) < 1, `the bottle is not home: ${JSON.stringify(back)}`);
+  g.noErrors();
+  assert.deepEqual(browserLog.filter((l) => !l.startsWith('verbose') && !l.startsWith('info')), []);
+  await g.page.browserContext().close();
 });
 
 test('after one visit the game starts offline', {timeout: 3 * LONG}, async () => {

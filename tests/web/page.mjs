@@ -54,9 +54,10 @@ export async function startBrowser() {
     browser,
     base,
     // A new page with the game, once it has drawn its first frame. A fresh
-    // page starts with storage of its own, as on a phone that never played.
-    async open(query = '', {fresh = false} = {}) {
-      const page = await (fresh ? await browser.createBrowserContext() : browser).newPage();
+    // page starts with storage of its own, as on a phone that never played;
+    // one opened in the `context` of another is a second tab beside it.
+    async open(query = '', {fresh = false, context = null} = {}) {
+      const page = await (context || (fresh ? await browser.createBrowserContext() : browser)).newPage();
       await page.setViewport(VIEWPORT);
       const errors = [], logs = [];
       page.on('pageerror', (e) => errors.push(e.message));
@@ -88,6 +89,11 @@ export class Game {
 
   async started() {
     await this.page.waitForFunction(() => window.Module?.sugarplum?.drawn > 0, {timeout: LONG});
+  }
+  // The page reads the art beyond the first scene's after the first frame.
+  async allArt() {
+    await this.page.waitForFunction(() => typeof SugarplumArt === 'undefined' || SugarplumArt.complete(),
+                                    {timeout: LONG});
   }
   state() { return this.page.evaluate(() => ({...Module.sugarplum})); }
   async scene() { return (await this.state()).scene; }
@@ -149,7 +155,7 @@ export class Game {
   touch(type, p) {
     const vp = this.page.viewport(), clamp = (v, hi) => Math.min(Math.max(v, 1), hi - 1);
     const x = clamp(p.x, vp.width), y = clamp(p.y, vp.height);
-    const touchPoints = type === 'touchEnd' ? [] : [{x, y, id: 1, radiusX: 4, radiusY: 4, force: 1}];
+    const touchPoints = type === 'touchEnd' || type === 'touchCancel' ? [] : [{x, y, id: 1, radiusX: 4, radiusY: 4, force: 1}];
     return this.cdp().then((c) => c.send('Input.dispatchTouchEvent', {type, touchPoints}));
   }
   async press(name) { await this.pressAt(await this.aim(name)); }
@@ -171,6 +177,26 @@ export class Game {
   async release() {
     await this.touch('touchEnd', this.finger);
     await this.wait(1 / 60);
+  }
+  // The system takes the touch over, as a phone's edge swipe does.
+  async cancel() {
+    await this.touch('touchCancel', this.finger);
+    await this.wait(1 / 60);
+  }
+  // The store as the game holds it, with whether a change is not known to
+  // be saved yet (`unsaved`).
+  stored() {
+    return this.page.evaluate(() => {
+      Module.ccall('sugarplum_stored', null, [], []);
+      return {prefs: Module.sugarplum.prefs, unsaved: Module.sugarplum.unsaved};
+    });
+  }
+  // Until `key` holds `value` and no change waits to be saved.
+  savedAs(key, value) {
+    return this.page.waitForFunction((k, v) => {
+      Module.ccall('sugarplum_stored', null, [], []);
+      return Module.sugarplum.prefs[k] === v && !Module.sugarplum.unsaved;
+    }, {timeout: LONG, polling: 100}, key, value);
   }
   async tap(name) {
     await this.press(name);

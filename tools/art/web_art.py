@@ -45,7 +45,7 @@ def strings(value):
 
 # Sprites the frame (menus, house ads, unlocks) and the shared components
 # (hint hands) name in code can show in any scene.
-CODE_DIRS = ("src/frame", "src/components", "src/platform")
+CODE_DIRS = ("src/frame", "src/components", "src/platform", "src/lines/menu")
 LITERAL_RE = re.compile(r'"([A-Za-z0-9_.-]+)"')
 
 

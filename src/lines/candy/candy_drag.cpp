@@ -19,10 +19,9 @@ void MoldDrag::onPointerDown() {
   LineDrag::onPointerDown();
 }
 
-void MoldDrag::onPointerUp() {
-  LineDrag::onPointerUp();
-  // A flick can be taken in its last frame: then it has left its slot.
-  if (!removed()) gameObject()->setLocalPosition(slot_);
+void MoldDrag::letGo() {
+  LineDrag::letGo();
+  gameObject()->setLocalPosition(slot_);
 }
 
 SUGARPLUM_COMPONENT(PotDrag, "Drag50")

@@ -30,7 +30,7 @@ class PotDrag : public components::LineDrag<PotDrag> {
   // The frame's handlers, with the hint hand moved over the pot while a
   // bottle is held (scene02_syrup_mixing.cpp).
   void onPointerDown() override;
-  void onPointerUp() override;
+  void letGo() override;
 
   // --- scene 2: syrup mixing (scene02_syrup_mixing.cpp) ---------------------------
   static components::LineTable<PotDrag> syrupMixingPart();
@@ -80,7 +80,7 @@ class MoldDrag : public components::LineDrag<MoldDrag> {
   // slid on while it was held (the home taken at pick-up would leave it out of
   // line); for the mold, which has no parent, the two are the same.
   void onPointerDown() override;
-  void onPointerUp() override;
+  void letGo() override;
 
   // --- scene 4: glitter (scene04_glitter.cpp) ---------------------------------------
   static components::LineTable<MoldDrag> glitterPart();

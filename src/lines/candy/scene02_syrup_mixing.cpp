@@ -283,10 +283,8 @@ void PotDrag::onPointerDown() {
     if (name == p.name) components::pointAt(table().hand, kPotHint);
 }
 
-void PotDrag::onPointerUp() {
-  LineDrag::onPointerUp();
-  // A flick can pour in its last frame: then nothing was let go.
-  if (removed()) return;
+void PotDrag::letGo() {
+  LineDrag::letGo();
   if (isBasic(gameObject()->name())) components::glide(table().hand, drag.home, kPotHint);
 }
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -85,9 +86,16 @@ StoreFile::Read DiskStoreFile::read(std::string& text, std::string& error) {
   return readStore(path_, text, error);
 }
 
-// write() names its temporary files path.tmp-XXXXXX.
+// write() names its temporary files path.tmp-XXXXXX. Only while no other
+// process writes: its temporary file is no leftover.
 int DiskStoreFile::removeLeftovers() {
   namespace fs = std::filesystem;
+  std::string busy;
+  if (!std::filesystem::is_directory(directory()) || !lockWriters(busy)) return 0;
+  struct Unlock {
+    DiskStoreFile* f;
+    ~Unlock() { f->unlockWriters(); }
+  } unlock{this};
   fs::path p(path_);
   std::string prefix = p.filename().string() + ".tmp-";
   std::error_code ec;
@@ -119,10 +127,42 @@ bool DiskStoreFile::keepAside(std::string& aside, std::string& error) {
   return error = errnoText(EEXIST), false;
 }
 
+std::string DiskStoreFile::directory() const {
+  std::filesystem::path parent = std::filesystem::path(path_).parent_path();
+  return parent.empty() ? std::string(".") : parent.string();
+}
+
+// On the folder, not the file: each write replaces the file by another.
+bool DiskStoreFile::lockWriters(std::string& error) {
+  std::string dir = directory();
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) return error = "cannot create " + dir + " (" + ec.message() + ")", false;
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return error = "cannot open " + dir + " (" + errnoText(errno) + ")", false;
+  for (int waited = 0;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return lock_ = fd, true;
+    if (errno == EINTR) continue;
+    // A file system without locks: write as before.
+    if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS || errno == EINVAL) return ::close(fd), true;
+    if (errno != EWOULDBLOCK || waited >= kLockWaitMillis) break;
+    ::usleep(2000);
+    waited += 2;
+  }
+  int err = errno;
+  ::close(fd);
+  if (err == EWOULDBLOCK) return error = "another window kept " + dir + " busy", false;
+  return error = "cannot lock " + dir + " (" + errnoText(err) + ")", false;
+}
+
+void DiskStoreFile::unlockWriters() {
+  if (lock_ >= 0) ::close(lock_);
+  lock_ = -1;
+}
+
 bool DiskStoreFile::write(const std::string& data, std::string& error) {
   namespace fs = std::filesystem;
-  fs::path parent = fs::path(path_).parent_path();
-  std::string dir = parent.empty() ? std::string(".") : parent.string();
+  std::string dir = directory();
   std::error_code ec;
   fs::create_directories(dir, ec);
   if (ec) return error = "cannot create " + dir + " (" + ec.message() + ")", false;

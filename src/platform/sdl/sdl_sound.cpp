@@ -42,7 +42,17 @@ BackendSound* SdlSound::openSound(const std::string& bytes, std::string& error) 
 
 void SdlSound::closeSound(BackendSound* s) { Mix_FreeChunk(chunk(s)); }
 
-int SdlSound::play(BackendSound* s, bool loop) { return Mix_PlayChannel(-1, chunk(s), loop ? -1 : 0); }
+// The channel is chosen here so that its volume is set before the mixer
+// can hear it: one left at its last sound's volume would sound too loud for
+// a block.
+int SdlSound::play(BackendSound* s, bool loop, float volume) {
+  for (int ch = 0; ch < kChannels; ++ch) {
+    if (Mix_Playing(ch)) continue;
+    setVolume(ch, volume);
+    return Mix_PlayChannel(ch, chunk(s), loop ? -1 : 0);
+  }
+  return -1;
+}
 
 void SdlSound::stop(int channel) { Mix_HaltChannel(channel); }
 

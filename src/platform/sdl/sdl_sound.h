@@ -22,7 +22,7 @@ class SdlSound final : public SoundBackend {
   int channels() const override { return kChannels; }
   BackendSound* openSound(const std::string& bytes, std::string& error) override;
   void closeSound(BackendSound* s) override;
-  int play(BackendSound* s, bool loop) override;
+  int play(BackendSound* s, bool loop, float volume) override;
   void stop(int channel) override;
   void pause(int channel) override;
   void resume(int channel) override;

@@ -47,7 +47,11 @@ EM_JS(void, reportFrame, (int scene, int drawn, int steps), {
   }
   s.scene = scene; s.drawn = drawn; s.steps = steps;
 });
-EM_JS(void, reportStore, (const char* json), { (Module.sugarplum || (Module.sugarplum = {})).prefs = JSON.parse(UTF8ToString(json)); });
+EM_JS(void, reportStore, (const char* json, int unsaved), {
+  var s = Module.sugarplum || (Module.sugarplum = {});
+  s.prefs = JSON.parse(UTF8ToString(json));
+  s.unsaved = !!unsaved;
+});
 EM_JS(void, reportWhere, (int found, double x, double y, int active, double scale, int onscreen, const char* sprite), {
   Module.sugarplum.where = found ? {x: x, y: y, active: !!active, scale: scale, onscreen: !!onscreen,
                                     sprite: UTF8ToString(sprite)} : null;
@@ -110,10 +114,14 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* ev, void*) {
       feed.touchDown(t.identifier, at);
     else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE)
       feed.touchMove(t.identifier, at);
+    else if (type == EMSCRIPTEN_EVENT_TOUCHEND)
+      feed.touchUp(t.identifier, at);
     else
-      feed.touchUp(t.identifier, at);  // ended or cancelled
+      feed.touchCancel(t.identifier);  // the system took it over: abandoned
   }
-  return EM_TRUE;  // no scrolling, zooming or mouse events made from touches
+  // No scrolling, zooming or mouse events made from touches. A cancel
+  // cannot be held back, and the browser complains at every attempt.
+  return type == EMSCRIPTEN_EVENT_TOUCHCANCEL ? EM_FALSE : EM_TRUE;
 }
 
 EM_BOOL onMouse(int type, const EmscriptenMouseEvent* ev, void*) {
@@ -245,9 +253,10 @@ EMSCRIPTEN_KEEPALIVE void sugarplum_visible(int on) { setVisible(on != 0); }
 EMSCRIPTEN_KEEPALIVE void sugarplum_hold_at(double frames) {
   if (page.engine) page.engine->holdAt(long(frames));
 }
-// The saved unlocks as JSON, into Module.sugarplum.prefs.
+// The saved unlocks as JSON, into Module.sugarplum.prefs, and whether a
+// change is not known to be saved yet (.unsaved).
 EMSCRIPTEN_KEEPALIVE void sugarplum_stored() {
-  if (page.engine) reportStore(storeText().c_str());
+  if (page.engine) reportStore(storeText().c_str(), page.engine->store().unsaved());
 }
 }
 

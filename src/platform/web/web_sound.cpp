@@ -3,9 +3,8 @@
 #include <emscripten.h>
 
 #include <cstdint>
-#include <cstring>
-#include <span>
-#include <vector>
+
+#include "platform/wav.h"
 
 namespace platform::web {
 
@@ -80,40 +79,6 @@ EM_JS(void, jsAudioSilence, (int on), {
   if (on) a.ctx.suspend(); else a.ctx.resume();
 });
 
-struct Wav {
-  int channels = 0, rate = 0;
-  std::vector<int16_t> samples;
-};
-
-uint32_t le32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
-uint16_t le16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
-
-// Plain 16-bit PCM, as the game's synthesiser writes it.
-bool readWav(const std::string& bytes, Wav& w, std::string& error) {
-  std::span<const unsigned char> b(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-  if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) || std::memcmp(b.data() + 8, "WAVE", 4))
-    return error = "not a WAV file", false;
-  bool format = false;
-  for (size_t at = 12; at + 8 <= b.size();) {
-    uint32_t size = le32(&b[at + 4]);
-    const unsigned char* body = b.data() + at + 8;
-    // Compared so that no sum can wrap (size_t is 32 bits here).
-    if (size > b.size() - at - 8) return error = "cut short", false;
-    if (!std::memcmp(&b[at], "fmt ", 4) && size >= 16) {
-      if (le16(body) != 1 || le16(body + 14) != 16) return error = "not 16-bit PCM", false;
-      w.channels = le16(body + 2);
-      w.rate = int(le32(body + 4));
-      format = w.channels > 0;
-    } else if (!std::memcmp(&b[at], "data", 4) && format) {
-      w.samples.resize(size / 2);
-      std::memcpy(w.samples.data(), body, w.samples.size() * 2);
-      return true;
-    }
-    at += 8 + size + (size & 1);
-  }
-  return error = "no sound data", false;
-}
-
 int number(BackendSound* s) { return int(reinterpret_cast<intptr_t>(s)); }
 
 }  // namespace
@@ -130,10 +95,10 @@ BackendSound* WebSound::openSound(const std::string& bytes, std::string& error) 
 
 void WebSound::closeSound(BackendSound* s) { jsAudioClose(number(s)); }
 
-int WebSound::play(BackendSound* s, bool loop) {
+int WebSound::play(BackendSound* s, bool loop, float volume) {
   for (int c = 0; c < kChannels; ++c)
     if (!jsAudioBusy(c)) {
-      jsAudioVolume(c, 1);
+      jsAudioVolume(c, volume);
       jsAudioStart(c, number(s), loop, 0);
       return c;
     }
