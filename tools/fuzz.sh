@@ -19,7 +19,7 @@ targets=(kv_store playthrough scene_data)
 cmake --build "$out" --target "${targets[@]/#/fuzz_}"
 
 # Seeds: the scene input is a file selector byte, a scene index byte, then
-# the text (see fuzz/scene_data_fuzz.cpp).
+# the file's bytes (see fuzz/scene_data_fuzz.cpp).
 seeds=$out/seeds
 rm -rf "$seeds"
 mkdir -p "$seeds"/{kv_store,playthrough,scene_data}
@@ -31,6 +31,14 @@ done
 { printf '\x00\x00'; cat assets/scenes/catalogue.json; } >"$seeds/scene_data/catalogue"
 { printf '\x01\x08'; cat assets/scenes/library.json; } >"$seeds/scene_data/library"
 { printf '\x02\x08'; cat assets/particles.json; } >"$seeds/scene_data/particles"
+{ printf '\x04\x08'; cat build/assets/sprites.json; } >"$seeds/scene_data/sprites"
+{ printf '\x05\x00'; cat build/assets/sounds.json; } >"$seeds/scene_data/sounds"
+{ printf '\x06\x00'; cat assets/config.json; } >"$seeds/scene_data/config"
+# A few small pictures (every sprite is drawn with the input's) and a sound.
+for f in fx-sugar fx-dot butter-piece ad-progress; do
+  { printf '\x07\x08'; cat "build/assets/art/$f.png"; } >"$seeds/scene_data/art-$f"
+done
+{ printf '\x08\x00'; cat build/assets/sounds/click.wav; } >"$seeds/scene_data/sound-click"
 printf '{"Icon1": 2, "IconTOFi3": 2}\n' >"$seeds/kv_store/store"
 printf '{}' >"$seeds/kv_store/empty"
 printf '{"a": -2147483648, "b": 2147483647, "\\u00e9": 0}' >"$seeds/kv_store/edges"

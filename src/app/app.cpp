@@ -16,14 +16,20 @@ Options defaultOptions() {
 }
 
 std::unique_ptr<platform::Engine> makeEngine(const Options& o, std::string& error) {
+  platform::Catalogues catalogues;
+  error = platform::readCatalogues(o.dataDir, o.generatedDir, catalogues);
+  return error.empty() ? makeEngine(o, std::move(catalogues), error) : nullptr;
+}
+
+std::unique_ptr<platform::Engine> makeEngine(const Options& o, platform::Catalogues catalogues, std::string& error) {
   auto e = std::make_unique<platform::Engine>(o.dataDir, o.generatedDir);
   e->log.setEcho(o.echoLog);
   e->headless = o.headless;
   e->seed(o.seed);
   e->particleRng() = o.seed * 2654435761u + 1;
   e->sceneCheck = frame::checkSceneController;
-  error = e->loadCatalogues();
-  if (error.empty()) error = frame::checkSceneList(e->scenes());
+  e->useCatalogues(std::move(catalogues));
+  error = frame::checkSceneList(e->scenes());
   if (!error.empty()) return nullptr;
   if (o.storeDir) {
     std::filesystem::path file = std::filesystem::path(*o.storeDir) / "prefs.json";

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/data_files.h"
 #include "platform/engine.h"
 
 namespace app {
@@ -42,6 +43,9 @@ Options defaultOptions();
 // when the game data cannot be read, or when the scene catalogue and the
 // scene table disagree.
 std::unique_ptr<platform::Engine> makeEngine(const Options& o, std::string& error);
+// The same with catalogues already read (o's folders are still where the
+// scenes, art and sounds are read from).
+std::unique_ptr<platform::Engine> makeEngine(const Options& o, platform::Catalogues catalogues, std::string& error);
 
 // The sprite names scene data may write, one a line with the sprite's size
 // in world units at scale 1, sorted: every sprite of the catalogue, or, for

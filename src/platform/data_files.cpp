@@ -5,6 +5,7 @@
 
 #include "platform/data_reader.h"
 #include "platform/read_file.h"
+#include "platform/scene_data.h"
 #include "platform/scene_entry.h"
 #include "platform/system.h"
 
@@ -200,6 +201,21 @@ std::string loadConfig(const std::string& path, const std::string& displayName,
     });
     out = std::move(values);
   });
+}
+
+std::string readCatalogues(const std::string& dataDir, const std::string& generatedDir, Catalogues& out) {
+  Catalogues c;
+  std::string err = loadSpriteCatalogue(generatedDir + "/sprites.json", c.sprites);
+  if (err.empty())
+    err = loadSceneCatalogue(dataDir + "/scenes/catalogue.json", "assets/scenes/catalogue.json", dataDir + "/scenes",
+                             c.scenes);
+  if (err.empty())
+    err = loadParticlePresets(dataDir + "/particles.json", "assets/particles.json", c.sprites, c.particlePresets);
+  if (err.empty()) err = loadSoundCatalogue(generatedDir + "/sounds.json", c.soundLengths, c.soundFiles);
+  if (err.empty()) err = loadConfig(dataDir + "/config.json", "assets/config.json", c.config);
+  if (err.empty()) c.library = loadSceneLibrary(dataDir + "/scenes/library.json", "assets/scenes/library.json", err);
+  if (err.empty()) out = std::move(c);
+  return err;
 }
 
 }  // namespace platform

@@ -4,15 +4,17 @@
 // refuses unknown keys and values that do not fit, and returns an error text
 // "FILE: ENTRY: field "FIELD": what is wrong", or empty.
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/media.h"
+#include "platform/scene_entry.h"
 #include "platform/sprite.h"
 
 namespace platform {
 
-struct SceneEntry;
+struct SceneLibrary;
 
 // {"scenes": [{"index": 0, "file": "scene00.json", "title": "..."}]}; every
 // index once, every file present in `scenesDir`.
@@ -36,5 +38,22 @@ std::string loadSoundCatalogue(const std::string& path, std::map<std::string, fl
 // config.json: a few named texts (see the README); a missing file is no error.
 std::string loadConfig(const std::string& path, const std::string& displayName,
                        std::map<std::string, std::string>& out);
+
+// Everything an engine reads before its first scene. Read once, it may
+// start any number of engines, each with a copy of its own.
+struct Catalogues {
+  SpriteCatalogue sprites;
+  std::vector<SceneEntry> scenes;
+  std::map<std::string, ParticlePreset> particlePresets;
+  std::map<std::string, float> soundLengths;
+  std::map<std::string, std::string> soundFiles;
+  std::map<std::string, std::string> config;
+  std::shared_ptr<const SceneLibrary> library;  // the pieces every scene may use
+};
+
+// Reads the catalogues of dataDir (scene data, presets, config) and
+// generatedDir (sprites, sounds), sprites first since the presets and the
+// scenes name them; the first error, or empty.
+std::string readCatalogues(const std::string& dataDir, const std::string& generatedDir, Catalogues& out);
 
 }  // namespace platform

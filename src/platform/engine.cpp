@@ -38,17 +38,9 @@ float Engine::random01() {
 }
 
 std::string Engine::loadCatalogues() {
-  // Sprites first: the presets and the scenes name them.
-  std::string err = loadSpriteCatalogue(generatedDir_ + "/sprites.json", sprites);
-  if (err.empty())
-    err = loadSceneCatalogue(dataDir_ + "/scenes/catalogue.json", "assets/scenes/catalogue.json",
-                             dataDir_ + "/scenes", catalogue_);
-  if (err.empty())
-    err = loadParticlePresets(dataDir_ + "/particles.json", "assets/particles.json", sprites, particlePresets);
-  if (err.empty()) err = loadSoundCatalogue(generatedDir_ + "/sounds.json", soundLengths, soundFiles);
-  if (err.empty()) err = loadConfig(dataDir_ + "/config.json", "assets/config.json", config);
-  // Each scene reads the library beside it; this reports its faults up front.
-  if (err.empty()) loadSceneLibrary(dataDir_ + "/scenes/library.json", "assets/scenes/library.json", err);
+  Catalogues c;
+  std::string err = readCatalogues(dataDir_, generatedDir_, c);
+  if (err.empty()) useCatalogues(std::move(c));
   return err;
 }
 
@@ -60,6 +52,16 @@ void Engine::playOwnSound(const char* object, const char* sound) {
     o->addComponent<AudioSource>()->sound = sound;
   }
   if (auto* a = o->get<AudioSource>()) a->play();
+}
+
+void Engine::useCatalogues(Catalogues c) {
+  sprites = std::move(c.sprites);
+  catalogue_ = std::move(c.scenes);
+  particlePresets = std::move(c.particlePresets);
+  soundLengths = std::move(c.soundLengths);
+  soundFiles = std::move(c.soundFiles);
+  config = std::move(c.config);
+  library_ = std::move(c.library);
 }
 
 // --- named operations ------------------------------------------------------------

@@ -63,6 +63,8 @@
 namespace platform {
 
 struct SceneDef;
+struct SceneLibrary;
+struct Catalogues;
 class AdServices;
 
 class Engine {
@@ -109,9 +111,12 @@ class Engine {
   void playOwnSound(const char* object, const char* sound);
 
   // --- scenes ---------------------------------------------------------------
-  // Reads the scene catalogue, sprite catalogue, particle presets and sounds.
-  // Returns an error text or empty.
+  // Reads the scene catalogue, sprite catalogue, particle presets, sounds,
+  // config and the scene library (readCatalogues) and takes them. Returns an
+  // error text or empty.
   std::string loadCatalogues();
+  // Takes catalogues already read, in place of loadCatalogues.
+  void useCatalogues(Catalogues c);
   const std::vector<SceneEntry>& scenes() const { return catalogue_; }
   // Loads a scene at once (start-up, tests) and starts it. Checks the scene
   // file first: on an error the current scene stays, the error is logged
@@ -274,6 +279,9 @@ class Engine {
   std::unique_ptr<KvStore> store_;
   AdServices* ads_ = nullptr;
   std::vector<SceneEntry> catalogue_;
+  // Read with the catalogues; when none was, each scene reads the library
+  // beside its file.
+  std::shared_ptr<const SceneLibrary> library_;
   std::map<int, std::shared_ptr<SceneDef>> sceneDefs_;
   std::vector<std::shared_ptr<GameObject>> roots_;   // loaded scene
   std::vector<std::shared_ptr<GameObject>> kept_;    // across loads

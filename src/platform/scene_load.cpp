@@ -21,6 +21,7 @@ std::shared_ptr<SceneDef> Engine::readScene(int index, std::string& error) {
   ctx.sprites = &sprites;
   ctx.particles = &particlePresets;
   ctx.sounds = &soundLengths;
+  ctx.library = library_.get();
   auto external = [&](GameObject& o) { ctx.externalObjects.push_back(o.name()); };
   walk(kept_, true, external);
   auto def = loadSceneFile(dataDir_ + "/scenes/" + entry->file, "assets/scenes/" + entry->file, ctx, error);

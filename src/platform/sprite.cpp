@@ -26,6 +26,15 @@ const SpriteInfo* SpriteCatalogue::find(const std::string& name, const std::stri
   return it == sprites_.end() ? nullptr : &it->second;
 }
 
+SpriteCatalogue& SpriteCatalogue::operator=(const SpriteCatalogue& other) {
+  if (this == &other) return *this;
+  sprites_ = other.sprites_;
+  scope_.clear();
+  scoped_.clear();
+  setScope(other.scope_);
+  return *this;
+}
+
 void SpriteCatalogue::setScope(const std::string& scope) {
   if (scope == scope_) return;
   scope_ = scope;

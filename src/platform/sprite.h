@@ -25,6 +25,14 @@ struct SpriteInfo {
 // "scope.name" first, then as itself.
 class SpriteCatalogue {
  public:
+  SpriteCatalogue() = default;
+  // A copy looks names up in its own sprites, under the same scope (the
+  // scope's index points into the sprites it was made from). A move keeps
+  // the sprites where they are.
+  SpriteCatalogue(const SpriteCatalogue& other) : sprites_(other.sprites_) { setScope(other.scope_); }
+  SpriteCatalogue& operator=(const SpriteCatalogue& other);
+  SpriteCatalogue(SpriteCatalogue&&) = default;
+  SpriteCatalogue& operator=(SpriteCatalogue&&) = default;
   void add(SpriteInfo s) { sprites_[s.name] = std::move(s); }
   const SpriteInfo* find(const std::string& name) const;
   const SpriteInfo* find(const std::string& name, const std::string& scope) const;

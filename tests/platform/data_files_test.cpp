@@ -340,6 +340,23 @@ TEST_F(DataFilesTest, TemplatesMayRepeatSceneNames) {
             "");
 }
 
+// Catalogues read once start any number of engines, and their scenes take
+// the pieces of the library read with them, not of the file as it is now.
+TEST_F(DataFilesTest, CataloguesReadOnceStartEngines) {
+  write("scenes/library.json", R"({"objects": [{"name": "Next", "sprite": "box", "order": 20}]})");
+  scene(1, R"({"objects": [{"use": "Next"}]})");
+  start();
+  Catalogues read;
+  ASSERT_EQ(readCatalogues(dir_.string(), dir_.string(), read), "");
+  write("scenes/library.json", "{");
+  for (int i = 0; i < 2; ++i) {
+    Engine e(dir_.string(), dir_.string());
+    e.useCatalogues(read);
+    ASSERT_EQ(e.loadScene(1), "");
+    EXPECT_NE(e.find("Next"), nullptr);
+  }
+}
+
 }  // namespace
 }  // namespace platform
 
