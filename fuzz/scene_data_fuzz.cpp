@@ -196,7 +196,7 @@ struct StandInSound final : SoundBackend {
     return new BackendSound{bytes.size()};
   }
   void closeSound(BackendSound* s) override { delete s; }
-  int play(BackendSound* s, bool) override {
+  int play(BackendSound* s, bool, float) override {
     sum += unsigned(s->bytes);
     for (int c = 0; c < kChannels; ++c)
       if (!busy[c]) return busy[c] = true, c;
