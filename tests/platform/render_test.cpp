@@ -257,6 +257,23 @@ TEST_F(RenderTest, APictureLargerThanAnyArtIsRefusedFromItsHeader) {
   EXPECT_EQ(errorsMentioning((dir_ / "art/ghost.png").string() + ": 23000 x 23000 pixels, more than the 4096 a side"), 1);
 }
 
+// An empty data chunk before the picture's data is allowed; the reader
+// copies nothing for it and goes on.
+TEST_F(RenderTest, APictureWithAnEmptyFirstDataChunkIsDrawn) {
+  auto be32 = [](uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
+  // One white grey pixel; the CRCs are left at zero, as above.
+  std::string ihdr = be32(13) + "IHDR" + be32(1) + be32(1) + std::string("\x08\x00\x00\x00\x00", 5);
+  std::string data("\x78\x9c\x63\xf8\x0f\x00\x01\x01\x01\x00", 10);
+  std::string chunks = be32(0) + "IDAT" + be32(0) + be32(uint32_t(data.size())) + "IDAT" + data + be32(0);
+  write("art/ghost.png", "\x89PNG\r\n\x1a\n" + ihdr + be32(0) + chunks + be32(0) + "IEND" + be32(0));
+  scene(0, R"({"objects": [{"name": "Pixel", "sprite": "ghost"}]})");
+  start();
+  OffscreenRenderer r(540, 960);
+  r.drawScene(*engine_);
+  EXPECT_EQ(errorsMentioning("ghost"), 0);
+  EXPECT_TRUE(near(world(r.image(), 0, 0), kWhite)) << text(world(r.image(), 0, 0));
+}
+
 TEST_F(RenderTest, ArtComesBackAfterAnotherSceneHadItReleased) {
   // One renderer across scene loads, as the window and the contact sheet use
   // it: each scene's textures replace the last one's.
