@@ -44,8 +44,6 @@ void Friend::describe(platform::TypeBuilder<Friend>& t) {
   t.field("eatsAlong", &Friend::eatsAlong);
   t.field("lookAt", &Friend::lookAt);
   t.field("size", &Friend::size);
-  t.scriptOp("cheer", &Friend::cheer);
-  t.scriptOp("chew", &Friend::chew);
 }
 
 GameObject* Friend::part(const char* name) const { return gameObject()->findChild(name); }
@@ -166,6 +164,15 @@ void Friend::comeIn(BiteInput& input) {
       .onComplete([self] {
         if (auto s = self.lock()) static_cast<Friend&>(*s).seated_ = true;
       });
+}
+
+// The sweet outlives the friend on other screens' terms (a scene's own
+// destroy), so the friend takes its ears back when it goes.
+void Friend::onDestroy() {
+  if (auto in = input_.lock()) {
+    in->bitten.unsubscribe(onBite_);
+    in->marks->allGone.unsubscribe(onGone_);
+  }
 }
 
 // A bite in the air is no mouthful; while cheering it keeps cheering.

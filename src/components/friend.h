@@ -27,6 +27,7 @@ class Friend : public platform::Component {
 
   void start() override;
   void update() override;
+  void onDestroy() override;
   // A mouthful: a few chews, then a smack of the lips.
   void chew();
   // Arms up, a hop and a happy shout.
