@@ -75,8 +75,6 @@ void Friend::start() {
   setArms(kArmsDown[0], kArmsDown[1], 0);
   setMouth("friend-mouth-smile");
   seated_ = !eatsAlong;
-  seatScale_ = eatsAlong ? Vec3{size, size, size} : gameObject()->localScale();
-  seatPos_ = gameObject()->localPosition();
 }
 
 void Friend::update() {
@@ -109,7 +107,7 @@ void Friend::update() {
         setMouth("friend-mouth-smile");
       }
       break;
-    case Mood::Cheering: {
+    case Mood::Cheering:
       if (moodTime_ < kHopSeconds * kHops) hop = kHopHeight * std::abs(std::sin(kPi * moodTime_ / kHopSeconds));
       if (moodTime_ >= kCheerSeconds) {
         mood_ = Mood::Rest;
@@ -117,13 +115,20 @@ void Friend::update() {
         setArms(kArmsDown[0], kArmsDown[1], 0.3f);
       }
       break;
-    }
   }
-  // Squash and hop only once it sits: its coming in owns the scale till then.
-  if (seated_) {
+  // Squash and hop only once it sits (its coming in owns the scale till
+  // then), and about the place and size it had when they began, so that a
+  // screen may move it between times.
+  bool moving = seated_ && (squash != 0 || hop != 0);
+  if (moving && !moving_) {
+    seatPos_ = o->localPosition();
+    seatScale_ = o->localScale();
+  }
+  if (moving || moving_) {
     o->setLocalScale({seatScale_.x * (1 + squash), seatScale_.y * (1 - squash), seatScale_.z});
     o->setLocalPosition(seatPos_ + Vec3{0, hop, 0});
   }
+  moving_ = moving;
 }
 
 // The pupils turn toward the finger's last place (the sweet, before any
@@ -158,7 +163,7 @@ void Friend::comeIn(BiteInput& input) {
   input.bitten.subscribe(onBite_);
   input.marks->allGone.subscribe(onGone_);
   game::tweens()
-      .scale(gameObject(), seatScale_, 0.5f)
+      .scale(gameObject(), {size, size, size}, 0.5f)
       .delay(0.6f)
       .ease(platform::Ease::OutBack)
       .onComplete([self] {

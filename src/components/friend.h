@@ -6,8 +6,10 @@
 // setting off the celebration: confetti and a fanfare ("Party"), a shine
 // on the plate ("Shine"), and the end buttons bouncing forward.
 //
-// Any scene can show it: take the library's "Friend" with `eatsAlong`
-// false and a scale of 1, and call cheer() or point() as it needs.
+// Any screen can show it: take the library's "Friend" with `eatsAlong`
+// false and a scale of its own, and call cheer() or point() as it needs.
+// At rest it leaves its place and size to the screen; a chew or a cheer
+// squashes and hops it about where it stood when it began.
 #include "components/drag_frame.h"
 
 namespace components {
@@ -49,6 +51,7 @@ class Friend : public platform::Component {
   Mood mood_ = Mood::Rest;
   float moodTime_ = 0;  // seconds in the current mood
   bool seated_ = false;  // in its place: squash and hop are its own
+  bool moving_ = false;  // squashed or hopping last frame
   Vec3 seatScale_{1, 1, 1};
   Vec3 seatPos_{};
   bool fingerSeen_ = false;

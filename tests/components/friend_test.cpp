@@ -45,14 +45,19 @@ class FriendTest : public platform::testing::EngineFixture {
 
 TEST_F(FriendTest, ACheerHopsAboutItsOwnPlaceAndSizeAndSettlesThere) {
   play(false);
+  // The screen showing it moves it about; at rest the friend leaves its
+  // place to the screen.
+  friendObject()->setLocalPosition({-1, 0.5f, 0});
+  seconds(0.1f);
+  EXPECT_NEAR(friendObject()->localPosition().y, 0.5f, 1e-4f);
   plum()->cheer();
   seconds(0.2f);
-  EXPECT_GT(friendObject()->localPosition().y, -2 + 0.05f) << "it hops";
+  EXPECT_GT(friendObject()->localPosition().y, 0.5f + 0.05f) << "it hops";
   EXPECT_NEAR(friendObject()->localScale().x, 0.6f, 1e-4f);
   seconds(2.5f);
   EXPECT_EQ(plum()->mood(), Friend::Mood::Rest);
-  EXPECT_NEAR(friendObject()->localPosition().y, -2, 1e-4f);
-  EXPECT_NEAR(friendObject()->localPosition().x, 1, 1e-4f);
+  EXPECT_NEAR(friendObject()->localPosition().y, 0.5f, 1e-4f);
+  EXPECT_NEAR(friendObject()->localPosition().x, -1, 1e-4f);
   EXPECT_NEAR(friendObject()->localScale().y, 0.6f, 1e-4f);
 }
 
