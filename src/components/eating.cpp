@@ -18,6 +18,7 @@ void BiteMarks::bite(float x, float y) {
   askedX = x;
   askedY = y;
   if (!kSweet.containsStrict({x, y, 0})) return;
+  if (left_ >= 0.05f && (left_ -= 0.1f) < 0.05f) allGone.fire();
   auto& e = game::engine();
   // The template may be kept inactive, out of the picture.
   if (GameObject* mask = e.findAny("DepthMask")) {
@@ -32,6 +33,7 @@ void BiteMarks::bite(float x, float y) {
 void BiteInput::onPointerDown() {
   game::logInfo("EatScript Here");
   touchedAt = fingerInWorld();
+  lastBiteOnSweet = kSweet.containsStrict(touchedAt);
   marks->bite(touchedAt.x, touchedAt.y);
   game::setCursorVisible(false);
   bitten.fire();

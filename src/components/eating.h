@@ -21,6 +21,11 @@ class BiteMarks : public platform::Component {
   // A bite at world (x, y): a copy of "DepthMask" under "Container", when
   // the point is on the sweet (strictly inside its box).
   void bite(float x, float y);
+  float left() const { return left_; }  // share of the sweet still there
+  DragEvent allGone;                    // once, when almost nothing is left
+
+ private:
+  float left_ = 1;
 };
 
 // The bite input: a finger down on the sweet takes a bite there.
@@ -29,6 +34,7 @@ class BiteInput : public platform::Component {
   SUGARPLUM_TYPE()
   Vec3 touchedAt{};  // the finger's world position at the last tap
   DragEvent bitten;  // after every tap
+  bool lastBiteOnSweet = false;  // whether that tap bit the sweet or the air
   // Its own mask maker: bite() needs nothing of the object it sits on.
   std::shared_ptr<BiteMarks> marks = std::make_shared<BiteMarks>();
 
