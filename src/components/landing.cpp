@@ -1,0 +1,131 @@
+#include "components/landing.h"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/sprite.h"
+#include "platform/sprite_shape.h"
+
+namespace components {
+
+using platform::Bounds;
+using platform::GameObject;
+using platform::SpriteRenderer;
+using platform::Vec3;
+
+namespace {
+
+// The centre and a ring of eight around it: a decoration's footprint.
+constexpr int kRing = 8;
+// Enough tries that a thin sweet still gets its candidates, few enough to
+// cost nothing at a tap.
+constexpr int kTries = 600;
+// Of the fitting points found, the one farthest from what is on already:
+// more candidates spread better, but a fully random look needs some chance.
+constexpr int kCandidates = 8;
+constexpr float kOpaque = 0.5f;
+
+bool within(const GameObject& o, const GameObject& root) {
+  for (const GameObject* p = &o; p; p = p->parent())
+    if (p == &root) return true;
+  return false;
+}
+
+bool inBox(const Bounds& b, Vec3 p, float grow) {
+  return b.min.x - grow <= p.x && p.x <= b.max.x + grow && b.min.y - grow <= p.y && p.y <= b.max.y + grow;
+}
+
+// What stands in the way on the sweet: buttons (their touch box) and the
+// pictures drawn over it, other than its own layers and the decorations.
+struct Obstacles {
+  std::vector<Bounds> buttons;
+  std::vector<const SpriteRenderer*> over;
+};
+
+Obstacles obstaclesOf(const LandingRule& rule, const SpriteRenderer& shape) {
+  Obstacles out;
+  const GameObject& sweet = rule.sweet->parent() ? *rule.sweet->parent() : *rule.sweet;
+  const GameObject* decorations = sweet.engine()->find("ToppingParent");
+  sweet.engine()->forEachObject([&](GameObject& o) {
+    if (!o.activeInHierarchy() || within(o, sweet) || (decorations && within(o, *decorations))) return;
+    if (o.get<platform::Button>()) {
+      if (auto* c = o.get<platform::BoxCollider>())
+        out.buttons.push_back(c->bounds());
+      else if (auto* r = o.get<SpriteRenderer>())
+        out.buttons.push_back(r->bounds());
+    }
+    if (auto* r = o.get<SpriteRenderer>())
+      if (!r->sprite().empty() && !r->cutsFrom && r->color().a > 0 && r->order() > shape.order())
+        out.over.push_back(r);
+  });
+  return out;
+}
+
+bool fits(const LandingRule& rule, const SpriteRenderer& shape, const Obstacles& in, Vec3 p, bool pictured) {
+  for (const Bounds& b : in.buttons)
+    if (inBox(b, p, rule.margin)) return false;
+  auto& shapes = platform::spriteShapes();
+  for (int i = 0; i <= kRing; ++i) {
+    Vec3 q = p;
+    if (i > 0) {
+      const float a = float(i) * 6.2831853f / kRing;
+      q = {p.x + rule.margin * std::cos(a), p.y + rule.margin * std::sin(a), 0};
+    }
+    if (pictured && shapes.alphaAt(shape, q).value_or(0) < kOpaque) return false;
+    for (const SpriteRenderer* r : in.over)
+      if (inBox(r->bounds(), q, 0) && shapes.alphaAt(*r, q).value_or(0) >= kOpaque) return false;
+  }
+  return true;
+}
+
+// A small generator of its own, so a placement takes no more of the
+// engine's random numbers than a plain random point did.
+struct Draw {
+  unsigned state;
+  float next() {
+    state = state * 1664525u + 1013904223u;
+    return float(state >> 8) / float(1u << 24);
+  }
+};
+
+}  // namespace
+
+bool landsOnTheSweet(const LandingRule& rule, Vec3 p) {
+  const SpriteRenderer* shape = rule.sweet ? rule.sweet->get<SpriteRenderer>() : nullptr;
+  if (!shape) return false;
+  const bool pictured = platform::spriteShapes().mask(*shape) != nullptr;
+  if (!pictured && !rule.fallback.containsStrict(p)) return false;
+  return fits(rule, *shape, obstaclesOf(rule, *shape), p, pictured);
+}
+
+std::optional<Vec3> pickLanding(const LandingRule& rule, std::span<const Vec3> taken, unsigned seed) {
+  const SpriteRenderer* shape = rule.sweet ? rule.sweet->get<SpriteRenderer>() : nullptr;
+  if (!shape) return std::nullopt;
+  const bool pictured = platform::spriteShapes().mask(*shape) != nullptr;
+  Box area = rule.fallback;
+  if (pictured) {
+    Bounds b = shape->bounds();
+    area = {b.min.x, b.max.x, b.min.y, b.max.y};
+  }
+  const Obstacles in = obstaclesOf(rule, *shape);
+  Draw draw{seed};
+  std::optional<Vec3> best;
+  float bestGap = -1;
+  int found = 0;
+  for (int i = 0; i < kTries && found < kCandidates; ++i) {
+    const float x = area.minX + (area.maxX - area.minX) * draw.next();
+    const float y = area.minY + (area.maxY - area.minY) * draw.next();
+    const Vec3 p{x, y, 0};
+    if (!fits(rule, *shape, in, p, pictured)) continue;
+    ++found;
+    float gap = std::numeric_limits<float>::max();
+    for (const Vec3& t : taken) gap = std::min(gap, std::hypot(t.x - p.x, t.y - p.y));
+    if (gap > bestGap) best = p, bestGap = gap;
+    if (taken.empty()) break;
+  }
+  return best;
+}
+
+}  // namespace components

@@ -1,0 +1,55 @@
+#include "platform/sprite_shape.h"
+
+#include <cmath>
+
+#include "platform/engine.h"
+#include "platform/picture.h"
+#include "platform/sprite.h"
+
+namespace platform {
+
+const AlphaMask* SpriteShapes::mask(const SpriteRenderer& r) {
+  const GameObject* o = r.gameObject();
+  Engine* e = o ? o->engine() : nullptr;
+  const SpriteInfo* info = e ? e->sprites.find(r.sprite()) : nullptr;
+  if (!info) return nullptr;
+  const std::string path = e->generatedDir() + "/" + info->image;
+  auto it = byFile_.find(path);
+  if (it == byFile_.end()) {
+    std::optional<AlphaMask> m;
+    std::string error;
+    decodePicture(path, ByteOrder::Rgba, error, [&](const PictureLevel& l) {
+      m = AlphaMask{l.width, l.height, std::vector<unsigned char>(size_t(l.width) * size_t(l.height))};
+      for (size_t i = 0; i < m->alpha.size(); ++i) m->alpha[i] = l.pixels[i * 4 + 3];
+      return false;  // the full size is enough
+    });
+    it = byFile_.emplace(path, std::move(m)).first;
+  }
+  return it->second ? &*it->second : nullptr;
+}
+
+std::optional<float> SpriteShapes::alphaAt(const SpriteRenderer& r, Vec3 p) {
+  const AlphaMask* m = mask(r);
+  if (!m || m->width <= 0 || m->height <= 0) return std::nullopt;
+  // The point in the quad's own axes, as the picture is laid on it: u
+  // along the bottom edge, v up the left one.
+  Vec3 c[4];
+  r.corners(c);
+  const float ax = c[1].x - c[0].x, ay = c[1].y - c[0].y;
+  const float bx = c[3].x - c[0].x, by = c[3].y - c[0].y;
+  const float det = ax * by - ay * bx;
+  if (std::fabs(det) < 1e-12f) return 0.f;
+  const float px = p.x - c[0].x, py = p.y - c[0].y;
+  const float u = (px * by - py * bx) / det, v = (ax * py - ay * px) / det;
+  if (u < 0 || u >= 1 || v < 0 || v >= 1) return 0.f;
+  const int x = std::min(m->width - 1, int(u * float(m->width)));
+  const int y = std::min(m->height - 1, int((1 - v) * float(m->height)));
+  return float(m->alpha[size_t(y) * size_t(m->width) + size_t(x)]) / 255.f;
+}
+
+SpriteShapes& spriteShapes() {
+  static SpriteShapes shapes;
+  return shapes;
+}
+
+}  // namespace platform
