@@ -24,7 +24,7 @@ constexpr int kRing = 8;
 constexpr int kTries = 600;
 // Of the fitting points found, the one farthest from what is on already:
 // more candidates spread better, but a fully random look needs some chance.
-constexpr int kCandidates = 8;
+constexpr int kCandidates = 16;
 constexpr float kOpaque = 0.5f;
 
 bool within(const GameObject& o, const GameObject& root) {

@@ -1,0 +1,110 @@
+// Decorations thrown onto the shipped sweets, over the build's own art: a
+// thousand placements from many seeds, each read where its hop ends. On the
+// sweet means on the body's own pixels (never its hole or beside it), with
+// the bulk of the decoration on it too, and off every button; the copies of
+// one sweet keep apart.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "frame/game_manager.h"
+#include "platform/engine.h"
+#include "platform/sprite.h"
+#include "platform/sprite_shape.h"
+
+namespace app {
+namespace {
+
+using platform::Engine;
+using platform::GameObject;
+using platform::Vec3;
+
+struct Sweet {
+  const char* name;
+  int scene;
+  int mold;                  // the candy's mold (scene 7), 0 elsewhere
+  const char* body;          // the object whose picture is the sweet
+  const char* op;            // the panel's choose operation, on "Placer"
+  std::vector<int> items;    // open items of that panel
+  float footprint;           // how far round the point the sweet must go on
+};
+
+const Sweet kSweets[] = {
+    {"heart candy, toffees", 7, 1, "Liq", "ToppinSelect", {2, 3, 5, 6, 8, 9, 11}, 0.15f},
+    {"star candy, sprinkles", 7, 2, "Liq", "SprinkleToping", {2, 3, 5, 6, 8}, 0.15f},
+    {"bear candy, toffees", 7, 3, "Liq", "ToppinSelect", {2, 3, 5, 6, 8, 9, 11}, 0.15f},
+    {"donut, candies", 11, 0, "Donut50", "CandiesSelect", {2, 3, 5, 6, 8, 9, 11, 12}, 0.12f},
+};
+
+constexpr int kPerSweet = 8;      // copies on one sweet
+constexpr int kPlacements = 1000;  // over all the sweets and seeds
+constexpr float kApart = 0.3f;     // the least gap between two copies' centres
+
+// Where the copies of one sweet landed, for one seed.
+std::vector<Vec3> decorate(Engine& e, const Sweet& s, unsigned seed, std::string& err) {
+  frame::GameManager::Instance() = frame::GameManager();
+  frame::GameManager::Instance().selectmold = s.mold;
+  e.seed(seed);
+  err = e.loadScene(s.scene);
+  if (!err.empty()) return {};
+  e.frame();
+  GameObject* placer = e.find("Placer");
+  for (int i = 0; i < kPerSweet; ++i) {
+    const int item = s.items[size_t(i) % s.items.size()];
+    e.callInPointerPhase([&e, placer, &s, item] { e.invoke(placer, s.op, item); });
+    e.frame();
+  }
+  for (int i = 0; i < 70; ++i) e.frame();  // the hops end after a second
+  std::vector<Vec3> at;
+  if (GameObject* parent = e.find("ToppingParent"))
+    for (auto& c : parent->children()) at.push_back(c->position());
+  return at;
+}
+
+std::string offTheSweet(Engine& e, const Sweet& s, Vec3 p) {
+  const auto* body = e.find(s.body)->get<platform::SpriteRenderer>();
+  auto& shapes = platform::spriteShapes();
+  for (int i = 0; i <= 8; ++i) {
+    const float a = float(i) * 0.785398f;
+    Vec3 q = i == 0 ? p : Vec3{p.x + s.footprint * std::cos(a), p.y + s.footprint * std::sin(a), 0};
+    if (shapes.alphaAt(*body, q).value_or(0) < 0.5f) return "off the sweet";
+  }
+  std::string on;
+  e.forEachObject([&](GameObject& o) {
+    if (!o.get<platform::Button>() || !o.activeInHierarchy()) return;
+    if (auto box = Engine::touchBox(o); box && box->min.x <= p.x && p.x <= box->max.x && box->min.y <= p.y &&
+                                        p.y <= box->max.y)
+      on = "on the button " + o.name();
+  });
+  return on;
+}
+
+TEST(Landing, NoneOfAThousandPlacementsLandsOffTheSweet) {
+  std::string err;
+  auto engine = makeEngine(defaultOptions(), err);
+  ASSERT_TRUE(engine) << err;
+  int placed = 0, off = 0, close = 0;
+  for (unsigned seed = 1; placed < kPlacements; ++seed) {
+    const Sweet& s = kSweets[seed % std::size(kSweets)];
+    std::vector<Vec3> at = decorate(*engine, s, seed, err);
+    ASSERT_EQ(err, "") << s.name;
+    ASSERT_EQ(at.size(), size_t(kPerSweet)) << s.name << ", seed " << seed;
+    for (size_t i = 0; i < at.size(); ++i) {
+      ++placed;
+      if (std::string why = offTheSweet(*engine, s, at[i]); !why.empty() && ++off <= 10)
+        ADD_FAILURE() << s.name << ", seed " << seed << ", copy " << i + 1 << " at " << at[i].x << ", " << at[i].y
+                      << ": " << why;
+      for (size_t j = 0; j < i; ++j)
+        if (std::hypot(at[i].x - at[j].x, at[i].y - at[j].y) < kApart && ++close <= 10)
+          ADD_FAILURE() << s.name << ", seed " << seed << ": copies " << j + 1 << " and " << i + 1 << " pile up";
+    }
+  }
+  EXPECT_EQ(off, 0) << "of " << placed;
+  EXPECT_EQ(close, 0) << "of " << placed;
+}
+
+}  // namespace
+}  // namespace app
