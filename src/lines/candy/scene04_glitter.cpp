@@ -51,6 +51,7 @@ class GlitterScene : public frame::SceneController<GlitterScene> {
     game::logInfo("Mold=" + std::to_string(frame::GameManager::Instance().selectmold));
     game::setSprite("Mold50", moldSprite());
     game::setSprite("Liq", syrupSprite());
+    for (int n = 1; n <= 9; ++n) game::setSprite(numbered("Gli#", n), glitterSprite(n));
     tweens().jump(find("Mold50"), {0, -1.71f, 0}, 1, 1, 0.8f, false).delay(0.2f);
     game::playAudio("Whoosh");
     platform::GameObject* strip = find("A");

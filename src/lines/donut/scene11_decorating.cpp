@@ -57,6 +57,9 @@ constexpr HintStep kIdleSteps[] = {
     {.gesture = Gesture::Tap, .object = "Donut50", .waits = waitsForABite},
 };
 
+// The glitter layer kept to the donut's ring, out of its hole.
+std::string glitterOnTheDonut(const std::string& n) { return "glitter-" + n + "-donut"; }
+
 // Where the glitter bottle comes to rest: its body wholly on the screen.
 constexpr float kBottleRestX = 2.3f;
 
@@ -138,7 +141,7 @@ void DecoratingScene::applyGlitter(int n) {
     if (auto* body = bottle->children()[1]->get<platform::SpriteRenderer>()) body->setSprite("glitter-bottle-" + s);
     if (auto* top = bottle->children()[2]->get<platform::SpriteRenderer>()) top->setSprite("glitter-bottle-top-" + s);
   }
-  game::setSprite("Gli", "glitter-" + s);
+  game::setSprite("Gli", glitterOnTheDonut(s));
 }
 
 // --- the drag script's part: the glitter bottle over the donut ------------------------------
@@ -172,7 +175,7 @@ void DonutDrag::uncapAndShake() {
   g.C = true;
   const std::string n = std::to_string(g.Gliterss);
   game::scaleNow(find("Cap"), {0, 0, 0});
-  game::setSprite("Gli", "glitter-" + n);
+  game::setSprite("Gli", glitterOnTheDonut(n));
   tweens().fade(find("Gli"), 1, 1.6f).delay(0.2f);
   game::playEffect("P" + n);
   platform::GameObject* bottle = find("Bottle");
