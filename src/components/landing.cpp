@@ -37,16 +37,19 @@ bool inBox(const Bounds& b, Vec3 p, float grow) {
   return b.min.x - grow <= p.x && p.x <= b.max.x + grow && b.min.y - grow <= p.y && p.y <= b.max.y + grow;
 }
 
-// What stands in the way on the sweet: buttons (their touch box) and the
-// pictures drawn over it, other than its own layers and the decorations.
-struct Obstacles {
+// The sweet's shape and what stands in the way on it: buttons (their touch
+// box) and the pictures drawn over it, other than its own layers and the
+// decorations. Laid out once for all the tries of a placement.
+struct Ground {
+  std::optional<platform::PlacedMask> body;  // none: the picture cannot be read
   std::vector<Bounds> buttons;
-  std::vector<const SpriteRenderer*> over;
+  std::vector<platform::PlacedMask> over;
 };
 
-Obstacles obstaclesOf(const LandingRule& rule, const SpriteRenderer& shape) {
-  Obstacles out;
-  const GameObject& sweet = rule.sweet->parent() ? *rule.sweet->parent() : *rule.sweet;
+Ground groundOf(const GameObject& body, const SpriteRenderer& shape) {
+  auto& shapes = platform::spriteShapes();
+  Ground out{shapes.placed(shape)};
+  const GameObject& sweet = body.parent() ? *body.parent() : body;
   const GameObject* decorations = sweet.engine()->find("ToppingParent");
   sweet.engine()->forEachObject([&](GameObject& o) {
     if (!o.activeInHierarchy() || within(o, sweet) || (decorations && within(o, *decorations))) return;
@@ -58,24 +61,23 @@ Obstacles obstaclesOf(const LandingRule& rule, const SpriteRenderer& shape) {
     }
     if (auto* r = o.get<SpriteRenderer>())
       if (!r->sprite().empty() && !r->cutsFrom && r->color().a > 0 && r->order() > shape.order())
-        out.over.push_back(r);
+        if (auto m = shapes.placed(*r)) out.over.push_back(*m);
   });
   return out;
 }
 
-bool fits(const LandingRule& rule, const SpriteRenderer& shape, const Obstacles& in, Vec3 p, bool pictured) {
-  for (const Bounds& b : in.buttons)
-    if (inBox(b, p, rule.margin)) return false;
-  auto& shapes = platform::spriteShapes();
+bool fits(const Ground& g, float margin, Vec3 p) {
+  for (const Bounds& b : g.buttons)
+    if (inBox(b, p, margin)) return false;
   for (int i = 0; i <= kRing; ++i) {
     Vec3 q = p;
     if (i > 0) {
       const float a = float(i) * 6.2831853f / kRing;
-      q = {p.x + rule.margin * std::cos(a), p.y + rule.margin * std::sin(a), 0};
+      q = {p.x + margin * std::cos(a), p.y + margin * std::sin(a), 0};
     }
-    if (pictured && shapes.alphaAt(shape, q).value_or(0) < kOpaque) return false;
-    for (const SpriteRenderer* r : in.over)
-      if (inBox(r->bounds(), q, 0) && shapes.alphaAt(*r, q).value_or(0) >= kOpaque) return false;
+    if (g.body && g.body->alphaAt(q) < kOpaque) return false;
+    for (const platform::PlacedMask& m : g.over)
+      if (inBox(m.box, q, 0) && m.alphaAt(q) >= kOpaque) return false;
   }
   return true;
 }
@@ -92,24 +94,12 @@ struct Draw {
 
 }  // namespace
 
-bool landsOnTheSweet(const LandingRule& rule, Vec3 p) {
-  const SpriteRenderer* shape = rule.sweet ? rule.sweet->get<SpriteRenderer>() : nullptr;
-  if (!shape) return false;
-  const bool pictured = platform::spriteShapes().mask(*shape) != nullptr;
-  if (!pictured && !rule.fallback.containsStrict(p)) return false;
-  return fits(rule, *shape, obstaclesOf(rule, *shape), p, pictured);
-}
-
 std::optional<Vec3> pickLanding(const LandingRule& rule, std::span<const Vec3> taken, unsigned seed) {
   const SpriteRenderer* shape = rule.sweet ? rule.sweet->get<SpriteRenderer>() : nullptr;
   if (!shape) return std::nullopt;
-  const bool pictured = platform::spriteShapes().mask(*shape) != nullptr;
+  const Ground ground = groundOf(*rule.sweet, *shape);
   Box area = rule.fallback;
-  if (pictured) {
-    Bounds b = shape->bounds();
-    area = {b.min.x, b.max.x, b.min.y, b.max.y};
-  }
-  const Obstacles in = obstaclesOf(rule, *shape);
+  if (ground.body) area = {ground.body->box.min.x, ground.body->box.max.x, ground.body->box.min.y, ground.body->box.max.y};
   Draw draw{seed};
   std::optional<Vec3> best;
   float bestGap = -1;
@@ -118,7 +108,7 @@ std::optional<Vec3> pickLanding(const LandingRule& rule, std::span<const Vec3> t
     const float x = area.minX + (area.maxX - area.minX) * draw.next();
     const float y = area.minY + (area.maxY - area.minY) * draw.next();
     const Vec3 p{x, y, 0};
-    if (!fits(rule, *shape, in, p, pictured)) continue;
+    if (!fits(ground, rule.margin, p)) continue;
     ++found;
     float gap = std::numeric_limits<float>::max();
     for (const Vec3& t : taken) gap = std::min(gap, std::hypot(t.x - p.x, t.y - p.y));

@@ -23,9 +23,6 @@ struct LandingRule {
   Box fallback{};
 };
 
-// Whether a decoration may land at `p`.
-bool landsOnTheSweet(const LandingRule& rule, platform::Vec3 p);
-
 // A landing point for the next decoration, the seed deciding; none when no
 // try found one.
 std::optional<platform::Vec3> pickLanding(const LandingRule& rule, std::span<const platform::Vec3> taken,

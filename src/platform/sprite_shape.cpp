@@ -28,23 +28,33 @@ const AlphaMask* SpriteShapes::mask(const SpriteRenderer& r) {
   return it->second ? &*it->second : nullptr;
 }
 
-std::optional<float> SpriteShapes::alphaAt(const SpriteRenderer& r, Vec3 p) {
+std::optional<PlacedMask> SpriteShapes::placed(const SpriteRenderer& r) {
   const AlphaMask* m = mask(r);
   if (!m || m->width <= 0 || m->height <= 0) return std::nullopt;
-  // The point in the quad's own axes, as the picture is laid on it: u
-  // along the bottom edge, v up the left one.
   Vec3 c[4];
   r.corners(c);
-  const float ax = c[1].x - c[0].x, ay = c[1].y - c[0].y;
-  const float bx = c[3].x - c[0].x, by = c[3].y - c[0].y;
-  const float det = ax * by - ay * bx;
-  if (std::fabs(det) < 1e-12f) return 0.f;
-  const float px = p.x - c[0].x, py = p.y - c[0].y;
-  const float u = (px * by - py * bx) / det, v = (ax * py - ay * px) / det;
-  if (u < 0 || u >= 1 || v < 0 || v >= 1) return 0.f;
-  const int x = std::min(m->width - 1, int(u * float(m->width)));
-  const int y = std::min(m->height - 1, int((1 - v) * float(m->height)));
-  return float(m->alpha[size_t(y) * size_t(m->width) + size_t(x)]) / 255.f;
+  PlacedMask out{m, c[0], {c[1].x - c[0].x, c[1].y - c[0].y}, {c[3].x - c[0].x, c[3].y - c[0].y}};
+  out.det = out.across.x * out.up.y - out.across.y * out.up.x;
+  out.box = r.bounds();
+  return out;
+}
+
+std::optional<float> SpriteShapes::alphaAt(const SpriteRenderer& r, Vec3 p) {
+  auto m = placed(r);
+  if (!m) return std::nullopt;
+  return m->alphaAt(p);
+}
+
+float PlacedMask::alphaAt(Vec3 p) const {
+  if (!mask || std::fabs(det) < 1e-12f) return 0;
+  // The point in the quad's own axes, as the picture is laid on it: u
+  // along the bottom edge, v up the left one.
+  const float px = p.x - origin.x, py = p.y - origin.y;
+  const float u = (px * up.y - py * up.x) / det, v = (across.x * py - across.y * px) / det;
+  if (u < 0 || u >= 1 || v < 0 || v >= 1) return 0;
+  const int x = std::min(mask->width - 1, int(u * float(mask->width)));
+  const int y = std::min(mask->height - 1, int((1 - v) * float(mask->height)));
+  return float(mask->alpha[size_t(y) * size_t(mask->width) + size_t(x)]) / 255.f;
 }
 
 SpriteShapes& spriteShapes() {

@@ -19,6 +19,16 @@ struct AlphaMask {
   std::vector<unsigned char> alpha;
 };
 
+// A mask laid where its sprite is drawn at one moment, for many look-ups.
+struct PlacedMask {
+  const AlphaMask* mask = nullptr;
+  Vec3 origin;              // the picture's bottom-left corner in the world
+  Vec2 across, up;          // its bottom and left edges
+  float det = 0;
+  Bounds box;               // the world box it covers
+  float alphaAt(Vec3 world) const;  // 0 to 1; 0 off the picture
+};
+
 // Masks read once per picture file and kept: a picture that cannot be read
 // is remembered as such and not read again.
 class SpriteShapes {
@@ -28,6 +38,8 @@ class SpriteShapes {
   // The drawn sprite's opacity (0 to 1) at a world point, 0 off its box;
   // nothing when its picture cannot be read.
   std::optional<float> alphaAt(const SpriteRenderer& r, Vec3 world);
+  // The same for many points while the sprite stays where it is.
+  std::optional<PlacedMask> placed(const SpriteRenderer& r);
 
  private:
   std::map<std::string, std::optional<AlphaMask>> byFile_;
