@@ -1,4 +1,4 @@
-// Scene 4, candy: glitter. The filled mold drops in, the strip of nine
+// Scene 4, candy: glitter. The filled mold hops in, the strip of nine
 // glitter bottles runs through and comes back, and then the bottles can be
 // swiped through and dragged: a bottle over the mold is taken out of the
 // strip (which goes, with the other bottles), tilts, sprinkles its glitter
@@ -52,7 +52,8 @@ class GlitterScene : public frame::SceneController<GlitterScene> {
     game::setSprite("Mold50", moldSprite());
     game::setSprite("Liq", syrupSprite());
     for (int n = 1; n <= 9; ++n) game::setSprite(numbered("Gli#", n), glitterSprite(n));
-    tweens().jump(find("Mold50"), {0, -1.71f, 0}, 1, 1, 0.8f, false).delay(0.2f);
+    // Along the table, under the strip of shakers, never across them.
+    tweens().jump(find("Mold50"), {0, -1.71f, 0}, 0.6f, 1, 0.8f, false).delay(0.2f);
     game::playAudio("Whoosh");
     platform::GameObject* strip = find("A");
     tweens().moveX(strip, 6.3f, 0.8f);
