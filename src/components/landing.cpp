@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/media.h"
+#include "platform/registry.h"
 #include "platform/sprite.h"
 #include "platform/sprite_shape.h"
 
@@ -93,6 +95,16 @@ struct Draw {
 };
 
 }  // namespace
+
+void keepGrainsOn(GameObject* emitter, GameObject* body) {
+  auto* grains = emitter ? emitter->get<platform::ParticleSystem>() : nullptr;
+  if (!grains || !body || !body->get<SpriteRenderer>()) return;
+  grains->keepWhere = [sweet = platform::ObjectRef(body->shared_from_this())](Vec3 p) {
+    const GameObject* b = sweet.get();
+    auto shape = b ? platform::spriteShapes().placed(*b->get<SpriteRenderer>()) : std::nullopt;
+    return !shape || p.y > shape->box.max.y || shape->alphaAt(p) >= kOpaque;
+  };
+}
 
 std::optional<Vec3> pickLanding(const LandingRule& rule, std::span<const Vec3> taken, unsigned seed) {
   const SpriteRenderer* shape = rule.sweet ? rule.sweet->get<SpriteRenderer>() : nullptr;

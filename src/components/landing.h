@@ -28,4 +28,9 @@ struct LandingRule {
 std::optional<platform::Vec3> pickLanding(const LandingRule& rule, std::span<const platform::Vec3> taken,
                                           unsigned seed);
 
+// The grains `emitter` pours stay on the sweet whose body is `body`: over
+// its top they are in the air, under it only on its own picture (a grain
+// that falls off it, or into a hole, goes).
+void keepGrainsOn(platform::GameObject* emitter, platform::GameObject* body);
+
 }  // namespace components

@@ -12,6 +12,7 @@
 #include "app/app.h"
 #include "frame/game_manager.h"
 #include "platform/engine.h"
+#include "platform/media.h"
 #include "platform/sprite.h"
 #include "platform/sprite_shape.h"
 
@@ -104,6 +105,48 @@ TEST(Landing, NoneOfAThousandPlacementsLandsOffTheSweet) {
   }
   EXPECT_EQ(off, 0) << "of " << placed;
   EXPECT_EQ(close, 0) << "of " << placed;
+}
+
+// The glitter a shaker or bottle pours: while it falls over the sweet it is
+// in the air, and once under the sweet's top it lies on the sweet, never in
+// a hole, beside the sweet or on the table under it.
+TEST(Landing, PouredGlitterStaysOnTheSweet) {
+  struct Pour {
+    int scene;
+    const char* body;
+    float settle;  // seconds until the shakers are in place
+  };
+  const Pour pours[] = {{4, "Liq", 2.3f}, {11, "Donut50", 0.5f}};
+  std::string err;
+  auto engine = makeEngine(defaultOptions(), err);
+  ASSERT_TRUE(engine) << err;
+  Engine& e = *engine;
+  for (const Pour& pour : pours) {
+    frame::GameManager::Instance() = frame::GameManager();
+    ASSERT_EQ(e.loadScene(pour.scene), "");
+    for (int i = 0, n = int(pour.settle * 60); i < n; ++i) e.frame();
+    std::vector<platform::ParticleSystem*> grains;
+    for (int n = 1; n <= 9; ++n)
+      if (GameObject* o = e.find("P" + std::to_string(n))) {
+        grains.push_back(o->get<platform::ParticleSystem>());
+        grains.back()->play();
+      }
+    ASSERT_EQ(grains.size(), 9u) << "scene " << pour.scene;
+    const auto* body = e.find(pour.body)->get<platform::SpriteRenderer>();
+    int seen = 0, spilt = 0;
+    for (int frame = 0; frame < 150; ++frame) {
+      e.frame();
+      const float top = body->bounds().max.y;
+      for (const auto* g : grains)
+        for (const platform::Particle& q : g->particles()) {
+          ++seen;
+          if (q.pos.y <= top && platform::spriteShapes().alphaAt(*body, q.pos).value_or(0) < 0.5f && ++spilt <= 5)
+            ADD_FAILURE() << "scene " << pour.scene << ": a grain at " << q.pos.x << ", " << q.pos.y;
+        }
+    }
+    EXPECT_GT(seen, 1000) << "scene " << pour.scene;
+    EXPECT_EQ(spilt, 0) << "scene " << pour.scene << ", of " << seen;
+  }
 }
 
 }  // namespace

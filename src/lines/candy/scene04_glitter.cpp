@@ -4,6 +4,7 @@
 // strip (which goes, with the other bottles), tilts, sprinkles its glitter
 // onto the syrup and leaves.
 #include "components/hints.h"
+#include "components/landing.h"
 #include "components/swipe_pager.h"
 #include "frame/game.h"
 #include "frame/game_manager.h"
@@ -51,7 +52,10 @@ class GlitterScene : public frame::SceneController<GlitterScene> {
     game::logInfo("Mold=" + std::to_string(frame::GameManager::Instance().selectmold));
     game::setSprite("Mold50", moldSprite());
     game::setSprite("Liq", syrupSprite());
-    for (int n = 1; n <= 9; ++n) game::setSprite(numbered("Gli#", n), glitterSprite(n));
+    for (int n = 1; n <= 9; ++n) {
+      game::setSprite(numbered("Gli#", n), glitterSprite(n));
+      components::keepGrainsOn(find(numbered("P#", n)), find("Liq"));
+    }
     // Along the table, under the strip of shakers, never across them.
     tweens().jump(find("Mold50"), {0, -1.71f, 0}, 0.6f, 1, 0.8f, false).delay(0.2f);
     game::playAudio("Whoosh");

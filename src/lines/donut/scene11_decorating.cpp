@@ -6,6 +6,7 @@
 
 #include "components/plain_drag.h"
 #include "components/hints.h"
+#include "components/landing.h"
 #include "frame/game.h"
 #include "frame/game_manager.h"
 #include "frame/unlocks.h"
@@ -80,6 +81,7 @@ void DecoratingScene::describe(platform::TypeBuilder<DecoratingScene>& t) {
 
 void DecoratingScene::begin() {
   refreshGlitterLocks();
+  for (int n = 1; n <= 9; ++n) components::keepGrainsOn(find("P" + std::to_string(n)), find("Donut50"));
   components::showHand("hand2", 0.8f, 1);
   components::idleHints(kIdleSteps);
 }
