@@ -15,17 +15,18 @@ const AlphaMask* SpriteShapes::mask(const SpriteRenderer& r) {
   if (!info) return nullptr;
   const std::string path = e->generatedDir() + "/" + info->image;
   auto it = byFile_.find(path);
-  if (it == byFile_.end()) {
-    std::optional<AlphaMask> m;
-    std::string error;
-    decodePicture(path, ByteOrder::Rgba, error, [&](const PictureLevel& l) {
-      m = AlphaMask{l.width, l.height, std::vector<unsigned char>(size_t(l.width) * size_t(l.height))};
-      for (size_t i = 0; i < m->alpha.size(); ++i) m->alpha[i] = l.pixels[i * 4 + 3];
-      return false;  // the full size is enough
-    });
-    it = byFile_.emplace(path, std::move(m)).first;
+  if (it != byFile_.end() && (it->second.mask || e->time() < it->second.triedAt + 1)) {
+    return it->second.mask ? &*it->second.mask : nullptr;
   }
-  return it->second ? &*it->second : nullptr;
+  Read& read = byFile_[path];
+  std::string error;
+  decodePicture(path, ByteOrder::Rgba, error, [&](const PictureLevel& l) {
+    read.mask = AlphaMask{l.width, l.height, std::vector<unsigned char>(size_t(l.width) * size_t(l.height))};
+    for (size_t i = 0; i < read.mask->alpha.size(); ++i) read.mask->alpha[i] = l.pixels[i * 4 + 3];
+    return false;  // the full size is enough
+  });
+  read.triedAt = e->time();
+  return read.mask ? &*read.mask : nullptr;
 }
 
 std::optional<PlacedMask> SpriteShapes::placed(const SpriteRenderer& r) {
@@ -51,7 +52,7 @@ float PlacedMask::alphaAt(Vec3 p) const {
   // along the bottom edge, v up the left one.
   const float px = p.x - origin.x, py = p.y - origin.y;
   const float u = (px * up.y - py * up.x) / det, v = (across.x * py - across.y * px) / det;
-  if (u < 0 || u >= 1 || v < 0 || v >= 1) return 0;
+  if (!(u >= 0 && u < 1 && v >= 0 && v < 1)) return 0;  // NaN too
   const int x = std::min(mask->width - 1, int(u * float(mask->width)));
   const int y = std::min(mask->height - 1, int((1 - v) * float(mask->height)));
   return float(mask->alpha[size_t(y) * size_t(mask->width) + size_t(x)]) / 255.f;

@@ -29,8 +29,9 @@ struct PlacedMask {
   float alphaAt(Vec3 world) const;  // 0 to 1; 0 off the picture
 };
 
-// Masks read once per picture file and kept: a picture that cannot be read
-// is remembered as such and not read again.
+// Masks read once per picture file and kept. A picture that cannot be read
+// is tried again only a second of game time later: a page may still be
+// drawing its art.
 class SpriteShapes {
  public:
   // Null when the sprite is unknown or its picture cannot be read.
@@ -42,7 +43,11 @@ class SpriteShapes {
   std::optional<PlacedMask> placed(const SpriteRenderer& r);
 
  private:
-  std::map<std::string, std::optional<AlphaMask>> byFile_;
+  struct Read {
+    std::optional<AlphaMask> mask;
+    double triedAt = 0;  // engine time of the last failed try
+  };
+  std::map<std::string, Read> byFile_;
 };
 
 // The one the game shares (the pictures never change while it runs).

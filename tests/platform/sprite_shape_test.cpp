@@ -23,10 +23,7 @@ class SpriteShapeTest : public testing::EngineFixture {
     EngineFixture::SetUp();
     std::filesystem::create_directories(dir_ / "art");
     // 4 x 2 pixels, opaque only in its top-left quarter.
-    std::vector<unsigned char> px(4 * 2 * 4, 200);
-    for (int y = 0; y < 2; ++y)
-      for (int x = 0; x < 4; ++x) px[size_t(y * 4 + x) * 4 + 3] = y == 0 && x < 2 ? 255 : 0;
-    ASSERT_TRUE(stbi_write_png((dir_ / "art/corner.png").c_str(), 4, 2, 4, px.data(), 16));
+    writeCorner("art/corner.png");
     write("art/broken.png", "not a picture");
     write("particles.json", R"({"presets": {}})");
     write("sprites.json", R"({"sprites": {"corner": {"image": "art/corner.png", "size": [2, 1]},
@@ -36,6 +33,12 @@ class SpriteShapeTest : public testing::EngineFixture {
       {"name": "Turned", "sprite": "corner", "position": [-3, 0, 0], "rotation": 90, "scale": 2},
       {"name": "Broken", "sprite": "broken"}]})");
     start();
+  }
+  void writeCorner(const char* file) {
+    std::vector<unsigned char> px(4 * 2 * 4, 200);
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 4; ++x) px[size_t(y * 4 + x) * 4 + 3] = y == 0 && x < 2 ? 255 : 0;
+    ASSERT_TRUE(stbi_write_png((dir_ / file).c_str(), 4, 2, 4, px.data(), 16));
   }
   std::optional<float> alpha(const char* object, Vec3 p) {
     return spriteShapes().alphaAt(*engine_->find(object)->get<SpriteRenderer>(), p);
@@ -62,9 +65,15 @@ TEST_F(SpriteShapeTest, OpaqueWhereThePictureIsDrawnOpaque) {
   for (const Case& c : cases) EXPECT_EQ(alpha(c.object, c.at), c.alpha) << c.object << " " << c.at.x << ", " << c.at.y;
 }
 
-TEST_F(SpriteShapeTest, APictureThatCannotBeReadHasNoShape) {
+// A page draws its art into files while the game runs: a picture not there
+// yet is looked for again a moment later, not given up for good.
+TEST_F(SpriteShapeTest, APictureThatCannotBeReadHasNoShapeUntilItCanBe) {
   EXPECT_EQ(alpha("Broken", {0, 0, 0}), std::nullopt);
   EXPECT_EQ(spriteShapes().mask(*engine_->find("Broken")->get<SpriteRenderer>()), nullptr);
+  writeCorner("art/broken.png");
+  EXPECT_EQ(alpha("Broken", {-0.25f, 0.25f, 0}), std::nullopt) << "tried again at once";
+  seconds(1.1f);
+  EXPECT_EQ(alpha("Broken", {-0.25f, 0.25f, 0}), 1.f);
 }
 
 }  // namespace
