@@ -111,7 +111,7 @@ std::optional<Vec3> pickLanding(const LandingRule& rule, std::span<const Vec3> t
   if (!shape) return std::nullopt;
   const Ground ground = groundOf(*rule.sweet, *shape);
   Box area = rule.fallback;
-  if (ground.body) area = {ground.body->box.min.x, ground.body->box.max.x, ground.body->box.min.y, ground.body->box.max.y};
+  if (const auto& b = ground.body) area = {b->box.min.x, b->box.max.x, b->box.min.y, b->box.max.y};
   Draw draw{seed};
   std::optional<Vec3> best;
   float bestGap = -1;

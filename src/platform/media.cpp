@@ -90,9 +90,7 @@ void ParticleSystem::simulate(float dt, const ParticlePreset& p, unsigned& rng) 
     q.size = lerp(p.size, p.sizeEnd, t);
     q.color.a = q.alpha0 * (t < 0.7f ? 1.f : (1 - t) / 0.3f);
   }
-  particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
-                                  [&](const Particle& q) { return q.age >= q.life || (keepWhere && !keepWhere(q.pos)); }),
-                   particles_.end());
+  std::erase_if(particles_, [&](const Particle& q) { return q.age >= q.life || (keepWhere && !keepWhere(q.pos)); });
   if (!playing_) return;
   const GameObject* o = gameObject();
   Vec3 origin = o ? o->position() : Vec3{};
