@@ -14,7 +14,7 @@
 // on a touch of the placer's collider: inside the +-12 square it logs
 // "Started Eating" and places one copy per armed mode, in table order.
 #include <array>
-#include <bit>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <span>
@@ -152,7 +152,9 @@ class Placer : public platform::Component {
       if (const GameObject* sweet = m.onto ? game::find(m.onto) : nullptr) {
         // The same two draws seed the search, so the engine's stream goes on
         // as before (the parents' gate and the rest draw from it too).
-        unsigned seed = std::bit_cast<unsigned>(x) * 2654435761u ^ std::bit_cast<unsigned>(y);
+        unsigned bx = 0, by = 0;
+        std::memcpy(&bx, &x, sizeof bx), std::memcpy(&by, &y, sizeof by);
+        unsigned seed = bx * 2654435761u ^ by;
         if (auto spot = pickLanding({sweet, m.margin, m.random}, landed(), seed)) to = *spot;
       }
       spots_.push_back({copy->serial(), to});
