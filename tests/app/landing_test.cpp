@@ -107,6 +107,54 @@ TEST(Landing, NoneOfAThousandPlacementsLandsOffTheSweet) {
   EXPECT_EQ(close, 0) << "of " << placed;
 }
 
+// The glitter layer lies on the sweet: wherever it shows a grain, the
+// sweet's body is under it (on the candy's syrup, never on the mold's rim
+// or beside it; on the donut, never in its hole).
+TEST(Landing, TheGlitterLayerLiesOnTheSweet) {
+  struct Layer {
+    int scene, mold;
+    const char* body;
+    std::vector<int> glitters;
+  };
+  const Layer layers[] = {
+      {7, 1, "Liq", {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+      {7, 2, "Liq", {1, 6}},
+      {7, 3, "Liq", {1, 6}},
+      {11, 0, "Donut50", {2, 3, 5, 6, 8}},
+  };
+  std::string err;
+  auto engine = makeEngine(defaultOptions(), err);
+  ASSERT_TRUE(engine) << err;
+  Engine& e = *engine;
+  auto& shapes = platform::spriteShapes();
+  for (const Layer& l : layers)
+    for (int n : l.glitters) {
+      auto& g = frame::GameManager::Instance() = frame::GameManager();
+      g.selectmold = l.mold;
+      g.AddGlitter = n;
+      ASSERT_EQ(e.loadScene(l.scene), "");
+      e.frame();
+      if (l.scene == 11) {
+        e.callInPointerPhase([&e, n] { e.invoke(e.find("Main Camera"), "GlitterSS", n); });
+        e.frame();
+      }
+      const auto* glitter = e.find("Gli")->get<platform::SpriteRenderer>();
+      const auto* body = e.find(l.body)->get<platform::SpriteRenderer>();
+      const platform::Bounds box = glitter->bounds();
+      int grains = 0, off = 0;
+      for (int i = 0; i < 80; ++i)
+        for (int j = 0; j < 80; ++j) {
+          Vec3 p{box.min.x + (box.max.x - box.min.x) * (float(i) + 0.5f) / 80,
+                 box.min.y + (box.max.y - box.min.y) * (float(j) + 0.5f) / 80, 0};
+          if (shapes.alphaAt(*glitter, p).value_or(0) < 0.5f) continue;
+          ++grains;
+          if (shapes.alphaAt(*body, p).value_or(0) < 0.5f) ++off;
+        }
+      EXPECT_GT(grains, 100) << "scene " << l.scene << ", " << glitter->sprite();
+      EXPECT_EQ(off, 0) << "scene " << l.scene << ", " << glitter->sprite() << ": of " << grains << " grains";
+    }
+}
+
 // The glitter a shaker or bottle pours: while it falls over the sweet it is
 // in the air, and once under the sweet's top it lies on the sweet, never in
 // a hole, beside the sweet or on the table under it.
