@@ -74,7 +74,7 @@ const SweetCover& BiteMarks::measure() {
   cover_ = SweetCover{};
   const platform::SpriteRenderer* mask = spriteOf(e.findAny("DepthMask"));
   if (!mask || !mask->cutsFrom) {
-    left_ = 0;
+    left_ = 1;
     return cover_;
   }
   int from = *mask->cutsFrom, to = mask->order();
@@ -96,8 +96,12 @@ const SweetCover& BiteMarks::measure() {
       area = {std::min(area.minX, c.x), std::max(area.maxX, c.x), std::min(area.minY, c.y), std::max(area.maxY, c.y)};
     }
   }
-  if (!any) {
-    left_ = 0;
+  // Only what is on the screen counts: the sweet the child sees.
+  platform::Bounds view = e.camera.visible();
+  area = {std::max(area.minX, view.min.x), std::min(area.maxX, view.max.x), std::max(area.minY, view.min.y),
+          std::min(area.maxY, view.max.y)};
+  if (!any || area.minX >= area.maxX || area.minY >= area.maxY) {
+    left_ = 1;
     return cover_;
   }
   float side = std::max(area.maxX - area.minX, area.maxY - area.minY);

@@ -29,7 +29,7 @@ struct SweetCover {
   int sweetCells = 0, leftCells = 0;
 
   bool showsAt(float x, float y) const;
-  float fractionLeft() const { return sweetCells ? float(leftCells) / float(sweetCells) : 0.f; }
+  float fractionLeft() const { return sweetCells ? float(leftCells) / float(sweetCells) : 1.f; }
 };
 
 // The eating mask: where the bite marks are made.
@@ -49,7 +49,8 @@ class BiteMarks : public platform::Component {
   // and a crunch, when the point is on what is still to be seen of the
   // sweet. True when it bit.
   bool bite(float x, float y);
-  // The share of the sweet's visible pixels left: 1 before the first bite.
+  // The share of the sweet's pixels on the screen left: 1 before the first
+  // bite (and while none of it is in view).
   float left() const { return left_; }
   // Measures the sweet again from what is drawn now.
   const SweetCover& measure();
