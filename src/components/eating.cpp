@@ -14,6 +14,40 @@ namespace {
 constexpr float kReadDensity = 40;
 // At most this many cells a side, whatever the sweet's size.
 constexpr int kMaxCells = 400;
+// A scrap: a piece under this share of the sweet, cut off by bites from a
+// piece at least four times as big.
+constexpr float kScrap = 0.02f;
+
+// The 4-connected pieces of the cells set in `cells`: each cell's piece
+// (-1 for none), and each piece's size.
+struct Pieces {
+  std::vector<int> of;
+  std::vector<int> size;
+};
+Pieces piecesOf(const std::vector<unsigned char>& cells, int across, int up) {
+  Pieces p{std::vector<int>(cells.size(), -1), {}};
+  std::vector<size_t> todo;
+  for (size_t start = 0; start < cells.size(); ++start) {
+    if (!cells[start] || p.of[start] >= 0) continue;
+    int id = int(p.size.size());
+    p.size.push_back(0);
+    todo.assign(1, start);
+    p.of[start] = id;
+    while (!todo.empty()) {
+      size_t c = todo.back();
+      todo.pop_back();
+      ++p.size[size_t(id)];
+      int i = int(c % size_t(across)), j = int(c / size_t(across));
+      const int next[4][2] = {{i - 1, j}, {i + 1, j}, {i, j - 1}, {i, j + 1}};
+      for (auto& n : next) {
+        if (n[0] < 0 || n[1] < 0 || n[0] >= across || n[1] >= up) continue;
+        size_t k = size_t(n[1]) * size_t(across) + size_t(n[0]);
+        if (cells[k] && p.of[k] < 0) p.of[k] = id, todo.push_back(k);
+      }
+    }
+  }
+  return p;
+}
 
 const platform::SpriteRenderer* spriteOf(const GameObject* o) { return o ? o->get<platform::SpriteRenderer>() : nullptr; }
 
@@ -148,23 +182,49 @@ void BiteMarks::checkAllGone() {
   allGone.fire();
 }
 
-void BiteMarks::eatTheRest() {
+void BiteMarks::cutOver(const Box& a) {
   auto& e = game::engine();
   GameObject* mask = e.findAny("DepthMask");
   GameObject* marks = game::find("Container");
   const platform::SpriteRenderer* r = spriteOf(mask);
   if (!r || !marks) return;
-  const Box& a = cover_.area;
   platform::Bounds b = r->bounds();
   float markSide = std::max(0.01f, std::min(b.max.x - b.min.x, b.max.y - b.min.y));
-  // The mark's solid middle is well over half its side: twice the sweet's
-  // diagonal over the mark's side covers it all.
+  // The mark's solid middle is well over half its side: twice the box's
+  // diagonal over the mark's side covers all of the box.
   float grow = 2 * std::hypot(a.maxX - a.minX, a.maxY - a.minY) / markSide;
-  GameObject* rest = e.instantiate(*mask, {(a.minX + a.maxX) / 2, (a.minY + a.maxY) / 2, 0}, marks);
-  rest->setActive(true);
-  Vec3 s = rest->localScale();
-  rest->setLocalScale({s.x * grow, s.y * grow, s.z});
+  GameObject* cut = e.instantiate(*mask, {(a.minX + a.maxX) / 2, (a.minY + a.maxY) / 2, 0}, marks);
+  cut->setActive(true);
+  Vec3 s = cut->localScale();
+  cut->setLocalScale({s.x * grow, s.y * grow, s.z});
+}
+
+void BiteMarks::eatTheRest() {
+  cutOver(cover_.area);
   measure();
+}
+
+void BiteMarks::eatScraps() {
+  const SweetCover& c = cover_;
+  Pieces whole = piecesOf(c.sweet, c.across, c.up), left = piecesOf(c.left, c.across, c.up);
+  std::vector<Box> boxes(left.size.size(), Box{1e9f, -1e9f, 1e9f, -1e9f});
+  std::vector<int> from(left.size.size(), 0);  // the size of the whole piece each came from
+  for (size_t k = 0; k < c.left.size(); ++k) {
+    int id = left.of[k];
+    if (id < 0) continue;
+    float x = c.area.minX + float(k % size_t(c.across)) * c.cell, y = c.area.minY + float(k / size_t(c.across)) * c.cell;
+    Box& b = boxes[size_t(id)];
+    b = {std::min(b.minX, x), std::max(b.maxX, x + c.cell), std::min(b.minY, y), std::max(b.maxY, y + c.cell)};
+    from[size_t(id)] = whole.size[size_t(whole.of[k])];
+  }
+  bool ate = false;
+  for (size_t id = 0; id < left.size.size(); ++id) {
+    int n = left.size[id];
+    if (float(n) >= kScrap * float(c.sweetCells) || n * 4 > from[id]) continue;
+    cutOver(boxes[id]);
+    ate = true;
+  }
+  if (ate) measure();
 }
 
 bool BiteMarks::bite(float x, float y) {
@@ -186,6 +246,7 @@ bool BiteMarks::bite(float x, float y) {
   game::tweens().scale(game::find("ReEat"), {0.7f, 0.7f, 0.7f}, 1).delay(0.5f).ease(platform::Ease::Linear);
   game::tweens().scale(game::find("Back"), {0.8f, 0.8f, 0.8f}, 1).delay(0.5f).ease(platform::Ease::Linear);
   measure();
+  eatScraps();
   checkAllGone();
   return true;
 }

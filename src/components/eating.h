@@ -67,6 +67,10 @@ class BiteMarks : public platform::Component {
   // The last of it goes at once, under one cut as big as the sweet, so no
   // scrap of it is left in the air.
   void eatTheRest();
+  // So do the small scraps a bite cuts off from the rest of their piece.
+  void eatScraps();
+  // A copy of the bite grown to cover `box` (world).
+  void cutOver(const Box& box);
 
   SweetCover cover_;
   float left_ = 1;

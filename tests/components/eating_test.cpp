@@ -33,8 +33,9 @@ void writeDisc(const std::string& path) {
   ASSERT_TRUE(stbi_write_png(path.c_str(), kSize, kSize, 4, px.data(), kSize * 4));
 }
 
-// A round sweet of radius 2 with a topping on it and a stick below the
-// bites' orders; each bite is a disc of radius 0.5.
+// A round sweet of radius 2 with a topping on it, a cherry on its right rim
+// held by a narrow neck, a sprinkle on its own beside it, and a stick below
+// the bites' orders; each bite is a disc of radius 0.5.
 class EatingTest : public platform::testing::EngineFixture {
  protected:
   void SetUp() override {
@@ -49,6 +50,8 @@ class EatingTest : public platform::testing::EngineFixture {
       {"name": "Stick", "sprite": "disc", "position": [0, -2.6, 0], "order": 0},
       {"name": "Sweet", "sprite": "disc", "scale": 4, "order": 1},
       {"name": "Topping", "sprite": "disc", "position": [1.5, 0, 0], "scale": 0.5, "order": 3},
+      {"name": "Cherry", "sprite": "disc", "position": [2.25, 0, 0], "scale": 0.6, "order": 2},
+      {"name": "Sprinkle", "sprite": "disc", "position": [-2.6, 2.6, 0], "scale": 0.2, "order": 2},
       {"name": "DepthMask", "sprite": "disc", "active": false, "order": 5, "cutsFrom": 1},
       {"name": "Container"},
       {"name": "EatSound", "audio": {"sound": "pop"}},
@@ -78,7 +81,7 @@ TEST_F(EatingTest, OnlyATapOnWhatIsLeftOfTheSweetBites) {
       {0, 0, true, "the middle"},
       {0, 1.9f, true, "just inside the rim"},
       {1.6f, 1.6f, false, "a corner of its box, beside the round sweet"},
-      {2.3f, 0, false, "the air beside it"},
+      {-2.3f, 0, false, "the air beside it"},
       {0, -2.6f, false, "the stick, which bites do not take"},
       {0.1f, 0.1f, false, "the hole of the first bite"},
       {1.5f, 0, true, "the topping on it"},
@@ -110,6 +113,21 @@ TEST_F(EatingTest, WhatIsLeftIsMeasuredOnTheSweetsOwnPixels) {
   float rim = marks().left();
   EXPECT_GT(rim, 1 - 3 / 16.f) << "a bite over the rim takes only what it covers of the sweet";
   EXPECT_LT(rim, 1 - 2 / 16.f - 0.01f);
+}
+
+TEST_F(EatingTest, AScrapABiteCutsOffGoesWithItAndAPieceOfItsOwnStays) {
+  const SweetCover& before = marks().measure();
+  ASSERT_TRUE(before.showsAt(2.45f, 0));
+  float whole = marks().left();
+  // Through the neck: what is left of the cherry hangs on nothing.
+  tap(1.7f, 0);
+  const SweetCover& after = marks().measure();
+  EXPECT_FALSE(after.showsAt(2.45f, 0)) << "the cherry's far side goes with the bite";
+  EXPECT_FALSE(after.showsAt(2.3f, 0.2f));
+  EXPECT_TRUE(after.showsAt(1.5f, 0.8f)) << "the sweet beside the bite stays";
+  EXPECT_TRUE(after.showsAt(-2.6f, 2.6f)) << "the sprinkle was never part of a bitten piece";
+  EXPECT_GT(marks().left(), whole - 0.1f);
+  EXPECT_EQ(crunches(), 1) << "one bite, one crunch";
 }
 
 TEST_F(EatingTest, TheLastScrapsGoAtOnceAndReTakesEveryBiteBack) {
