@@ -15,8 +15,8 @@ constexpr float kReadDensity = 40;
 // At most this many cells a side, whatever the sweet's size.
 constexpr int kMaxCells = 400;
 // A scrap: a piece under this share of the sweet, cut off by bites from a
-// piece at least four times as big.
-constexpr float kScrap = 0.02f;
+// piece at least four times as big (the last tip of a gummy is one).
+constexpr float kScrap = 0.03f;
 
 // The 4-connected pieces of the cells set in `cells`: each cell's piece
 // (-1 for none), and each piece's size.

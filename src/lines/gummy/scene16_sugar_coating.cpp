@@ -41,9 +41,10 @@ constexpr Vec3 kRow[] = {{-2.25f, 3.5f, 1}, {-0.75f, 3.5f, 1}, {0.75f, 3.5f, 1},
 using components::Gesture;
 using components::HintStep;
 
-// The served gummies, front two first, and where each comes to rest.
+// The served gummies, the middle two (in front) first, and the height each
+// comes to rest at: a row on the plate, the outer two a little behind.
 constexpr const char* kServed[] = {"LiqFinal", "LiqFinal1", "LiqFinal2", "LiqFinal3"};
-constexpr float kServedY[] = {0, 0, 0.75f, 0.75f};
+constexpr float kServedY[] = {-0.2f, -0.2f, -0.05f, -0.05f};
 
 // A gummy on the tray, no longer dragged, waiting for its dips.
 bool waitsToDip(const platform::GameObject& o) { return !waitsToBeTaken(o) && components::takesTap(o); }
@@ -269,8 +270,8 @@ void SugarCoatingScene::next() {
   for (const char* n : {"Liq11", "Liq22", "Liq33", "Liq44", "Next"}) game::destroy(n);
   game::destroy("SugarBowl");  // the empty bowl would sit behind the end buttons
   auto bounce = game::Ease::OutBounce;
-  // All four gummies the child made drop in, the two at the back a moment
-  // after the front two, onto them.
+  // All four gummies the child made drop in, the outer two a moment after
+  // the middle two.
   for (int k = 0; k < 4; ++k)
     tweens().moveY(find(kServed[k]), kServedY[k], 1.4f).delay(k < 2 ? 0.3f : 0.45f).ease(bounce);
   tweens().moveY(find("Text"), 4.07f, 0.8f).delay(0.6f).ease(bounce);
