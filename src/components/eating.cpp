@@ -76,6 +76,12 @@ void BiteMarks::start() { game::tweens().init(); }
 void BiteMarks::update() {
   GameObject* marks = game::find("Container");
   if (!marks || marks->childCount() == marksSeen_) return;
+  if (marks->childCount() == 0) {
+    for (auto& [ref, alpha] : hidden_)
+      if (GameObject* o = ref.get())
+        if (auto* r = o->get<platform::SpriteRenderer>()) r->setAlpha(alpha);
+    hidden_.clear();
+  }
   measure();
   if (left_ >= kAllGone) gone_ = false;
 }
@@ -146,7 +152,8 @@ const SweetCover& BiteMarks::measure() {
 
   // Marks each cell whose centre the picture of `d` covers (more than half
   // its alpha) with `value`.
-  auto paint = [&](const platform::Drawable& d, std::vector<unsigned char>& cells, unsigned char value) {
+  auto paint = [&](const platform::Drawable& d, std::vector<unsigned char>& cells, unsigned char value,
+                   std::vector<size_t>* covered = nullptr) {
     const Alpha& pic = alphaOf(d.sprite->sprite());
     if (pic.a.empty()) return;
     Vec3 o = d.corners[0], u = d.corners[1] - o, v = d.corners[3] - o;
@@ -163,10 +170,16 @@ const SweetCover& BiteMarks::measure() {
         float s = (px * v.y - py * v.x) / det, t = (u.x * py - u.y * px) / det;  // across, up the picture
         if (s < 0 || s >= 1 || t < 0 || t >= 1) continue;
         int x = std::min(pic.width - 1, int(s * float(pic.width))), y = std::min(pic.height - 1, int((1 - t) * float(pic.height)));
-        if (pic.a[size_t(y) * pic.width + x] > 127) cells[size_t(j) * cover_.across + i] = value;
+        if (pic.a[size_t(y) * pic.width + x] <= 127) continue;
+        cells[size_t(j) * cover_.across + i] = value;
+        if (covered) covered->push_back(size_t(j) * cover_.across + i);
       }
   };
-  for (const auto* d : sweet) paint(*d, cover_.sweet, 1);
+  parts_.clear();
+  for (const auto* d : sweet) {
+    parts_.push_back({d->object, {}});
+    paint(*d, cover_.sweet, 1, &parts_.back().cells);
+  }
   cover_.left = cover_.sweet;
   for (const auto* d : bites) paint(*d, cover_.left, 0);
   cover_.sweetCells = int(std::count(cover_.sweet.begin(), cover_.sweet.end(), 1));
@@ -227,6 +240,34 @@ void BiteMarks::eatScraps() {
   if (ate) measure();
 }
 
+// Sugar on a gummy, glitter on a donut: a sprite over another of the sweet
+// reaches a little past its edge, and that rim would be left in the air
+// once the one under it is eaten. It goes when almost none of what it sits
+// on is left, and comes back with `Re`.
+void BiteMarks::dropWhatSatOnEaten() {
+  std::map<const GameObject*, std::pair<size_t, size_t>> count;  // cells drawn, cells left
+  for (const Part& p : parts_) {
+    auto& [drawn, left] = count[p.object];
+    drawn += p.cells.size();
+    for (size_t c : p.cells) left += cover_.left[c];
+  }
+  bool dropped = false;
+  for (const Part& p : parts_) {
+    const GameObject* under = p.object->parent();
+    auto it = under ? count.find(under) : count.end();
+    if (it == count.end() || it->second.first == 0) continue;
+    if (float(it->second.second) > kScrap * float(it->second.first) || count[p.object].second == 0) continue;
+    for (auto& child : under->children())
+      if (child.get() == p.object)
+        if (auto* r = child->get<platform::SpriteRenderer>()) {
+          hidden_.push_back({platform::ObjectRef(child), r->color().a});
+          r->setAlpha(0);
+          dropped = true;
+        }
+  }
+  if (dropped) measure();
+}
+
 bool BiteMarks::bite(float x, float y) {
   askedX = x;
   askedY = y;
@@ -247,6 +288,7 @@ bool BiteMarks::bite(float x, float y) {
   game::tweens().scale(game::find("Back"), {0.8f, 0.8f, 0.8f}, 1).delay(0.5f).ease(platform::Ease::Linear);
   measure();
   eatScraps();
+  dropWhatSatOnEaten();
   checkAllGone();
   return true;
 }

@@ -71,6 +71,16 @@ class BiteMarks : public platform::Component {
   void eatScraps();
   // A copy of the bite grown to cover `box` (world).
   void cutOver(const Box& box);
+  void dropWhatSatOnEaten();
+
+  // Each sprite of the sweet at the last measure, with the cells it covers.
+  struct Part {
+    const GameObject* object;
+    std::vector<size_t> cells;
+  };
+  std::vector<Part> parts_;
+  // What went with what it sat on, and its alpha, until `Re`.
+  std::vector<std::pair<platform::ObjectRef, float>> hidden_;
 
   SweetCover cover_;
   float left_ = 1;

@@ -34,7 +34,8 @@ void writeDisc(const std::string& path) {
 }
 
 // A round sweet of radius 2 with a topping on it, a cherry on its right rim
-// held by a narrow neck, a sprinkle on its own beside it, and a stick below
+// held by a narrow neck, a sprinkle on its own beside it, a gum drop down
+// to the left with sugar on it that reaches past its edge, and a stick below
 // the bites' orders; each bite is a disc of radius 0.5.
 class EatingTest : public platform::testing::EngineFixture {
  protected:
@@ -52,6 +53,8 @@ class EatingTest : public platform::testing::EngineFixture {
       {"name": "Topping", "sprite": "disc", "position": [1.5, 0, 0], "scale": 0.5, "order": 3},
       {"name": "Cherry", "sprite": "disc", "position": [2.25, 0, 0], "scale": 0.6, "order": 2},
       {"name": "Sprinkle", "sprite": "disc", "position": [-2.6, 2.6, 0], "scale": 0.2, "order": 2},
+      {"name": "Gum", "sprite": "disc", "position": [-2.4, -2.2, 0], "scale": 0.6, "order": 2, "children": [
+        {"name": "Sugar", "sprite": "disc", "position": [0.6, 0.6, 0], "scale": 0.4, "order": 3}]},
       {"name": "DepthMask", "sprite": "disc", "active": false, "order": 5, "cutsFrom": 1},
       {"name": "Container"},
       {"name": "EatSound", "audio": {"sound": "pop"}},
@@ -128,6 +131,20 @@ TEST_F(EatingTest, AScrapABiteCutsOffGoesWithItAndAPieceOfItsOwnStays) {
   EXPECT_TRUE(after.showsAt(-2.6f, 2.6f)) << "the sprinkle was never part of a bitten piece";
   EXPECT_GT(marks().left(), whole - 0.1f);
   EXPECT_EQ(crunches(), 1) << "one bite, one crunch";
+}
+
+TEST_F(EatingTest, WhatSitsOnAnEatenPieceGoesWithItUntilRe) {
+  auto sugar = [&] { return engine_->find("Sugar")->get<platform::SpriteRenderer>()->color().a; };
+  tap(-2.4f, -2.2f);  // the whole gum drop, and the sugar over it
+  EXPECT_FALSE(marks().measure().showsAt(-2.4f, -2.2f));
+  EXPECT_EQ(sugar(), 0) << "the sugar past the gum's edge is not left in the air";
+  EXPECT_FALSE(marks().measure().showsAt(-1.98f, -1.78f));
+  EXPECT_TRUE(marks().measure().showsAt(-2.6f, 2.6f)) << "the sprinkle sits on nothing that was eaten";
+  frame::takeBitesBack(*frame::row(16));
+  engine_->frame();
+  engine_->frame();
+  EXPECT_EQ(sugar(), 1) << "made whole again, sugar and all";
+  EXPECT_TRUE(marks().measure().showsAt(-1.98f, -1.78f));
 }
 
 TEST_F(EatingTest, TheLastScrapsGoAtOnceAndReTakesEveryBiteBack) {
