@@ -148,16 +148,17 @@ void SceneDraw::drawItem(Engine& e, const Item& item) {
 }
 
 // Each cut-out takes away what lies in draw order between the first thing of
-// its `cutsFrom` order and itself. Those stretches go into layers: one starts
-// wherever such a stretch starts, so a cut-out erases exactly the layers
-// from its stretch's start up; after the last cut-out they are flattened.
+// its `cutsFrom` order and itself (an `onlyOver` sprite paints onto it).
+// Those stretches go into layers: one starts wherever such a stretch starts,
+// so a cut-out erases exactly the layers from its stretch's start up; after
+// the last cut-out they are flattened.
 void SceneDraw::drawWithCutOuts(Engine& e) {
   std::vector<size_t> startOf(items_.size(), items_.size());  // of cut-outs that cut something
   std::vector<bool> layerAt(items_.size(), false);
   size_t last = 0;
   for (size_t i = 0; i < items_.size(); ++i) {
     if (!items_[i].sprite) continue;
-    const std::optional<int>& from = drawables_[items_[i].index].sprite->cutsFrom;
+    std::optional<int> from = drawables_[items_[i].index].sprite->layeredFrom();
     if (!from) continue;
     size_t s = 0;
     while (s < i && items_[s].order < *from) ++s;
@@ -172,13 +173,15 @@ void SceneDraw::drawWithCutOuts(Engine& e) {
       layers.push_back(i);
     }
     const Item& item = items_[i];
-    bool cutOut = item.sprite && drawables_[item.index].sprite->cutsFrom;
-    if (cutOut) {
+    const SpriteRenderer* r = item.sprite ? drawables_[item.index].sprite : nullptr;
+    if (r && r->layeredFrom()) {
       TextureRef t;
       Vec2 px[4];
       int count = int(std::count_if(layers.begin(), layers.end(), [&](size_t s) { return s >= startOf[i]; }));
-      if (startOf[i] < i && count > 0 && spriteQuad(e, drawables_[item.index], t, px))
-        backend_.eraseLayers(count, t, px, toTint(drawables_[item.index].color));
+      if (startOf[i] < i && count > 0 && spriteQuad(e, drawables_[item.index], t, px)) {
+        Tint tint = toTint(drawables_[item.index].color);
+        r->cutsFrom ? backend_.eraseLayers(count, t, px, tint) : backend_.paintLayers(count, t, px, tint);
+      }
     } else {
       drawItem(e, item);
     }
@@ -208,7 +211,7 @@ void SceneDraw::draw(Engine& engine, const ViewRect& view) {
     for (; next < particles_.size() && particles_[next].order < d.order; ++next)
       items_.push_back({false, next, particles_[next].order});
     items_.push_back({true, i, d.order});
-    cutOuts = cutOuts || d.sprite->cutsFrom.has_value();
+    cutOuts = cutOuts || d.sprite->layeredFrom().has_value();
   }
   for (; next < particles_.size(); ++next) items_.push_back({false, next, particles_[next].order});
 

@@ -95,6 +95,7 @@ static GameObject* buildObject(Engine& e, const ObjectDef& d, GameObject* parent
     r->setColor(d.color);
     r->flipX = d.flipX;
     r->cutsFrom = d.cutsFrom;
+    r->onlyOver = d.onlyOver;
   }
   if (d.collider) {
     auto* c = o->addComponent<BoxCollider>();

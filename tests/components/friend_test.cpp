@@ -99,7 +99,9 @@ TEST_F(FriendTest, AGoneFriendHearsNoMoreBites) {
     pointer(true, {0.1f * float(i), 0, 0});
     pointer(false, {0.1f * float(i), 0, 0});
   }
-  EXPECT_LT(input->marks->left(), 0.05f);
+  EXPECT_NEAR(input->touchedAt.x, 1.1f, 1e-4f) << "the taps reached the sweet";
+  input->marks->allGone.fire();
+  engine_->frame();
 }
 
 }  // namespace

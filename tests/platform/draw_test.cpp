@@ -36,6 +36,9 @@ struct Recorder final : DrawBackend {
   void eraseLayers(int count, TextureRef, const Vec2[4], Tint t) override {
     calls.push_back("cut " + std::string(1, char('A' + t.r - 1)) + " x" + std::to_string(count));
   }
+  void paintLayers(int count, TextureRef, const Vec2[4], Tint t) override {
+    calls.push_back("paint " + std::string(1, char('A' + t.r - 1)) + " x" + std::to_string(count));
+  }
   void flattenLayers() override { calls.push_back("flatten"); }
   void present() override {}
 };
@@ -49,11 +52,12 @@ class DrawTest : public testing::EngineFixture {
     write("sprites.json", R"({"sprites": {"dot": {"image": "art/dot.png", "size": [1, 1]}}})");
     write("particles.json", R"({"presets": {}})");
   }
-  // A sprite named by `letter`, of sorting order `order`, cutting from `from` when given.
-  static std::string sprite(char letter, int order, std::optional<int> from = {}) {
+  // A sprite named by `letter`, of sorting order `order`, cutting from `from`
+  // when given (or painting onto it, with `how` "onlyOver").
+  static std::string sprite(char letter, int order, std::optional<int> from = {}, const char* how = "cutsFrom") {
     return std::string(R"({"name": ")") + letter + R"(", "sprite": "dot", "order": )" + std::to_string(order) +
            R"(, "color": [)" + std::to_string((letter - 'A' + 1) / 255.0) + ", 1, 1, 1]" +
-           (from ? R"(, "cutsFrom": )" + std::to_string(*from) : "") + "}";
+           (from ? std::string(", \"") + how + "\": " + std::to_string(*from) : "") + "}";
   }
   std::vector<std::string> draw(const std::vector<std::string>& objects) {
     std::string list;
@@ -87,6 +91,17 @@ TEST_F(DrawTest, EachCutOutErasesTheLayersFromItsOrderUpAndSparesWhatFollows) {
 TEST_F(DrawTest, CutOutsWithNothingUnderThemDrawNothing) {
   // W cuts from an order nothing before it has; a cut-out is never drawn itself.
   EXPECT_EQ(draw({sprite('A', 0), sprite('W', 3, 5), sprite('B', 6)}), (Calls{"view", "A", "B", "end"}));
+  // Nor does a sprite painted only over such an order.
+  EXPECT_EQ(draw({sprite('A', 0), sprite('P', 3, 5, "onlyOver"), sprite('B', 6)}), (Calls{"view", "A", "B", "end"}));
+}
+
+TEST_F(DrawTest, AnEdgeIsPaintedOntoTheLayersItsBiteCut) {
+  // X cuts B and C from order 1; P, after it, paints onto the same layers;
+  // Q paints from C's order only.
+  Calls calls = draw({sprite('A', 0), sprite('B', 1), sprite('C', 2), sprite('X', 3, 1), sprite('P', 3, 1, "onlyOver"),
+                      sprite('Q', 3, 2, "onlyOver"), sprite('D', 4)});
+  EXPECT_EQ(calls, (Calls{"view", "A", "layer", "B", "layer", "C", "cut X x2", "paint P x2", "paint Q x1", "flatten",
+                          "D", "end"}));
 }
 
 }  // namespace

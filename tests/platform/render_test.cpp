@@ -99,6 +99,18 @@ class RenderTest : public testing::EngineFixture {
     Vec2 s = engine_->camera.worldToScreen({x, y, 0});
     return at(img, int(s.x), int(960 - s.y));
   }
+  // What a world point should show, and what it is.
+  struct PixelCase {
+    const char* where;
+    Vec2 at;
+    Rgb expected;
+  };
+  template <size_t N>
+  void expectPixels(const Image& img, const PixelCase (&cases)[N], const std::string& prefix = "") {
+    for (auto& c : cases)
+      EXPECT_TRUE(near(world(img, c.at.x, c.at.y), c.expected, 10))
+          << prefix << c.where << ": " << text(world(img, c.at.x, c.at.y)) << " instead of " << text(c.expected);
+  }
   int errorsMentioning(const std::string& what) {
     int n = 0;
     for (auto& l : engine_->log.lines()) n += l.level == LogLevel::Error && l.text.find(what) != std::string::npos;
@@ -199,11 +211,7 @@ TEST_F(RenderTest, CutOutsShowWhatLiesBelowTheirOrderAndSpareWhatComesAfter) {
        "color": [1, 1, 1, 0.5]}]},
     {"name": "Button", "sprite": "white", "scale": 0.3, "position": [1, 0, 0], "order": 7, "color": [0, 1, 0, 1]}]})");
   start();
-  struct Case {
-    const char* where;
-    Vec2 at;
-    Rgb expected;
-  } cases[] = {
+  const PixelCase cases[] = {
       {"inside the bite", {1, -0.3f}, kBlue},
       {"inside the second bite only", {1, 0.95f}, kBlue},
       {"where the bites overlap", {1, 0.3f}, kBlue},
@@ -216,16 +224,32 @@ TEST_F(RenderTest, CutOutsShowWhatLiesBelowTheirOrderAndSpareWhatComesAfter) {
   OffscreenRenderer r(540, 960);
   for (int pass = 0; pass < 2; ++pass) {  // the second frame reuses the layers
     r.drawScene(*engine_);
-    Image img = r.image();
-    for (auto& c : cases)
-      EXPECT_TRUE(near(world(img, c.at.x, c.at.y), c.expected, 10))
-          << "pass " << pass << ", " << c.where << ": " << text(world(img, c.at.x, c.at.y)) << " instead of "
-          << text(c.expected);
+    expectPixels(r.image(), cases, "pass " + std::to_string(pass) + ", ");
   }
   // Without its bites the sweet is whole again.
   engine_->find("Container")->setActive(false);
   r.drawScene(*engine_);
   EXPECT_TRUE(near(world(r.image(), 1, -0.3f), kRed)) << text(world(r.image(), 1, -0.3f));
+}
+
+TEST_F(RenderTest, ABitesEdgeShowsOnlyOnWhatTheBiteLeft) {
+  // A bite over the sweet's right edge, its wider edge painted on after it:
+  // green on the red sweet, nothing in the hole or in the air beside it.
+  scene(0, R"({"objects": [
+    {"name": "Table", "sprite": "white", "scale": 6, "order": 0, "color": [0, 0, 1, 1]},
+    {"name": "Sweet", "sprite": "white", "scale": 3, "order": 5, "color": [1, 0, 0, 1]},
+    {"name": "Bite", "sprite": "disc", "position": [1.5, 0, 0], "order": 6, "cutsFrom": 5, "children": [
+      {"name": "Edge", "sprite": "disc", "scale": 1.4, "order": 6, "onlyOver": 5, "color": [0, 1, 0, 1]}]},
+    {"name": "Button", "sprite": "white", "scale": 0.2, "position": [1.5, 0.3, 0], "order": 7, "color": [1, 1, 1, 1]}]})");
+  start();
+  const PixelCase cases[] = {
+      {"the edge on the sweet", {0.9f, 0}, kGreen},
+      {"the hole", {1.5f, -0.2f}, kBlue},
+      {"the air beside the sweet, under the edge", {2.1f, 0}, kBlue},
+      {"the sweet beyond the edge", {0, 0}, kRed},
+      {"what comes after, over the hole", {1.5f, 0.3f}, kWhite},
+  };
+  expectPixels(render(), cases);
 }
 
 TEST_F(RenderTest, MissingImageDrawsNothingAndIsLoggedOnce) {
