@@ -125,6 +125,15 @@ class Engine {
   // Loads at the end of this frame (after destroys), as buttons and Back do.
   void requestLoad(int index) { pendingLoad_ = index; }
   int sceneIndex() const { return scene_; }
+  // Where the running scene may lead next, told by the scene flow as a
+  // scene starts (a load forgets it): the drawing reads their pictures
+  // ahead, a little each frame.
+  void setUpcomingScenes(std::vector<int> scenes) { upcoming_ = std::move(scenes); }
+  const std::vector<int>& upcomingScenes() const { return upcoming_; }
+  // The image paths (under generatedDir()) of what scene `index` names, its
+  // templates and hidden objects too, read from its file without making
+  // anything of it. Empty when the scene cannot be read.
+  std::vector<std::string> scenePictures(int index);
   // The game's own check of a scene file, after the data checks and before
   // anything of it is made; an error refuses the scene like bad data does.
   std::function<std::string(int index, const SceneDef& def)> sceneCheck;
@@ -283,6 +292,7 @@ class Engine {
   // beside its file.
   std::shared_ptr<const SceneLibrary> library_;
   std::map<int, std::shared_ptr<SceneDef>> sceneDefs_;
+  std::vector<int> upcoming_;
   std::vector<std::shared_ptr<GameObject>> roots_;   // loaded scene
   std::vector<std::shared_ptr<GameObject>> kept_;    // across loads
   std::vector<std::weak_ptr<GameObject>> toDestroy_;
