@@ -102,6 +102,14 @@ void GameObject::setLocalPosition(Vec3 p) {
   if (differs(p, localPos_, kPosEpsilon)) markChanged();
   localPos_ = p;
 }
+void GameObject::setLocalX(float x) {
+  if (std::fabs(x - localPos_.x) > kPosEpsilon) markChanged();
+  localPos_.x = x;
+}
+void GameObject::setLocalY(float y) {
+  if (std::fabs(y - localPos_.y) > kPosEpsilon) markChanged();
+  localPos_.y = y;
+}
 void GameObject::setLocalEuler(Vec3 d) {
   if (anglesDiffer(d, localEuler_)) markChanged();
   localEuler_ = d;

@@ -83,6 +83,10 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   Vec3 localEuler() const { return localEuler_; }
   Vec3 localScale() const { return localScale_; }
   void setLocalPosition(Vec3 p);
+  // setLocalPosition with only x (or y) changed: what a move along one
+  // axis writes, touching nothing else of the object.
+  void setLocalX(float x);
+  void setLocalY(float y);
   void setLocalEuler(Vec3 degrees);
   void setLocalScale(Vec3 s);
 
