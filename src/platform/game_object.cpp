@@ -75,6 +75,13 @@ void GameObject::releaseHandle() {
   handle_ = {};
 }
 
+void GameObject::setName(std::string n) {
+  if (n == name_) return;
+  std::string old = std::move(name_);
+  name_ = std::move(n);
+  if (engine_ && !destroyed_) engine_->renamed(this, old);
+}
+
 void GameObject::markDestroyed() {
   destroyed_ = true;
   releaseHandle();

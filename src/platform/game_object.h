@@ -63,7 +63,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   GameObject& operator=(const GameObject&) = delete;
 
   const std::string& name() const { return name_; }
-  void setName(std::string n) { name_ = std::move(n); }
+  // A rename is seen by the engine's lookups at once.
+  void setName(std::string n);
   const std::string& tag() const { return tag_; }
   void setTag(std::string t) { tag_ = std::move(t); }
 
