@@ -2,7 +2,8 @@
 // the one before it in its recipe (or the one Back leads to), and the
 // frames that follow while its pictures come in, each with the core's draw
 // walk and its texture work on a stand-in backend (an upload is a copy, a
-// quad costs nothing). The reported time is that longest frame;
+// quad costs nothing) or, with `software`, the desktop's software renderer
+// drawing the whole view. The reported time is that longest frame;
 // `playing_ms` is the longest frame of the scene before, while it read
 // ahead.
 //
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +24,9 @@
 #include "frame/scene_flow.h"
 #include "platform/draw.h"
 #include "platform/engine.h"
+#if SUGARPLUM_HAS_WINDOW
+#include "platform/sdl/offscreen.h"
+#endif
 
 namespace {
 
@@ -89,26 +94,40 @@ void BM_SceneChange(benchmark::State& state) {
     return;
   }
   const int scene = int(state.range(0));
-  const bool ready = state.range(1) != 0;
+  const bool ready = state.range(1) != 0, software = state.range(2) != 0;
   const frame::SceneRow* row = frame::row(scene);
   const int from = row && row->backTo && *row->backTo >= 0 ? *row->backTo : scene - 1;
   double worstPlaying = 0;
-  size_t held = 0;
+  size_t heldBytes = 0;
   for (auto _ : state) {
     Engine e(SUGARPLUM_SOURCE_ASSETS, ready ? SUGARPLUM_BUILD_ASSETS : picturesOnly());
     e.seed(1);
     e.loadCatalogues();
     CopyBackend backend;
-    platform::SceneDraw draw(backend);
-    if (!ready) draw.setBudget(0);
-    const platform::ViewRect view{0, 0, 540, 960, 1};
+    platform::SceneDraw copies(backend);
+    std::function<void()> draw = [&] { copies.draw(e, {0, 0, 540, 960, 1}); };
+    std::function<size_t()> held = [&] { return copies.heldBytes(); };
+    if (!ready) copies.setBudget(0);
+#if SUGARPLUM_HAS_WINDOW
+    platform::sdl::OffscreenRenderer window(540, 960);
+    if (software) {
+      if (!ready) window.setTextureBudget(0);
+      draw = [&] { window.drawScene(e); };
+      held = [] { return size_t(0); };
+    }
+#else
+    if (software) {
+      state.SkipWithError("a build without the desktop renderer");
+      return;
+    }
+#endif
     // The longest of `frames` frames, leaving out the first `skip`.
     auto longest = [&](int frames, int skip) {
       double most = 0;
       for (int i = 0; i < frames; ++i) {
         auto t0 = Clock::now();
         e.frame();
-        draw.draw(e, view);
+        draw();
         if (i >= skip) most = std::max(most, millisecondsOf(t0));
       }
       return most;
@@ -122,18 +141,19 @@ void BM_SceneChange(benchmark::State& state) {
       return;
     }
     worstPlaying = std::max(worstPlaying, playing);
-    held = draw.heldBytes();
+    heldBytes = held();
     state.SetIterationTime(worst / 1000);
   }
   state.counters["from"] = from;
   state.counters["playing_ms"] = worstPlaying;
-  state.counters["held_MiB"] = double(held) / (1 << 20);
+  if (!software) state.counters["held_MiB"] = double(heldBytes) / (1 << 20);
 }
 
 void sceneChanges(benchmark::internal::Benchmark* b) {
-  b->ArgNames({"scene", "ready"});
-  for (int ready : {0, 1})
-    for (int scene = 1; scene <= 16; ++scene) b->Args({scene, ready});
+  b->ArgNames({"scene", "ready", "software"});
+  for (int software : {0, 1})
+    for (int ready : {0, 1})
+      for (int scene = 1; scene <= 16; ++scene) b->Args({scene, ready, software});
 }
 BENCHMARK(BM_SceneChange)->Apply(sceneChanges)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
