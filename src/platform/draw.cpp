@@ -72,17 +72,18 @@ void SceneDraw::followScene(Engine& e) {
   // The scenes after this one are read when it has drawn its first frame.
   ahead_.clear();
   aheadNext_ = 0;
+  aheadFrom_ = useClock_ + 1;
   if (budget_ > 0)
     for (int next : e.upcomingScenes())
       for (std::string& path : e.scenePictures(next))
         if (std::find(ahead_.begin(), ahead_.end(), path) == ahead_.end()) ahead_.push_back(std::move(path));
 }
 
-void SceneDraw::trim() {
+void SceneDraw::trim(long before) {
   while (held_ > budget_) {
     auto oldest = textures_.end();
     for (auto it = textures_.begin(); it != textures_.end(); ++it)
-      if (!it->second.named && !it->second.levels.empty() &&
+      if (!it->second.named && !it->second.levels.empty() && it->second.used < before &&
           (oldest == textures_.end() || it->second.used < oldest->second.used))
         oldest = it;
     if (oldest == textures_.end()) break;  // the scene's own art, always kept
@@ -111,7 +112,7 @@ bool SceneDraw::upload(const std::string& path, Texture& t, ByteOrder order, std
   return decoded;
 }
 
-void SceneDraw::readAhead(Engine& e) {
+void SceneDraw::readAhead() {
   while (aheadNext_ < ahead_.size()) {
     const std::string& path = ahead_[aheadNext_++];
     auto [it, fresh] = textures_.try_emplace(path);
@@ -125,8 +126,10 @@ void SceneDraw::readAhead(Engine& e) {
       textures_.erase(it);
       return;
     }
-    // Read ahead only while it fits beside the scene's own art: what does
-    // not goes again, and the rest comes with its scene.
+    // Older art makes room; what was read ahead for this scene does not,
+    // nor does the scene's own. What does not fit goes again, and the rest
+    // comes with its scene.
+    trim(aheadFrom_);
     if (held_ > budget_) {
       release(it->second);
       textures_.erase(it);
@@ -283,7 +286,7 @@ void SceneDraw::draw(Engine& engine, const ViewRect& view) {
     for (const Item& item : items_) drawItem(engine, item);
   backend_.endView();
   // A frame that had to upload its own art reads nothing ahead.
-  if (uploadsThisDraw_ == 0) readAhead(engine);
+  if (uploadsThisDraw_ == 0) readAhead();
 }
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 // pictures ready. Textures stay across scenes while they fit the budget;
 // past it, those used longest ago that the running scene does not name go
 // first. No decoded copy is kept after upload.
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -75,10 +76,10 @@ class SceneDraw {
   // A new scene (or engine): mark what it names, then trim.
   void followScene(Engine& e);
   // Releases what the scene does not name, longest unused first, until the
-  // rest fits the budget.
-  void trim();
+  // rest fits the budget; only what was last used before `before`.
+  void trim(long before = std::numeric_limits<long>::max());
   // One picture of the upcoming scenes, when one is left and fits.
-  void readAhead(Engine& e);
+  void readAhead();
   void release(Texture& t);
   // The level that suits `across` x `up` output pixels; null when missing.
   static TextureRef pick(const Texture& t, float across, float up);
@@ -100,6 +101,7 @@ class SceneDraw {
   long useClock_ = 0;
   std::vector<std::string> ahead_;  // pictures of the upcoming scenes still to read
   size_t aheadNext_ = 0;
+  long aheadFrom_ = 0;  // useClock_ when the scene came: what is used since stays
   int uploadsThisDraw_ = 0;
   std::set<std::string> reported_;           // sprites logged as missing
   std::vector<Drawable> drawables_;

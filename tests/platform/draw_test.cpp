@@ -179,5 +179,36 @@ TEST_F(TextureFollowTest, ArtStaysWithinTheBudgetAndWhatWasUsedLongestAgoGoesFir
   }
 }
 
+TEST_F(TextureFollowTest, ReadingAheadMakesRoomFromOlderArtButNotFromWhatItReadForTheSameScene) {
+  scene(0, R"({"objects": [{"name": "B", "sprite": "box"}]})");
+  scene(1, R"({"objects": [{"name": "W", "sprite": "wide"}]})");
+  scene(2, R"({"objects": [{"name": "F", "sprite": "f1"}, {"name": "G", "sprite": "f2"}]})");
+  struct Case {
+    size_t pictures;  // the budget
+    std::vector<std::string> held, gone;
+    int madeByTheChange;
+  };
+  const Case cases[] = {
+      {3, {"wide", "f1", "f2"}, {"box"}, 0},  // the older box makes room
+      {2, {"wide", "f1"}, {"box", "f2"}, 1},  // f2 would push out f1: it waits for its scene
+  };
+  for (auto& c : cases) {
+    start();
+    Recorder r;
+    SceneDraw d(r);
+    d.setBudget(c.pictures * kPicture);
+    drawFrame(d);
+    ASSERT_EQ(engine_->loadScene(1), "");
+    engine_->setUpcomingScenes({2});
+    for (int i = 0; i < 4; ++i) drawFrame(d);
+    for (auto& s : c.held) EXPECT_TRUE(d.holds(path(s))) << c.pictures << ": " << s;
+    for (auto& s : c.gone) EXPECT_FALSE(d.holds(path(s))) << c.pictures << ": " << s;
+    int before = r.made;
+    ASSERT_EQ(engine_->loadScene(2), "");
+    drawFrame(d);
+    EXPECT_EQ(r.made - before, c.madeByTheChange) << c.pictures;
+  }
+}
+
 }  // namespace
 }  // namespace platform
