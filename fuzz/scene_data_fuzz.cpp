@@ -172,6 +172,7 @@ struct StandInDraw final : DrawBackend {
   void endView() override {}
   void pushLayer() override {}
   void eraseLayers(int, TextureRef t, const Vec2 corners[4], Tint) override { use(t, corners); }
+  void paintLayers(int, TextureRef t, const Vec2 corners[4], Tint) override { use(t, corners); }
   void flattenLayers() override {}
   void present() override {}
   void use(TextureRef t, const Vec2 corners[4]) {

@@ -155,6 +155,15 @@ void resetSceneState(const SceneRow& r) {
 }
 
 void sceneStart(const SceneRow& r) {
+  // Its pictures are read while this one plays. A scene whose controller
+  // chooses its Next (the recipe choice) may lead to any scene whose Back
+  // returns to it.
+  std::vector<int> upcoming;
+  if (r.next) upcoming.push_back(*r.next);
+  else
+    for (const SceneRow& s : kTable)
+      if (s.backTo == r.index && s.index > r.index) upcoming.push_back(s.index);
+  game::engine().setUpcomingScenes(std::move(upcoming));
   if (r.initTweens) game::tweens().init();
   resetSceneState(r);
   applySoundSettings();

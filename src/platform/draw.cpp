@@ -24,12 +24,20 @@ SceneDraw::~SceneDraw() { releaseAll(); }
 void SceneDraw::releaseAll() {
   for (auto& [_, t] : textures_) release(t);
   textures_.clear();
+  held_ = 0;
   engine_ = nullptr;
 }
 
 void SceneDraw::release(Texture& t) {
   for (TextureRef level : t.levels) backend_.freeTexture(level);
   t.levels.clear();
+  held_ -= t.bytes;
+  t.bytes = 0;
+}
+
+bool SceneDraw::holds(const std::string& path) const {
+  auto it = textures_.find(path);
+  return it != textures_.end() && !it->second.levels.empty();
 }
 
 void SceneDraw::followScene(Engine& e) {
@@ -43,13 +51,15 @@ void SceneDraw::followScene(Engine& e) {
   frame_ = e.frameCount();
   reported_.clear();
   // What the scene's objects name stays (hidden ones too: an ad card, a
-  // later step); the rest goes. Everything is uploaded on its first draw, so
-  // what the scene shows comes in with its first frame and nothing that is
-  // never drawn costs memory.
-  std::set<std::string> named;
+  // later step); of the rest, what fits the budget. Everything is uploaded
+  // on its first draw or read ahead, so nothing that is never drawn costs
+  // memory.
+  for (auto& [_, t] : textures_) t.named = false;
   e.forEachObject([&](GameObject& o) {
     auto want = [&](const std::string& sprite) {
-      if (const SpriteInfo* info = e.sprites.find(sprite)) named.insert(e.generatedDir() + "/" + info->image);
+      if (const SpriteInfo* info = e.sprites.find(sprite))
+        if (auto it = textures_.find(e.generatedDir() + "/" + info->image); it != textures_.end())
+          it->second.named = true;
     };
     if (auto* r = o.get<SpriteRenderer>()) want(r->sprite());
     if (auto* a = o.get<SpriteAnimator>())
@@ -58,35 +68,92 @@ void SceneDraw::followScene(Engine& e) {
     if (auto* p = o.get<ParticleSystem>())
       if (auto it = e.particlePresets.find(p->preset); it != e.particlePresets.end()) want(it->second.sprite);
   }, true);
-  for (auto it = textures_.begin(); it != textures_.end();) {
-    if (named.count(it->first)) {
-      ++it;
+  trim();
+  // The scenes after this one are read when it has drawn its first frame.
+  ahead_.clear();
+  aheadNext_ = 0;
+  aheadFrom_ = useClock_ + 1;
+  if (budget_ > 0)
+    for (int next : e.upcomingScenes())
+      for (std::string& path : e.scenePictures(next))
+        if (std::find(ahead_.begin(), ahead_.end(), path) == ahead_.end()) ahead_.push_back(std::move(path));
+}
+
+void SceneDraw::trim(long before) {
+  while (held_ > budget_) {
+    auto oldest = textures_.end();
+    for (auto it = textures_.begin(); it != textures_.end(); ++it)
+      if (!it->second.named && !it->second.levels.empty() && it->second.used < before &&
+          (oldest == textures_.end() || it->second.used < oldest->second.used))
+        oldest = it;
+    if (oldest == textures_.end()) break;  // the scene's own art, always kept
+    release(oldest->second);
+    textures_.erase(oldest);
+  }
+  // Entries of missing pictures are dropped too: a later scene tries again.
+  for (auto it = textures_.begin(); it != textures_.end();)
+    it = !it->second.named && it->second.levels.empty() ? textures_.erase(it) : std::next(it);
+}
+
+bool SceneDraw::upload(const std::string& path, Texture& t, ByteOrder order, std::string& error) {
+  // Levels upload as they are made, in the backend's byte order.
+  bool decoded = decodePicture(path, order, error, [&](const PictureLevel& l) {
+    TextureRef tex = backend_.makeTexture(l.width, l.height, l.pixels.data(), error);
+    if (!tex) return false;
+    if (t.levels.empty()) t.width = l.width, t.height = l.height;
+    t.levels.push_back(tex);
+    t.bytes += l.pixels.size();
+    held_ += l.pixels.size();
+    return true;
+  });
+  if (decoded && t.levels.empty()) error = path + ": " + error, decoded = false;
+  if (!decoded) release(t);
+  t.used = ++useClock_;
+  return decoded;
+}
+
+void SceneDraw::readAhead() {
+  while (aheadNext_ < ahead_.size()) {
+    const std::string& path = ahead_[aheadNext_++];
+    auto [it, fresh] = textures_.try_emplace(path);
+    if (!fresh) {
+      it->second.used = ++useClock_;  // held already: keep it over older art
       continue;
     }
-    release(it->second);
-    it = textures_.erase(it);
+    std::string error;
+    // A picture that cannot be read is left to its scene, which says so.
+    if (!upload(path, it->second, backend_.pixelOrder(), error)) {
+      textures_.erase(it);
+      return;
+    }
+    // Older art makes room; what was read ahead for this scene does not,
+    // nor does the scene's own. What does not fit goes again, and the rest
+    // comes with its scene.
+    trim(aheadFrom_);
+    if (held_ > budget_) {
+      release(it->second);
+      textures_.erase(it);
+      aheadNext_ = ahead_.size();
+    }
+    return;
   }
 }
 
 const SceneDraw::Texture& SceneDraw::load(Engine& e, const SpriteInfo& info) {
   std::string path = e.generatedDir() + "/" + info.image;
-  if (auto it = textures_.find(path); it != textures_.end()) return it->second;
-  Texture& t = textures_[path];
-  std::string error;
-  // Levels upload as they are made, in the backend's byte order.
-  bool decoded = decodePicture(path, backend_.pixelOrder(), error, [&](const PictureLevel& l) {
-    TextureRef tex = backend_.makeTexture(l.width, l.height, l.pixels.data(), error);
-    if (!tex) return false;
-    if (t.levels.empty()) t.width = l.width, t.height = l.height;
-    t.levels.push_back(tex);
-    return true;
-  });
-  if (!decoded) {
-    if (reported_.insert(info.name).second) e.log.error("Missing image for sprite \"" + info.name + "\": " + error);
+  if (auto it = textures_.find(path); it != textures_.end()) {
+    Texture& t = it->second;
+    t.named = true;
+    t.used = ++useClock_;
     return t;
   }
-  if (t.levels.empty() && reported_.insert(info.name).second)
-    e.log.error("Missing image for sprite \"" + info.name + "\": " + path + ": " + error);
+  Texture& t = textures_[path];
+  t.named = true;
+  ++uploadsThisDraw_;
+  std::string error;
+  if (!upload(path, t, backend_.pixelOrder(), error) && reported_.insert(info.name).second)
+    e.log.error("Missing image for sprite \"" + info.name + "\": " + error);
+  trim();
   return t;
 }
 
@@ -193,6 +260,7 @@ void SceneDraw::drawWithCutOuts(Engine& e) {
 }
 
 void SceneDraw::draw(Engine& engine, const ViewRect& view) {
+  uploadsThisDraw_ = 0;
   followScene(engine);
   camera_ = &engine.camera;
   view_ = view;
@@ -220,6 +288,8 @@ void SceneDraw::draw(Engine& engine, const ViewRect& view) {
   else
     for (const Item& item : items_) drawItem(engine, item);
   backend_.endView();
+  // A frame that had to upload its own art reads nothing ahead.
+  if (uploadsThisDraw_ == 0) readAhead();
 }
 
 }  // namespace platform

@@ -42,6 +42,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/ad_script.h"
@@ -125,13 +126,25 @@ class Engine {
   // Loads at the end of this frame (after destroys), as buttons and Back do.
   void requestLoad(int index) { pendingLoad_ = index; }
   int sceneIndex() const { return scene_; }
+  // Where the running scene may lead next, told by the scene flow as a
+  // scene starts (a load forgets it): the drawing reads their pictures
+  // ahead, a little each frame.
+  void setUpcomingScenes(std::vector<int> scenes) { upcoming_ = std::move(scenes); }
+  const std::vector<int>& upcomingScenes() const { return upcoming_; }
+  // The image paths (under generatedDir()) of what scene `index` names, its
+  // templates and hidden objects too, read from its file without making
+  // anything of it. Empty when the scene cannot be read.
+  std::vector<std::string> scenePictures(int index);
   // The game's own check of a scene file, after the data checks and before
   // anything of it is made; an error refuses the scene like bad data does.
   std::function<std::string(int index, const SceneDef& def)> sceneCheck;
 
   // --- objects --------------------------------------------------------------
   // Active objects of the loaded scene and of those kept across loads, by
-  // exact name; depth-first in scene order. Null when none.
+  // exact name; the first in scene order (depth-first) when several share
+  // it. Null when none. An index of names kept as objects are made,
+  // renamed and destroyed answers it, so a lookup costs about the same in
+  // any scene.
   GameObject* find(const std::string& name) const;
   GameObject* findWithTag(const std::string& tag) const;
   std::vector<GameObject*> findAllWithTag(const std::string& tag) const;
@@ -261,6 +274,15 @@ class Engine {
     }
   }
   void refreshTyped() const;
+  // The name index: the living objects made here, by name.
+  void renamed(GameObject* o, const std::string& old);
+  void unindex(GameObject* o, const std::string& name);
+  GameObject* lookUp(const std::string& name, bool includeInactive) const;
+  // Whether a comes before b in scene order; both are in the scene.
+  bool comesFirst(const GameObject* a, const GameObject* b) const;
+  // Whether the object's top ancestor is one of the scene's roots (not one
+  // on its way out in an unload).
+  bool inScene(const GameObject* o) const;
   void showPaused(bool on);
   void squashPressed(const GameObject& o, Vec3 corners[4]) const;
   void advanceEngineComponents(float dt, long loads);
@@ -283,8 +305,10 @@ class Engine {
   // beside its file.
   std::shared_ptr<const SceneLibrary> library_;
   std::map<int, std::shared_ptr<SceneDef>> sceneDefs_;
+  std::vector<int> upcoming_;
   std::vector<std::shared_ptr<GameObject>> roots_;   // loaded scene
   std::vector<std::shared_ptr<GameObject>> kept_;    // across loads
+  std::unordered_map<std::string, std::vector<GameObject*>> byName_;
   std::vector<std::weak_ptr<GameObject>> toDestroy_;
   struct Delayed {
     std::weak_ptr<GameObject> object;

@@ -22,10 +22,10 @@ const std::string kPng(
 // Sprites are told apart by their tint's red channel: 'A' + red - 1.
 struct Recorder final : DrawBackend {
   std::vector<std::string> calls;
-  int textures = 0;
+  int textures = 0, made = 0;
   ByteOrder pixelOrder() const override { return ByteOrder::Rgba; }
   TextureRef makeTexture(int, int, const unsigned char*, std::string&) override {
-    ++textures;
+    ++textures, ++made;
     return reinterpret_cast<TextureRef>(this);
   }
   void freeTexture(TextureRef) override { --textures; }
@@ -102,6 +102,127 @@ TEST_F(DrawTest, AnEdgeIsPaintedOntoTheLayersItsBiteCut) {
                       sprite('Q', 3, 2, "onlyOver"), sprite('D', 4)});
   EXPECT_EQ(calls, (Calls{"view", "A", "layer", "B", "layer", "C", "cut X x2", "paint P x2", "paint Q x1", "flatten",
                           "D", "end"}));
+}
+
+// Scenes over the fixture's sprites, each picture one pixel: a texture of
+// four bytes.
+class TextureFollowTest : public testing::EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    std::filesystem::create_directories(dir_ / "art");
+    for (const char* name : {"box", "wide", "f1", "f2"}) write(std::string("art/") + name + ".png", kPng);
+  }
+  std::string path(const std::string& sprite) { return dir_.string() + "/art/" + sprite + ".png"; }
+  void drawFrame(SceneDraw& d) {
+    engine_->frame();
+    d.draw(*engine_, {0, 0, 540, 960, 1});
+  }
+  static constexpr size_t kPicture = 4;
+};
+
+TEST_F(TextureFollowTest, TheNextScenesPicturesAreReadOneAFrameSoItsChangeUploadsNothing) {
+  // What the next scene names anywhere: a child, an animator's clip, a
+  // particle preset's sprite, a template.
+  scene(1, R"({"objects": [{"name": "P", "children": [{"name": "C", "sprite": "wide"}]},
+    {"name": "A", "sprite": "f1", "animator": {"clips": [{"name": "c", "frames": ["f1", "f2"], "fps": 10}]}},
+    {"name": "S", "particles": {"preset": "sparkle"}}],
+    "templates": [{"name": "T", "sprite": "box"}]})");
+  start();
+  engine_->setUpcomingScenes({1});
+  Recorder r;
+  {
+    SceneDraw d(r);
+    for (int want : {1, 2, 3, 4, 4, 4}) {
+      drawFrame(d);
+      EXPECT_EQ(r.made, want) << "a picture a frame";
+    }
+    for (const char* s : {"box", "wide", "f1", "f2"}) EXPECT_TRUE(d.holds(path(s))) << s;
+    ASSERT_EQ(engine_->loadScene(1), "");
+    EXPECT_TRUE(engine_->upcomingScenes().empty()) << "a load forgets where the last scene led";
+    drawFrame(d);
+    EXPECT_EQ(r.made, 4) << "the scene change made textures";
+  }
+  EXPECT_EQ(r.textures, 0) << "textures left behind";
+}
+
+TEST_F(TextureFollowTest, WithoutABudgetNothingIsReadAheadAndEachSceneLetsTheLastOnesArtGo) {
+  scene(0, R"({"objects": [{"name": "B", "sprite": "box"}]})");
+  scene(1, R"({"objects": [{"name": "W", "sprite": "wide"}]})");
+  start();
+  engine_->setUpcomingScenes({1});
+  Recorder r;
+  SceneDraw d(r);
+  d.setBudget(0);
+  for (int i = 0; i < 3; ++i) drawFrame(d);
+  EXPECT_EQ(r.made, 1);
+  ASSERT_EQ(engine_->loadScene(1), "");
+  drawFrame(d);
+  EXPECT_EQ(r.made, 2);
+  EXPECT_FALSE(d.holds(path("box")));
+  EXPECT_EQ(r.textures, 1);
+}
+
+TEST_F(TextureFollowTest, ArtStaysWithinTheBudgetAndWhatWasUsedLongestAgoGoesFirst) {
+  scene(0, R"({"objects": [{"name": "B", "sprite": "box"}]})");
+  scene(1, R"({"objects": [{"name": "W", "sprite": "wide"}]})");
+  scene(2, R"({"objects": [{"name": "F", "sprite": "f1"}, {"name": "G", "sprite": "f2"}]})");
+  start();
+  Recorder r;
+  SceneDraw d(r);
+  d.setBudget(2 * kPicture);
+  // Each visit: the scene, then the textures it made and what is held.
+  struct Visit {
+    int scene, made;
+    std::vector<std::string> held, gone;
+  };
+  const Visit visits[] = {
+      {0, 1, {"box"}, {}},
+      {1, 1, {"box", "wide"}, {}},
+      {0, 0, {"box", "wide"}, {}},  // a revisit finds its art
+      // Two of its own over the budget: all else goes, its own stays.
+      {2, 2, {"f1", "f2"}, {"box", "wide"}},
+      {1, 1, {"wide", "f2"}, {"box", "f1"}},  // f1 was drawn before f2
+  };
+  for (auto& v : visits) {
+    int before = r.made;
+    ASSERT_EQ(engine_->loadScene(v.scene), "");
+    drawFrame(d);
+    EXPECT_EQ(r.made - before, v.made) << "scene " << v.scene;
+    for (auto& s : v.held) EXPECT_TRUE(d.holds(path(s))) << "scene " << v.scene << ": " << s;
+    for (auto& s : v.gone) EXPECT_FALSE(d.holds(path(s))) << "scene " << v.scene << ": " << s;
+  }
+}
+
+TEST_F(TextureFollowTest, ReadingAheadMakesRoomFromOlderArtButNotFromWhatItReadForTheSameScene) {
+  scene(0, R"({"objects": [{"name": "B", "sprite": "box"}]})");
+  scene(1, R"({"objects": [{"name": "W", "sprite": "wide"}]})");
+  scene(2, R"({"objects": [{"name": "F", "sprite": "f1"}, {"name": "G", "sprite": "f2"}]})");
+  struct Case {
+    size_t pictures;  // the budget
+    std::vector<std::string> held, gone;
+    int madeByTheChange;
+  };
+  const Case cases[] = {
+      {3, {"wide", "f1", "f2"}, {"box"}, 0},  // the older box makes room
+      {2, {"wide", "f1"}, {"box", "f2"}, 1},  // f2 would push out f1: it waits for its scene
+  };
+  for (auto& c : cases) {
+    start();
+    Recorder r;
+    SceneDraw d(r);
+    d.setBudget(c.pictures * kPicture);
+    drawFrame(d);
+    ASSERT_EQ(engine_->loadScene(1), "");
+    engine_->setUpcomingScenes({2});
+    for (int i = 0; i < 4; ++i) drawFrame(d);
+    for (auto& s : c.held) EXPECT_TRUE(d.holds(path(s))) << c.pictures << ": " << s;
+    for (auto& s : c.gone) EXPECT_FALSE(d.holds(path(s))) << c.pictures << ": " << s;
+    int before = r.made;
+    ASSERT_EQ(engine_->loadScene(2), "");
+    drawFrame(d);
+    EXPECT_EQ(r.made - before, c.madeByTheChange) << c.pictures;
+  }
 }
 
 }  // namespace

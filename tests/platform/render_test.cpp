@@ -332,6 +332,89 @@ TEST_F(RenderTest, ContactSheetIsTheSameBytesEveryRun) {
   EXPECT_TRUE(bytes[0] == bytes[1]);
 }
 
+TEST_F(RenderTest, ASceneReadAheadDrawsTheSamePixelsAsOneReadWhenItCame) {
+  // Small and turned, so the smaller levels and the bled edges show; in
+  // colour, so that the byte order shows.
+  scene(0, R"({"objects": [{"name": "W", "sprite": "white"}]})");
+  scene(1, R"({"objects": [{"name": "D", "sprite": "disc", "scale": [0.3, 0.3, 1], "rotation": [0, 0, 20]},
+    {"name": "E", "sprite": "disc", "position": [1, 1, 0], "scale": [1.4, 1.4, 1], "color": [1, 0.5, 0.5, 1]},
+    {"name": "Q", "sprite": "quad", "position": [-1, -2, 0], "scale": [0.6, 0.6, 1]}]})");
+  start();
+  engine_->setUpcomingScenes({1});
+  OffscreenRenderer ahead(540, 960);
+  for (int i = 0; i < 4; ++i) {
+    engine_->frame();
+    ahead.drawScene(*engine_);
+  }
+  ASSERT_EQ(engine_->loadScene(1), "");
+  engine_->frame();
+  ahead.drawScene(*engine_);
+  OffscreenRenderer cold(540, 960);
+  cold.drawScene(*engine_);
+  EXPECT_TRUE(ahead.image().rgb == cold.image().rgb);
+  EXPECT_TRUE(near(world(cold.image(), 0, 0), kWhite)) << "the scene drew nothing";
+}
+
+// Which levels a picture is drawn from: the build's beside it when they are
+// whole and newer than the picture, else the PNG's own. The build's are
+// made from the quadrants and the PNG then holds the disc.
+TEST_F(RenderTest, TheBuildsLevelsServeOnlyWhenWholeAndNewerThanThePicture) {
+  namespace fs = std::filesystem;
+  const std::string png = (dir_ / "art/quad.png").string(), levels = levelsPath(png);
+  struct Level {
+    int w, h;
+    std::vector<unsigned char> px;
+    bool operator==(const Level&) const = default;
+  };
+  auto collect = [](auto&& decode) {
+    std::vector<Level> out;
+    std::string err;
+    EXPECT_TRUE(decode(err, [&](const PictureLevel& l) {
+      out.push_back({l.width, l.height, l.pixels});
+      return true;
+    })) << err;
+    return out;
+  };
+  auto fromPng = [&](ByteOrder order) {
+    return collect([&](std::string& err, auto take) { return makePictureLevels(png, order, err, take); });
+  };
+  auto drawn = [&](ByteOrder order) {
+    return collect([&](std::string& err, auto take) { return decodePicture(png, order, err, take); });
+  };
+  std::string err;
+  const std::vector<Level> quadrants[] = {fromPng(ByteOrder::Rgba), fromPng(ByteOrder::Bgra)};
+  ASSERT_GT(quadrants[0].size(), 3u);
+  ASSERT_TRUE(writePictureLevels(png, err)) << err;
+  std::string whole;
+  {
+    std::ifstream in(levels, std::ios::binary);
+    whole.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  ASSERT_TRUE(writeDisc(png, 192));
+  const std::vector<Level> disc[] = {fromPng(ByteOrder::Rgba), fromPng(ByteOrder::Bgra)};
+  struct Case {
+    const char* what;
+    std::string file;
+    bool newer;
+    bool built;  // drawn from the build's levels
+  };
+  const Case cases[] = {
+      {"whole and newer", whole, true, true},
+      {"older than the picture", whole, false, false},
+      {"cut short", whole.substr(0, whole.size() - 1), true, false},
+      {"padded", whole + "x", true, false},
+      {"with its level count wrong", whole.substr(0, 8) + "\x02" + whole.substr(9), true, false},
+      {"not levels at all", std::string(whole.size(), 'x'), true, false},
+  };
+  for (auto& c : cases) {
+    std::ofstream(levels, std::ios::binary | std::ios::trunc) << c.file;
+    fs::last_write_time(levels, fs::last_write_time(png) + std::chrono::seconds(c.newer ? 5 : -5));
+    for (int o = 0; o < 2; ++o)
+      EXPECT_TRUE(drawn(o ? ByteOrder::Bgra : ByteOrder::Rgba) == (c.built ? quadrants : disc)[o])
+          << c.what << (o ? ", BGRA" : ", RGBA");
+  }
+}
+
 TEST(ViewTest, LetterboxKeepsThePortraitViewAndMapsBack) {
   const Vec2 logical{540, 960};
   struct Case {
