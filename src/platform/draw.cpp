@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/soft_draw.h"
+
 namespace platform {
 
 namespace {
@@ -49,7 +51,7 @@ void SceneDraw::followScene(Engine& e) {
   std::set<std::string> named;
   e.forEachObject([&](GameObject& o) {
     auto want = [&](const std::string& sprite) {
-      if (const SpriteInfo* info = e.sprites.find(sprite)) named.insert(e.generatedDir() + "/" + info->image);
+      if (const SpriteInfo* info = e.sprites.find(sprite)) named.insert(source(e, *info));
     };
     if (auto* r = o.get<SpriteRenderer>()) want(r->sprite());
     if (auto* a = o.get<SpriteAnimator>())
@@ -68,11 +70,28 @@ void SceneDraw::followScene(Engine& e) {
   }
 }
 
+std::string SceneDraw::source(const Engine& e, const SpriteInfo& info) {
+  return e.madePictures.count(info.image) ? "made:" + info.image : e.generatedDir() + "/" + info.image;
+}
+
 const SceneDraw::Texture& SceneDraw::load(Engine& e, const SpriteInfo& info) {
-  std::string path = e.generatedDir() + "/" + info.image;
+  std::string path = source(e, info);
   if (auto it = textures_.find(path); it != textures_.end()) return it->second;
   Texture& t = textures_[path];
   std::string error;
+  if (auto made = e.madePictures.find(info.image); made != e.madePictures.end()) {
+    const PictureLevel& l = *made->second;
+    PictureLevel ordered = l;
+    if (backend_.pixelOrder() == ByteOrder::Bgra)
+      for (size_t i = 0; i + 3 < ordered.pixels.size(); i += 4) std::swap(ordered.pixels[i], ordered.pixels[i + 2]);
+    if (TextureRef tex = backend_.makeTexture(l.width, l.height, ordered.pixels.data(), error)) {
+      t.width = l.width, t.height = l.height;
+      t.levels.push_back(tex);
+    } else if (reported_.insert(info.name).second) {
+      e.log.error("Missing image for sprite \"" + info.name + "\": " + error);
+    }
+    return t;
+  }
   // Levels upload as they are made, in the backend's byte order.
   bool decoded = decodePicture(path, backend_.pixelOrder(), error, [&](const PictureLevel& l) {
     TextureRef tex = backend_.makeTexture(l.width, l.height, l.pixels.data(), error);
@@ -217,6 +236,25 @@ void SceneDraw::draw(Engine& engine, const ViewRect& view) {
   else
     for (const Item& item : items_) drawItem(engine, item);
   backend_.endView();
+}
+
+PictureLevel drawRegion(Engine& engine, Vec2 from, Vec2 to, int width, int height) {
+  SoftDraw soft(width, height);
+  {
+    SceneDraw walk(soft);
+    const Camera& c = engine.camera;
+    Vec2 a = c.worldToScreen({from.x, from.y, 0}), b = c.worldToScreen({to.x, to.y, 0});
+    float across = std::fabs(b.x - a.x);
+    ViewRect v;
+    v.scale = across > 0 ? float(width) / across : 1;
+    // The view's corner lies where the region's top-left corner comes to 0, 0.
+    v.x = int(std::lround(-std::min(a.x, b.x) * v.scale));
+    v.y = int(std::lround(-(c.screenSize.y - std::max(a.y, b.y)) * v.scale));
+    v.w = int(std::lround(c.screenSize.x * v.scale));
+    v.h = int(std::lround(c.screenSize.y * v.scale));
+    walk.draw(engine, v);
+  }
+  return soft.picture();
 }
 
 }  // namespace platform

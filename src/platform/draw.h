@@ -23,6 +23,12 @@ constexpr Tint kViewClear{250, 236, 222, 255};
 
 Tint toTint(Color c);
 
+// The part of the engine's current frame between the world points `from`
+// (bottom-left) and `to` (top-right), drawn by the scene walk into a
+// `width` x `height` picture in memory (SoftDraw): the same on every
+// backend, and nothing is read back from a screen.
+PictureLevel drawRegion(Engine& engine, Vec2 from, Vec2 to, int width, int height);
+
 class SceneDraw {
  public:
   explicit SceneDraw(DrawBackend& backend);
@@ -51,6 +57,8 @@ class SceneDraw {
     int order;
   };
   const Texture& load(Engine& e, const SpriteInfo& info);
+  // Where a sprite's picture comes from: a made picture's name, else a path.
+  static std::string source(const Engine& e, const SpriteInfo& info);
   // A new scene (or engine): release what it does not name.
   void followScene(Engine& e);
   void release(Texture& t);

@@ -15,6 +15,7 @@
 #include "components/eating.h"
 #include "components/hints.h"
 #include "components/pour.h"
+#include "frame/album.h"
 #include "frame/game.h"
 #include "frame/game_manager.h"
 #include "lines/gummy/gummy_drag.h"
@@ -274,6 +275,8 @@ void SugarCoatingScene::next() {
   tweens().moveY(find("Reply"), 2.82f, 0.8f).delay(1.1f).ease(bounce);
   tweens().moveY(find("Rate"), 2.82f, 0.8f).delay(1.35f).ease(bounce);
   if (platform::GameObject* bg = find("Bg")) {
+    // The photo for the album comes first: the first bite's press reaches it before the bite.
+    bg->addComponent<frame::AlbumCamera>();
     bg->addComponent<components::BiteMarks>();
     bg->addComponent<components::BiteInput>();
   }
