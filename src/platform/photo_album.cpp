@@ -45,8 +45,9 @@ std::string PhotoAlbum::indexText(const std::vector<AlbumPhoto>& photos) {
   return nlohmann::json{{"photos", list}}.dump(2) + "\n";
 }
 
-PhotoAlbum::PhotoAlbum(const std::string& folder, Log* log) : log_(log), folder_(folder) {
-  index_ = openStoreFile((std::filesystem::path(folder) / kIndex).string());
+PhotoAlbum::PhotoAlbum(const std::string& folder, Log* log, Opener open)
+    : log_(log), open_(open ? std::move(open) : Opener(openStoreFile)), folder_(folder) {
+  index_ = open_((std::filesystem::path(folder) / kIndex).string());
   if (!index_) return;
   index_->removeLeftovers();
   // A photo whose write was cut short left its temporary beside it.
@@ -97,7 +98,7 @@ void PhotoAlbum::note(const std::string& line) {
 }
 
 std::unique_ptr<StoreFile> PhotoAlbum::photoFile(long long id) const {
-  return openStoreFile((std::filesystem::path(folder_) / photoName(id)).string());
+  return open_((std::filesystem::path(folder_) / photoName(id)).string());
 }
 
 long long PhotoAlbum::add(const PictureLevel& picture, const std::string& day, long long takenMillis) {

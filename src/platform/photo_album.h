@@ -9,6 +9,7 @@
 // alone and nothing is written over it. A photo that cannot be kept (no
 // room) or read back (missing, truncated, not a picture, the wrong size) is
 // skipped with a log line.
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -37,8 +38,10 @@ class PhotoAlbum {
  public:
   // In memory only (headless runs without --data-dir).
   explicit PhotoAlbum(Log* log = nullptr) : log_(log) {}
+  // Opens the store's file at a path (openStoreFile; a test's stand-in).
+  using Opener = std::function<std::unique_ptr<StoreFile>(const std::string& path)>;
   // In `folder`: reads the index, removes what killed writes left.
-  PhotoAlbum(const std::string& folder, Log* log);
+  PhotoAlbum(const std::string& folder, Log* log, Opener open = {});
   ~PhotoAlbum();
   PhotoAlbum(const PhotoAlbum&) = delete;
   PhotoAlbum& operator=(const PhotoAlbum&) = delete;
@@ -76,6 +79,7 @@ class PhotoAlbum {
   void note(const std::string& line);
 
   Log* log_ = nullptr;
+  Opener open_;
   std::string folder_;  // empty: in memory
   std::unique_ptr<StoreFile> index_;
   bool writable_ = true;  // false when the index there was not read
