@@ -114,8 +114,15 @@ void AlbumCamera::snap() {
   taken_ = true;
   auto& e = game::engine();
   const Shot& s = shotOf(e.sceneIndex());
+  // A child quicker than the presentation has bitten already: the photo is
+  // of the whole sweet all the same.
+  std::vector<GameObject*> bites;
+  if (GameObject* marks = game::find("Container"))
+    for (auto& m : marks->children())
+      if (m->activeSelf()) bites.push_back(m.get()), m->setActive(false);
   PictureLevel photo =
       photographRegion(e, {s.centre.x - s.half, s.centre.y - s.half}, {s.centre.x + s.half, s.centre.y + s.half});
+  for (GameObject* m : bites) m->setActive(true);
   if (e.album().add(photo, today(), nowMillis())) game::logInfo("Photo taken");
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// "My sweets": a photo of each finished sweet, taken as it is presented (or
-// at the first bite, when that comes sooner), kept in the device's album
+// "My sweets": a photo of each finished sweet, taken as it is presented and
+// before it is bitten, kept in the device's album
 // (platform/photo_album.h), and the book the menu opens to look at them.
 //
 // The book's parts are named for scripts: "AlbumPhotoN" is the N-th photo,
@@ -15,15 +15,14 @@
 
 namespace frame {
 
-// Added to the final scene's background at serving, before the bite input,
-// so that the first bite's press reaches it first.
+// Added to the final scene's background at serving: once the presentation
+// has settled it takes the photo, of the sweet as it was before the first
+// bite (bites taken meanwhile are left out of it).
 class AlbumCamera : public platform::Component {
  public:
   SUGARPLUM_TYPE()
   static void describe(platform::TypeBuilder<AlbumCamera>& t) {}
   void update() override;
-  void onPointerDown() override { snap(); }
-  bool taken() const { return taken_; }
 
  private:
   void snap();

@@ -111,10 +111,9 @@ class ToppingsScene : public frame::SceneController<ToppingsScene> {
     if (GameObject* placer = find("Placer")) placer->removeComponent<platform::BoxCollider>();
     auto& e = game::engine();
     if (GameObject* bg = find("Bg")) {
-      // The photo for the album comes first: the first bite's press reaches it before the bite.
-      e.addComponent(bg, "AlbumCamera");
-      e.addComponent(bg, "EatRect");
+        e.addComponent(bg, "EatRect");
       e.addComponent(bg, "EatScript");
+      e.addComponent(bg, "AlbumCamera");
     }
     if (GameObject* parent = find("ToppingParent"))
       for (auto& child : parent->children()) {

@@ -193,10 +193,9 @@ void DecoratingScene::next() {
   for (const char* n : {"Canvas", "Gliterry", "Candy", "Ice", "Button"}) game::destroy(n);
   auto& e = game::engine();
   if (platform::GameObject* bg = find("Bg")) {
-    // The photo for the album comes first: the first bite's press reaches it before the bite.
-    e.addComponent(bg, "AlbumCamera");
     e.addComponent(bg, "EatRect");
     e.addComponent(bg, "EatScript");
+    e.addComponent(bg, "AlbumCamera");
   }
   // The decorations stay where they are, and taps on them reach the donut.
   if (platform::GameObject* parent = find("ToppingParent"))

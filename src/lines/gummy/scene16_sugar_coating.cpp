@@ -275,10 +275,9 @@ void SugarCoatingScene::next() {
   tweens().moveY(find("Reply"), 2.82f, 0.8f).delay(1.1f).ease(bounce);
   tweens().moveY(find("Rate"), 2.82f, 0.8f).delay(1.35f).ease(bounce);
   if (platform::GameObject* bg = find("Bg")) {
-    // The photo for the album comes first: the first bite's press reaches it before the bite.
-    bg->addComponent<frame::AlbumCamera>();
     bg->addComponent<components::BiteMarks>();
     bg->addComponent<components::BiteInput>();
+    bg->addComponent<frame::AlbumCamera>();
   }
   game::playParticles("glitter5");
   game::playAudio("welldone");
