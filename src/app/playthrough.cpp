@@ -777,6 +777,10 @@ std::vector<CommandDef> table() {
          r.same(a.text("FIELD"), Runner::stateText(*frame::GameManager::field(a.text("FIELD"))), a.text("VALUE"));
        },
        stateValueFits},
+      {"expect album N", When::Check,
+       [](Runner& r, A a) {
+         r.same("album", std::to_string(r.e().album().photos().size()), std::to_string(a.integer("N", 0)));
+       }},
       {"expect prefs KEY INT", When::Check,
        [](Runner& r, A a) {
          r.same("prefs " + excerpt(a.text("KEY")), std::to_string(r.e().store().getInt(a.text("KEY"))),

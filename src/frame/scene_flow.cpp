@@ -2,6 +2,7 @@
 
 #include "frame/advertising.h"
 #include "frame/game.h"
+#include "frame/album.h"
 #include "frame/parents_gate.h"
 #include "frame/sound_settings.h"
 #include "platform/ads.h"
@@ -172,7 +173,7 @@ void sceneStart(const SceneRow& r) {
 
 void checkBack(const SceneRow& r) {
   // Back closes the gate or the ad card that is up, and does nothing else.
-  if (parentsGateUp() || platform::houseCardUp(game::engine())) return;
+  if (parentsGateUp() || albumOpen() || platform::houseCardUp(game::engine())) return;
   if (!r.backTo || !game::engine().input.keyPressed(platform::kKeyBack)) return;
   if (*r.backTo == kQuit)
     game::engine().system.quit();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/soft_draw.h"
+
 namespace platform {
 
 namespace {
@@ -58,8 +60,7 @@ void SceneDraw::followScene(Engine& e) {
   e.forEachObject([&](GameObject& o) {
     auto want = [&](const std::string& sprite) {
       if (const SpriteInfo* info = e.sprites.find(sprite))
-        if (auto it = textures_.find(e.generatedDir() + "/" + info->image); it != textures_.end())
-          it->second.named = true;
+        if (auto it = textures_.find(source(e, *info)); it != textures_.end()) it->second.named = true;
     };
     if (auto* r = o.get<SpriteRenderer>()) want(r->sprite());
     if (auto* a = o.get<SpriteAnimator>())
@@ -93,6 +94,22 @@ void SceneDraw::trim(long before) {
   // Entries of missing pictures are dropped too: a later scene tries again.
   for (auto it = textures_.begin(); it != textures_.end();)
     it = !it->second.named && it->second.levels.empty() ? textures_.erase(it) : std::next(it);
+}
+
+// A picture the game made while it runs (a photo), one level, in the
+// backend's byte order.
+bool SceneDraw::uploadMade(const PictureLevel& l, Texture& t, std::string& error) {
+  PictureLevel ordered = l;
+  if (backend_.pixelOrder() == ByteOrder::Bgra)
+    for (size_t i = 0; i + 3 < ordered.pixels.size(); i += 4) std::swap(ordered.pixels[i], ordered.pixels[i + 2]);
+  TextureRef tex = backend_.makeTexture(l.width, l.height, ordered.pixels.data(), error);
+  t.used = ++useClock_;
+  if (!tex) return false;
+  t.width = l.width, t.height = l.height;
+  t.levels.push_back(tex);
+  t.bytes += ordered.pixels.size();
+  held_ += ordered.pixels.size();
+  return true;
 }
 
 bool SceneDraw::upload(const std::string& path, Texture& t, ByteOrder order, std::string& error) {
@@ -139,8 +156,12 @@ void SceneDraw::readAhead() {
   }
 }
 
+std::string SceneDraw::source(const Engine& e, const SpriteInfo& info) {
+  return e.madePictures.count(info.image) ? "made:" + info.image : e.generatedDir() + "/" + info.image;
+}
+
 const SceneDraw::Texture& SceneDraw::load(Engine& e, const SpriteInfo& info) {
-  std::string path = e.generatedDir() + "/" + info.image;
+  std::string path = source(e, info);
   if (auto it = textures_.find(path); it != textures_.end()) {
     Texture& t = it->second;
     t.named = true;
@@ -151,7 +172,12 @@ const SceneDraw::Texture& SceneDraw::load(Engine& e, const SpriteInfo& info) {
   t.named = true;
   ++uploadsThisDraw_;
   std::string error;
-  if (!upload(path, t, backend_.pixelOrder(), error) && reported_.insert(info.name).second)
+  bool uploaded;
+  if (auto made = e.madePictures.find(info.image); made != e.madePictures.end())
+    uploaded = uploadMade(*made->second, t, error);
+  else
+    uploaded = upload(path, t, backend_.pixelOrder(), error);
+  if (!uploaded && reported_.insert(info.name).second)
     e.log.error("Missing image for sprite \"" + info.name + "\": " + error);
   trim();
   return t;
@@ -290,6 +316,25 @@ void SceneDraw::draw(Engine& engine, const ViewRect& view) {
   backend_.endView();
   // A frame that had to upload its own art reads nothing ahead.
   if (uploadsThisDraw_ == 0) readAhead();
+}
+
+PictureLevel drawRegion(Engine& engine, Vec2 from, Vec2 to, int width, int height) {
+  SoftDraw soft(width, height);
+  {
+    SceneDraw walk(soft);
+    const Camera& c = engine.camera;
+    Vec2 a = c.worldToScreen({from.x, from.y, 0}), b = c.worldToScreen({to.x, to.y, 0});
+    float across = std::fabs(b.x - a.x);
+    ViewRect v;
+    v.scale = across > 0 ? float(width) / across : 1;
+    // The view's corner lies where the region's top-left corner comes to 0, 0.
+    v.x = int(std::lround(-std::min(a.x, b.x) * v.scale));
+    v.y = int(std::lround(-(c.screenSize.y - std::max(a.y, b.y)) * v.scale));
+    v.w = int(std::lround(c.screenSize.x * v.scale));
+    v.h = int(std::lround(c.screenSize.y * v.scale));
+    walk.draw(engine, v);
+  }
+  return soft.picture();
 }
 
 }  // namespace platform

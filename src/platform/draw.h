@@ -32,6 +32,12 @@ constexpr size_t kTextureBudget = size_t(22) << 20;
 
 Tint toTint(Color c);
 
+// The part of the engine's current frame between the world points `from`
+// (bottom-left) and `to` (top-right), drawn by the scene walk into a
+// `width` x `height` picture in memory (SoftDraw): the same on every
+// backend, and nothing is read back from a screen.
+PictureLevel drawRegion(Engine& engine, Vec2 from, Vec2 to, int width, int height);
+
 class SceneDraw {
  public:
   explicit SceneDraw(DrawBackend& backend);
@@ -73,6 +79,9 @@ class SceneDraw {
   const Texture& load(Engine& e, const SpriteInfo& info);
   // Uploads the picture at `path`; false (nothing kept) when it cannot be.
   bool upload(const std::string& path, Texture& t, ByteOrder order, std::string& error);
+  bool uploadMade(const PictureLevel& picture, Texture& t, std::string& error);
+  // Where a sprite's picture comes from: a made picture's name, else a path.
+  static std::string source(const Engine& e, const SpriteInfo& info);
   // A new scene (or engine): mark what it names, then trim.
   void followScene(Engine& e);
   // Releases what the scene does not name, longest unused first, until the

@@ -58,6 +58,7 @@
 #include "platform/registry.h"
 #include "platform/scene_entry.h"
 #include "platform/sprite.h"
+#include "platform/photo_album.h"
 #include "platform/system.h"
 #include "platform/tween.h"
 
@@ -90,6 +91,12 @@ class Engine {
   DrawEffects drawEffects;  // lifts, glides and jiggles, drawn by drawList()
   KvStore& store() { return *store_; }
   void setStore(std::unique_ptr<KvStore> s) { store_ = std::move(s); }
+  // The photos of what the child made (in memory until given a folder).
+  PhotoAlbum& album() { return *album_; }
+  void setAlbum(std::unique_ptr<PhotoAlbum> a) { album_ = std::move(a); }
+  // Pictures made while the game runs (the album's photos), by the image
+  // name their sprites give; drawn as the art is.
+  std::map<std::string, std::shared_ptr<const PictureLevel>> madePictures;
   AdServices* ads() const { return ads_; }
   void setAds(AdServices* a) { ads_ = a; }
   AdScript adScript;
@@ -299,6 +306,7 @@ class Engine {
 
   std::string dataDir_, generatedDir_;
   std::unique_ptr<KvStore> store_;
+  std::unique_ptr<PhotoAlbum> album_;
   AdServices* ads_ = nullptr;
   std::vector<SceneEntry> catalogue_;
   // Read with the catalogues; when none was, each scene reads the library

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include <stb_image.h>
+#include <stb_image_write.h>
 
 #include "platform/read_file.h"
 
@@ -224,6 +225,28 @@ bool writePictureLevels(const std::string& png, std::string& error) {
   std::filesystem::rename(tmp, target, ec);
   if (ec) return error = target + ": " + ec.message(), false;
   return true;
+}
+
+bool decodePng(const std::string& file, PictureLevel& out, std::string& error) {
+  auto bytes = reinterpret_cast<const stbi_uc*>(file.data());
+  int w = 0, h = 0, n = 0;
+  auto failed = [&] { return error = stbi_failure_reason() ? stbi_failure_reason() : "not a picture", false; };
+  if (file.size() > size_t(INT32_MAX) || !stbi_info_from_memory(bytes, int(file.size()), &w, &h, &n)) return failed();
+  if (w > kMaxPictureSide || h > kMaxPictureSide)
+    return error = std::to_string(w) + " x " + std::to_string(h) + " pixels, too large", false;
+  unsigned char* data = stbi_load_from_memory(bytes, int(file.size()), &w, &h, &n, 4);
+  if (!data) return failed();
+  out = PictureLevel{w, h, std::vector<unsigned char>(data, data + size_t(w) * h * 4)};
+  stbi_image_free(data);
+  return true;
+}
+
+std::string encodePng(const PictureLevel& p) {
+  if (p.width <= 0 || p.height <= 0 || p.pixels.size() != size_t(p.width) * p.height * 4) return {};
+  std::string out;
+  auto append = [](void* to, void* data, int size) { static_cast<std::string*>(to)->append((const char*)data, size_t(size)); };
+  if (!stbi_write_png_to_func(append, &out, p.width, p.height, 4, p.pixels.data(), p.width * 4)) return {};
+  return out;
 }
 
 int pictureLevel(int levels, float texels, float pixels) {

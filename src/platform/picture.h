@@ -47,6 +47,12 @@ bool writePictureLevels(const std::string& png, std::string& error);
 // costs, all levels counted (a guide for memory budgets).
 size_t pictureBytes(int width, int height);
 
+// A PNG in memory, four bytes a pixel; false (and `error`) when it is not
+// a picture or larger than kMaxPictureSide, read from its header first.
+bool decodePng(const std::string& bytes, PictureLevel& out, std::string& error);
+// The picture as a PNG; empty when it cannot be made.
+std::string encodePng(const PictureLevel& picture);
+
 // Level (of `levels`) for a quad that shows `texels` of level 0 across
 // `pixels` of output.
 int pictureLevel(int levels, float texels, float pixels);

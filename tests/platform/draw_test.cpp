@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -223,6 +225,65 @@ TEST_F(TextureFollowTest, ReadingAheadMakesRoomFromOlderArtButNotFromWhatItReadF
     drawFrame(d);
     EXPECT_EQ(r.made - before, c.madeByTheChange) << c.pictures;
   }
+}
+
+
+// A region of the scene drawn into pixels by the core itself, the way the
+// album's photos are taken on every backend.
+class RegionTest : public DrawTest {
+ protected:
+  // The colour at pixel (x, y) of the square from world (0, 0) to (2, 2),
+  // drawn 20 pixels a side.
+  std::array<int, 4> at(int x, int y) {
+    PictureLevel p = drawRegion(*engine_, {0, 0}, {2, 2}, 20, 20);
+    EXPECT_EQ(p.width, 20);
+    const unsigned char* px = &p.pixels[(size_t(y) * 20 + x) * 4];
+    return {px[0], px[1], px[2], px[3]};
+  }
+  static constexpr std::array<int, 4> kClear{kViewClear.r, kViewClear.g, kViewClear.b, 255};
+  static constexpr std::array<int, 4> kRed{255, 0, 0, 255};
+};
+
+TEST_F(RegionTest, TheRegionFillsThePictureWithWhatLiesThereAndCutOutsCut) {
+  struct Case {
+    const char* what;
+    const char* objects;
+    std::array<int, 4> bottomLeft, topRight;  // pixels (5, 15) and (15, 5)
+  } cases[] = {
+      {"a red square in the bottom-left unit",
+       R"({"name": "A", "sprite": "dot", "position": [0.5, 0.5, 0], "color": [1, 0, 0, 1]})", kRed, kClear},
+      {"moved to the top-right",
+       R"({"name": "A", "sprite": "dot", "position": [1.5, 1.5, 0], "color": [1, 0, 0, 1]})", kClear, kRed},
+      {"half see-through over the clear colour",
+       R"({"name": "A", "sprite": "dot", "position": [0.5, 0.5, 0], "color": [1, 0, 0, 0.5]})",
+       {253, 118, 111, 255}, kClear},
+      {"cut away by a cut-out",
+       R"({"name": "A", "sprite": "dot", "position": [0.5, 0.5, 0], "color": [1, 0, 0, 1], "order": 1},
+          {"name": "C", "sprite": "dot", "position": [0.5, 0.5, 0], "order": 2, "cutsFrom": 1})",
+       kClear, kClear},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    scene(0, std::string(R"({"objects": [)") + c.objects + "]}");
+    start();
+    auto near = [](std::array<int, 4> got, std::array<int, 4> want) {
+      for (int i = 0; i < 4; ++i) EXPECT_NEAR(got[size_t(i)], want[size_t(i)], 2) << "channel " << i;
+    };
+    near(at(5, 15), c.bottomLeft);
+    near(at(15, 5), c.topRight);
+  }
+}
+
+TEST_F(RegionTest, APictureMadeWhileTheGameRunsIsDrawnLikeArt) {
+  scene(0, R"({"objects": [{"name": "A", "sprite": "dot", "position": [0.5, 0.5, 0]}]})");
+  start();
+  auto green = std::make_shared<PictureLevel>(PictureLevel{2, 2, {}});
+  for (int i = 0; i < 4; ++i) green->pixels.insert(green->pixels.end(), {0, 200, 0, 255});
+  engine_->madePictures["made:1"] = green;
+  engine_->sprites.add({"photo", "made:1", {1, 1}});
+  engine_->find("A")->get<SpriteRenderer>()->setSprite("photo");
+  EXPECT_EQ(at(5, 15), (std::array<int, 4>{0, 200, 0, 255}));
+  EXPECT_EQ(at(15, 5), kClear);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The web build in a real browser (the machine's Chromium, software WebGL),
 // played with touch events only, as on a phone: the menu, the recipe
 // choice, the syrup scene from start to Next, the phone's Back, the donut
-// unlocked through the video card and kept across a reload, two tabs whose
+// unlocked through the video card and kept across a reload, a sweet's photo
+// kept in the album across a reload, two tabs whose
 // saves keep each other's keys, a save the storage refuses reported and
 // made again, touches the system takes over tapping and dropping nothing,
 // offline play
@@ -106,6 +107,45 @@ test('the video card unlocks the donut, and a reload keeps it', {timeout: 5 * LO
   assert.equal((await g.prefs()).Icon1, 2, 'the unlock is read back from the browser storage');
   await toRecipes(g);
   assert.equal((await g.at('Lock1')).active, false, 'still unlocked after the reload');
+  g.noErrors();
+  await g.page.close();
+});
+
+// The candy decorated and served: its photo is kept in the browser's
+// storage, and after a reload the menu's book shows it.
+test('a sweet made is in the album after a reload', {timeout: 5 * LONG}, async () => {
+  // Played in lockstep, as the desktop's runner plays a script; the video
+  // the final scene offers at its start is closed, as a child would.
+  const g = await open('?scene=7&after=0&nosw', {fresh: true});
+  await g.lockstep();
+  await g.wait(0.5);
+  const close = await g.where('HouseVideoClose');
+  if (close?.active && close.scale > 0) {
+    await g.pressAt(close);
+    await g.release();
+    await g.wait(0.5);
+  }
+  for (const n of ['Toffee3', 'SprinkleBtn', 'Sprinkle5', 'EyeIcon2', 'EarIcon1']) await g.tap(n);
+  await g.wait(2.1);
+  await g.tap('Button');
+  const album = () => g.page.evaluate(() => {
+    Module.ccall('sugarplum_album', null, [], []);
+    return Module.sugarplum.album;
+  });
+  await g.wait(2);
+  await g.page.waitForFunction(() => {
+    Module.ccall('sugarplum_album', null, [], []);
+    return Module.sugarplum.album.photos === 1;
+  }, {timeout: LONG, polling: 100});
+
+  g.locked = false;
+  await g.page.goto(g.page.url().replace(/\?.*$/, '?nosw'));
+  await g.started();
+  assert.deepEqual(await album(), {photos: 1, shown: 1}, 'the photo is read back from the browser storage');
+  await g.wait(1.5);
+  await g.tap('AlbumButton');
+  await g.wait(0.5);
+  assert.equal((await g.at('AlbumPhoto1')).onscreen, true, 'the book shows it');
   g.noErrors();
   await g.page.close();
 });

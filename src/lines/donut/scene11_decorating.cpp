@@ -200,6 +200,7 @@ void DecoratingScene::next() {
   if (platform::GameObject* bg = find("Bg")) {
     e.addComponent(bg, "EatRect");
     e.addComponent(bg, "EatScript");
+    e.addComponent(bg, "AlbumCamera");
   }
   // The decorations stay where they are, and taps on them reach the donut.
   if (platform::GameObject* parent = find("ToppingParent"))

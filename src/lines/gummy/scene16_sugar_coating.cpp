@@ -15,6 +15,7 @@
 #include "components/eating.h"
 #include "components/hints.h"
 #include "components/pour.h"
+#include "frame/album.h"
 #include "frame/game.h"
 #include "frame/game_manager.h"
 #include "lines/gummy/gummy_drag.h"
@@ -281,6 +282,7 @@ void SugarCoatingScene::next() {
   if (platform::GameObject* bg = find("Bg")) {
     bg->addComponent<components::BiteMarks>();
     bg->addComponent<components::BiteInput>();
+    bg->addComponent<frame::AlbumCamera>();
   }
   game::playParticles("glitter5");
   game::playAudio("welldone");
