@@ -38,9 +38,10 @@
     stalled.splice(0).forEach(function (attempt) { attempt(); });
   }
 
-  // A sleepy donut, and under it a big round button with a turning arrow.
+  // A donut fallen asleep, and under it a big round button with a turning
+  // arrow.
   var PICTURE =
-    '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 300 240" width="300" height="240" aria-hidden="true">' +
+    '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 300 240" aria-hidden="true" style="width:min(300px,80vw,50vh);height:auto">' +
     '<g stroke="#5b3445" stroke-width="5" stroke-linejoin="round" stroke-linecap="round">' +
     '<ellipse cx="150" cy="212" rx="96" ry="12" fill="#1f1824" stroke="none"/>' +
     '<circle cx="150" cy="120" r="92" fill="#d98a5b"/>' +
@@ -54,8 +55,8 @@
     '</g>' +
     '<g fill="none" stroke="#5b3445" stroke-width="5" stroke-linecap="round">' +
     '<path d="M106 168q10 8 20 0M174 168q10 8 20 0"/>' +
-    '<path d="M140 190q10-6 20 0"/>' +
     '</g>' +
+    '<ellipse cx="150" cy="190" rx="7" ry="8" fill="#5b3445"/>' +
     '<g fill="#f6e6d6" opacity=".8"><circle cx="240" cy="40" r="6"/><circle cx="258" cy="20" r="9"/></g>' +
     '</svg>';
   var BUTTON =
@@ -63,8 +64,8 @@
     '<circle cx="60" cy="62" r="52" fill="#5f9a3c" stroke="#5b3445" stroke-width="5"/>' +
     '<circle cx="57" cy="57" r="47" fill="#8ccf5e"/>' +
     '<ellipse cx="40" cy="36" rx="16" ry="8" fill="#fff" opacity=".45" transform="rotate(-35 40 36)"/>' +
-    '<path d="M82 62a24 24 0 1 1-8-18" fill="none" stroke="#fff" stroke-width="11" stroke-linecap="round"/>' +
-    '<path d="M64 34l18 8-6 18z" fill="#fff" stroke="#fff" stroke-width="6" stroke-linejoin="round"/>' +
+    '<path d="M69 36.2A24 24 0 1 1 48.8 34.4" fill="none" stroke="#fff" stroke-width="10" stroke-linecap="round"/>' +
+    '<path d="M62 29.6L52.5 44.7 45.1 24.1z" fill="#fff" stroke="#fff" stroke-width="5" stroke-linejoin="round"/>' +
     '</svg>';
   var shown = null;
   function couldNotLoad(show) {
@@ -80,7 +81,12 @@
       'justify-content:center;gap:24px;background:#2e2434;touch-action:manipulation';
     shown.innerHTML = PICTURE + '<button id="try-again" aria-label="Try again" style="width:120px;height:120px;' +
       'padding:0;border:0;background:none;cursor:pointer;-webkit-tap-highlight-color:transparent">' + BUTTON + '</button>';
-    shown.querySelector('button').addEventListener('click', tryAgain);
+    var button = shown.querySelector('button');
+    button.style.transition = 'transform 0.1s';
+    var press = function (down) { button.style.transform = down ? 'scale(0.9)' : ''; };
+    button.addEventListener('pointerdown', function () { press(true); });
+    ['pointerup', 'pointercancel', 'pointerleave'].forEach(function (t) { button.addEventListener(t, function () { press(false); }); });
+    button.addEventListener('click', tryAgain);
     document.body.appendChild(shown);
   }
 

@@ -15,7 +15,7 @@ import { basename, join, relative, sep } from 'node:path';
 import puppeteer from 'puppeteer-core';
 import { serveSite } from '../../tools/serve-web.mjs';
 import { writeWorker } from '../../tools/web-worker.mjs';
-import { LONG, VIEWPORT, chromiumArgs, chromiumPath, root, site } from './page.mjs';
+import { LONG, VIEWPORT, chromiumArgs, chromiumPath, out, root, site } from './page.mjs';
 
 let dir, browser;
 before(async () => {
@@ -227,7 +227,7 @@ test('failed downloads are retried, then the picture with its button tries again
         assert.equal(await page.evaluate(() => window.Module?.sugarplum?.drawn || 0), 0, `${label}: no game yet`);
         const box = await button.boundingBox();
         assert.ok(box.width >= 53 && box.height >= 53, `${label}: a button a finger can hit (${box.width})`);
-        await page.screenshot({path: join(dir, `could-not-load.png`)});
+        await page.screenshot({path: join(out, 'could-not-load.png')});
         left = 0;
         await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
         await page.waitForFunction(() => window.Module?.sugarplum?.drawn > 0, {timeout: LONG});
