@@ -53,6 +53,8 @@ self.addEventListener('fetch', (e) => {
   if (e.request.method !== 'GET') return;
   const url = new URL(e.request.url);
   if (url.origin !== location.origin) return;
+  // The page is kept as the folder; an address that names it is the same page.
+  const page = new URL('index.html', location).pathname === url.pathname;
   e.respondWith(caches.open(CACHE).then((c) =>
-    c.match(e.request, {ignoreSearch: true}).then((hit) => hit || fetch(e.request))));
+    c.match(page ? './' : e.request, {ignoreSearch: true}).then((hit) => hit || fetch(e.request))));
 });
