@@ -92,15 +92,11 @@
 
   // All four at once. The engine's script runs once the packed data is in
   // (it takes the data as it starts); the WebAssembly compiles while it
-  // downloads, once the engine asks for it.
-  var giveImports;
-  var wasmImports = new Promise(function (ok) { giveImports = ok; });
+  // downloads.
   var wasm = download('sugarplum.wasm', function (r) {
-    return wasmImports.then(function (imports) {
-      if (WebAssembly.instantiateStreaming && /^application\/wasm\b/.test(r.headers.get('Content-Type') || ''))
-        return WebAssembly.instantiateStreaming(r, imports);
-      return r.arrayBuffer().then(function (b) { return WebAssembly.instantiate(b, imports); });
-    });
+    if (WebAssembly.compileStreaming && /^application\/wasm\b/.test(r.headers.get('Content-Type') || ''))
+      return WebAssembly.compileStreaming(r);
+    return r.arrayBuffer().then(function (b) { return WebAssembly.compile(b); });
   });
   var data = download('sugarplum.data', function (r) { return r.arrayBuffer(); });
   var engine = download('sugarplum.js', function (r) { return r.text(); });
@@ -132,8 +128,9 @@
       SugarplumArt.mount(art, '/gen/art', query.get('scene') || '0', function () { removeRunDependency('art'); });
     }],
     instantiateWasm: function (imports, receive) {
-      giveImports(imports);
-      wasm.then(function (r) { receive(r.instance, r.module); });
+      wasm.then(function (module) {
+        return WebAssembly.instantiate(module, imports).then(function (instance) { receive(instance, module); });
+      }).catch(function (e) { console.error('sugarplum: the game could not start', e); });
       return {};
     },
     onRuntimeInitialized: function () {
