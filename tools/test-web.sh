@@ -13,5 +13,5 @@ jobs=${SUGARPLUM_JOBS:-4}
 cmake --build build -j"$jobs" --target sugarplum
 status=0
 tests/web/node-playthroughs.sh || status=1
-node --test tests/web/art.test.mjs tests/web/serve.test.mjs tests/web/browser.test.mjs tests/web/recipes.test.mjs || status=1
+node --test tests/web/art.test.mjs tests/web/serve.test.mjs tests/web/browser.test.mjs tests/web/downloads.test.mjs tests/web/recipes.test.mjs || status=1
 exit $status

@@ -113,16 +113,14 @@ var SugarplumArt = (function () {
     Object.defineProperty(node, 'usedBytes', {get: function () { return contents().length; }, set: ignore, configurable: true});
   }
 
-  // Fetches the SVGs and makes the files; `done` once the pictures that
-  // scene `first` names are read. The rest wait for readRest (the game
+  // Makes the files of the SVGs in `bundle` (art.json, or the promise of it
+  // the page's download gives); `done` once the pictures that scene `first`
+  // names are read. The rest wait for readRest (the game
   // calls it after its first frame, so as not to hold up its start), and
   // are read a few at a time so that the game's frames go on between.
   var complete = false, later = [], read = null, reading = false;
-  function mount(url, dir, first, done) {
-    fetch(url).then(function (r) {
-      if (!r.ok) throw new Error(url + ': ' + r.status);
-      return r.json();
-    }).then(function (bundle) {
+  function mount(bundle, dir, first, done) {
+    Promise.resolve(bundle).then(function (bundle) {
       FS.mkdirTree(dir);
       read = function (list) {
         return Promise.all(list.map(function (n) {

@@ -5,7 +5,7 @@
 // kept in the album across a reload, two tabs whose
 // saves keep each other's keys, a save the storage refuses reported and
 // made again, touches the system takes over tapping and dropping nothing,
-// offline play
+// offline play (the page named as itself too)
 // from the service worker's copy (which leaves other caches alone), an
 // unusable address opening the menu, and a still frame against the desktop
 // renderer's picture of the same moment.
@@ -232,12 +232,24 @@ test('a touch the system takes over taps nothing and drops nothing', {timeout: 4
 test('after one visit the game starts offline', {timeout: 3 * LONG}, async () => {
   const g = await open();
   await g.page.evaluate(() => navigator.serviceWorker.ready);
+  // The page's offline switch is not the worker's: it is thrown there too,
+  // or what the worker lacks would still come from the server.
+  const worker = await g.page.browser().waitForTarget((t) => t.type() === 'service_worker' && t.url().startsWith(site.base));
+  const workerNet = await worker.createCDPSession();
+  await workerNet.send('Network.enable');
+  const offline = (on) => workerNet.send('Network.emulateNetworkConditions',
+                                         {offline: on, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
+  await offline(true);
   await g.page.setOfflineMode(true);
   await g.page.reload();
   await g.started();
   assert.equal(await g.scene(), 0);
   const manifest = await g.page.$eval('link[rel=manifest]', (l) => l.href);
   assert.match(manifest, /manifest\.webmanifest$/);
+  // An address that names the page is the same page.
+  await g.page.goto(site.base + 'index.html');
+  await g.started();
+  await offline(false);
   await g.page.setOfflineMode(false);
   await g.page.close();
 });
