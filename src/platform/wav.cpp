@@ -30,7 +30,8 @@ bool readWav(const std::string& bytes, Wav& w, std::string& error) {
       format = w.channels > 0;
     } else if (!std::memcmp(&b[at], "data", 4) && format) {
       w.samples.resize(size / 2);
-      std::memcpy(w.samples.data(), body, w.samples.size() * 2);
+      // An empty data chunk is a sound of no samples, and nothing to copy.
+      if (!w.samples.empty()) std::memcpy(w.samples.data(), body, w.samples.size() * 2);
       return true;
     }
     at += 8 + size + (size & 1);

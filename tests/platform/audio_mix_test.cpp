@@ -161,6 +161,31 @@ TEST_F(AudioMixTest, ASoundFileThatCannotBeReadIsNamedAndStaysSilent) {
   }
 }
 
+// The core's reader takes what the game's WAVs are and refuses the rest by
+// name; a data chunk of no samples (or half of one) is a silent sound.
+TEST(WavTest, ReadsPcmSoundsAndRefusesWhatIsNot) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    size_t samples;     // when read
+    const char* error;  // empty: read
+  } cases[] = {
+      {"a short pop", wavFile({1, -2, 3}), 3, ""},
+      {"no samples", wavFile({}), 0, ""},
+      {"half a sample", wavFile({}).replace(40, 4, std::string("\x01\x00\x00\x00", 4)) + "x", 0, ""},
+      {"cut short", wavFile({1, 2, 3}).substr(0, 46), 0, "cut short"},
+      {"not a WAV", "RIFF\0\0\0\0AVI LIST", 0, "not a WAV file"},
+  };
+  for (auto& c : cases) {
+    Wav w;
+    std::string error;
+    bool read = readWav(c.bytes, w, error);
+    EXPECT_EQ(read, !*c.error) << c.name << ": " << error;
+    if (read) EXPECT_EQ(w.samples.size(), c.samples) << c.name;
+    else EXPECT_EQ(error, c.error) << c.name;
+  }
+}
+
 // Adds its channels up sample by sample, as SDL's mixer and Web Audio do,
 // into one output whose loudest sample it keeps.
 struct Mixer final : SoundBackend {
