@@ -240,6 +240,54 @@ void BiteMarks::eatScraps() {
   if (ate) measure();
 }
 
+// An ear on the candy's rim: a sprite standing on a bigger piece of the
+// sweet (it overlaps it, and is under half its size) mostly reaches out of
+// it. Once bites have eaten the piece under it, what is left of it beyond
+// the piece touches nothing of the sweet: it floats.
+bool BiteMarks::hangsInTheAir(const Part& p, const std::map<const GameObject*, std::pair<size_t, size_t>>& count) {
+  const size_t own = count.at(p.object).first;
+  if (own == 0 || count.at(p.object).second == 0 || count.count(p.object->parent())) return false;
+  // 1: a cell of the bigger pieces under it, 2: of it, beyond them.
+  std::vector<unsigned char>& grid = scratch_;
+  grid.assign(cover_.left.size(), 0);
+  bool onSomething = false;
+  for (const Part& q : parts_) {
+    if (q.object == p.object || under(q.object, p.object) || count.at(q.object).first < 2 * own) continue;
+    for (size_t c : q.cells) grid[c] = 1;
+  }
+  for (size_t c : p.cells) onSomething = onSomething || grid[c];
+  if (!onSomething) return false;
+  for (size_t c : p.cells)
+    if (!grid[c] && cover_.left[c]) grid[c] = 2;
+  // Each piece of what is left of it beyond the ground, and whether it
+  // touches ground that is left.
+  const int across = cover_.across, up = cover_.up;
+  size_t floating = 0;
+  std::vector<size_t> todo, piece;
+  for (size_t start : p.cells) {
+    if (grid[start] != 2) continue;
+    bool held = false;
+    piece.clear();
+    todo.assign(1, start);
+    grid[start] = 3;
+    while (!todo.empty()) {
+      size_t c = todo.back();
+      todo.pop_back();
+      piece.push_back(c);
+      int i = int(c % size_t(across)), j = int(c / size_t(across));
+      const int next[4][2] = {{i - 1, j}, {i + 1, j}, {i, j - 1}, {i, j + 1}};
+      for (auto& n : next) {
+        if (n[0] < 0 || n[1] < 0 || n[0] >= across || n[1] >= up) continue;
+        size_t k = size_t(n[1]) * size_t(across) + size_t(n[0]);
+        if (grid[k] == 1 && cover_.left[k]) held = true;
+        if (grid[k] == 2) grid[k] = 3, todo.push_back(k);
+      }
+    }
+    if (!held) floating += piece.size();
+  }
+  return float(floating) > kScrap * float(own);
+}
+
 // Sugar on a gummy, glitter on a donut: a sprite over another of the sweet
 // reaches a little past its edge, and that rim would be left in the air
 // once the one under it is eaten. It goes when almost none of what it sits
@@ -252,18 +300,21 @@ void BiteMarks::dropWhatSatOnEaten() {
     for (size_t c : p.cells) left += cover_.left[c];
   }
   bool dropped = false;
+  auto hide = [&](const GameObject* o) {
+    auto* r = const_cast<GameObject*>(o)->get<platform::SpriteRenderer>();
+    if (!r || r->color().a <= 0) return;
+    hidden_.push_back({platform::ObjectRef(std::const_pointer_cast<GameObject>(o->shared_from_this())), r->color().a});
+    r->setAlpha(0);
+    dropped = true;
+  };
+  for (const Part& p : parts_)
+    if (hangsInTheAir(p, count)) hide(p.object);
   for (const Part& p : parts_) {
     const GameObject* under = p.object->parent();
     auto it = under ? count.find(under) : count.end();
     if (it == count.end() || it->second.first == 0) continue;
     if (float(it->second.second) > kScrap * float(it->second.first) || count[p.object].second == 0) continue;
-    for (auto& child : under->children())
-      if (child.get() == p.object)
-        if (auto* r = child->get<platform::SpriteRenderer>()) {
-          hidden_.push_back({platform::ObjectRef(child), r->color().a});
-          r->setAlpha(0);
-          dropped = true;
-        }
+    hide(p.object);
   }
   if (dropped) measure();
 }

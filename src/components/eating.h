@@ -72,6 +72,8 @@ class BiteMarks : public platform::Component {
   // A copy of the bite grown to cover `box` (world).
   void cutOver(const Box& box);
   void dropWhatSatOnEaten();
+  struct Part;
+  bool hangsInTheAir(const Part& p, const std::map<const GameObject*, std::pair<size_t, size_t>>& count);
 
   // Each sprite of the sweet at the last measure, with the cells it covers.
   struct Part {
@@ -79,6 +81,7 @@ class BiteMarks : public platform::Component {
     std::vector<size_t> cells;
   };
   std::vector<Part> parts_;
+  std::vector<unsigned char> scratch_;
   // What went with what it sat on, and its alpha, until `Re`.
   std::vector<std::pair<platform::ObjectRef, float>> hidden_;
 
