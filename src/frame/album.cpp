@@ -5,6 +5,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "components/hints.h"
 #include "components/swipe_pager.h"
 #include "frame/game.h"
 #include "frame/parents_gate.h"
@@ -120,9 +121,13 @@ void AlbumCamera::snap() {
   if (GameObject* marks = game::find("Container"))
     for (auto& m : marks->children())
       if (m->activeSelf()) bites.push_back(m.get()), m->setActive(false);
+  // Nor is a hint showing the way in it.
+  std::vector<GameObject*> hands = components::handsShowing();
+  for (GameObject* h : hands) h->setActive(false);
   PictureLevel photo =
       photographRegion(e, {s.centre.x - s.half, s.centre.y - s.half}, {s.centre.x + s.half, s.centre.y + s.half});
   for (GameObject* m : bites) m->setActive(true);
+  for (GameObject* h : hands) h->setActive(true);
   if (e.album().add(photo, today(), nowMillis())) game::logInfo("Photo taken");
 }
 
