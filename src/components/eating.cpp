@@ -241,49 +241,42 @@ void BiteMarks::eatScraps() {
 }
 
 // An ear on the candy's rim: a sprite standing on a bigger piece of the
-// sweet (it overlaps it, and is under half its size) mostly reaches out of
-// it. Once bites have eaten the piece under it, what is left of it beyond
-// the piece touches nothing of the sweet: it floats.
-bool BiteMarks::hangsInTheAir(const Part& p, const std::map<const GameObject*, std::pair<size_t, size_t>>& count) {
-  const size_t own = count.at(p.object).first;
-  if (own == 0 || count.at(p.object).second == 0 || count.count(p.object->parent())) return false;
-  // 1: a cell of the bigger pieces under it, 2: of it, beyond them.
-  std::vector<unsigned char>& grid = scratch_;
-  grid.assign(cover_.left.size(), 0);
-  bool onSomething = false;
-  for (const Part& q : parts_) {
-    if (q.object == p.object || under(q.object, p.object) || count.at(q.object).first < 2 * own) continue;
-    for (size_t c : q.cells) grid[c] = 1;
-  }
-  for (size_t c : p.cells) onSomething = onSomething || grid[c];
-  if (!onSomething) return false;
-  for (size_t c : p.cells)
-    if (!grid[c] && cover_.left[c]) grid[c] = 2;
-  // Each piece of what is left of it beyond the ground, and whether it
-  // touches ground that is left.
+// sweet (one at least twice its size, under part of it) mostly reaches out
+// of it. Once bites have eaten the ground under it, what is left of it
+// beyond the ground touches nothing of the sweet: it floats. `biggest` is,
+// for each cell, the size of the biggest piece drawn over it.
+bool BiteMarks::hangsInTheAir(size_t index, size_t own, size_t left, const std::vector<size_t>& biggest) {
+  const Part& p = parts_[index];
+  if (own == 0 || left == 0) return false;
+  auto ground = [&](size_t c) { return biggest[c] >= 2 * own; };
+  if (std::none_of(p.cells.begin(), p.cells.end(), ground)) return false;
+  // Stamps of this part: its cells, and those of them already walked.
+  const int stamp = int(index) + 1;
+  for (size_t c : p.cells) mine_[c] = stamp;
+  auto beyond = [&](size_t c) { return mine_[c] == stamp && !ground(c) && cover_.left[c] && walked_[c] != stamp; };
   const int across = cover_.across, up = cover_.up;
   size_t floating = 0;
-  std::vector<size_t> todo, piece;
+  std::vector<size_t> todo;
   for (size_t start : p.cells) {
-    if (grid[start] != 2) continue;
+    if (!beyond(start)) continue;
     bool held = false;
-    piece.clear();
+    size_t piece = 0;
     todo.assign(1, start);
-    grid[start] = 3;
+    walked_[start] = stamp;
     while (!todo.empty()) {
       size_t c = todo.back();
       todo.pop_back();
-      piece.push_back(c);
+      ++piece;
       int i = int(c % size_t(across)), j = int(c / size_t(across));
       const int next[4][2] = {{i - 1, j}, {i + 1, j}, {i, j - 1}, {i, j + 1}};
       for (auto& n : next) {
         if (n[0] < 0 || n[1] < 0 || n[0] >= across || n[1] >= up) continue;
         size_t k = size_t(n[1]) * size_t(across) + size_t(n[0]);
-        if (grid[k] == 1 && cover_.left[k]) held = true;
-        if (grid[k] == 2) grid[k] = 3, todo.push_back(k);
+        if (ground(k) && cover_.left[k]) held = true;
+        if (beyond(k)) walked_[k] = stamp, todo.push_back(k);
       }
     }
-    if (!held) floating += piece.size();
+    if (!held) floating += piece;
   }
   return float(floating) > kScrap * float(own);
 }
@@ -307,8 +300,16 @@ void BiteMarks::dropWhatSatOnEaten() {
     r->setAlpha(0);
     dropped = true;
   };
-  for (const Part& p : parts_)
-    if (hangsInTheAir(p, count)) hide(p.object);
+  std::vector<size_t> biggest(cover_.left.size(), 0);
+  for (const Part& q : parts_)
+    for (size_t c : q.cells) biggest[c] = std::max(biggest[c], count[q.object].first);
+  mine_.assign(cover_.left.size(), 0);
+  walked_.assign(cover_.left.size(), 0);
+  for (size_t i = 0; i < parts_.size(); ++i) {
+    const GameObject* o = parts_[i].object;
+    if (count.count(o->parent())) continue;  // on its parent: below
+    if (hangsInTheAir(i, count[o].first, count[o].second, biggest)) hide(o);
+  }
   for (const Part& p : parts_) {
     const GameObject* under = p.object->parent();
     auto it = under ? count.find(under) : count.end();

@@ -72,8 +72,7 @@ class BiteMarks : public platform::Component {
   // A copy of the bite grown to cover `box` (world).
   void cutOver(const Box& box);
   void dropWhatSatOnEaten();
-  struct Part;
-  bool hangsInTheAir(const Part& p, const std::map<const GameObject*, std::pair<size_t, size_t>>& count);
+  bool hangsInTheAir(size_t part, size_t cells, size_t cellsLeft, const std::vector<size_t>& biggest);
 
   // Each sprite of the sweet at the last measure, with the cells it covers.
   struct Part {
@@ -81,7 +80,7 @@ class BiteMarks : public platform::Component {
     std::vector<size_t> cells;
   };
   std::vector<Part> parts_;
-  std::vector<unsigned char> scratch_;
+  std::vector<int> mine_, walked_;  // cells stamped by part, for hangsInTheAir
   // What went with what it sat on, and its alpha, until `Re`.
   std::vector<std::pair<platform::ObjectRef, float>> hidden_;
 
