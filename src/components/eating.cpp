@@ -240,6 +240,47 @@ void BiteMarks::eatScraps() {
   if (ate) measure();
 }
 
+// An ear on the candy's rim: a sprite standing on a bigger piece of the
+// sweet (one at least twice its size, under part of it) mostly reaches out
+// of it. Once bites have eaten the ground under it, what is left of it
+// beyond the ground touches nothing of the sweet: it floats. `biggest` is,
+// for each cell, the size of the biggest piece drawn over it.
+bool BiteMarks::hangsInTheAir(size_t index, size_t own, size_t left, const std::vector<size_t>& biggest) {
+  const Part& p = parts_[index];
+  if (own == 0 || left == 0) return false;
+  auto ground = [&](size_t c) { return biggest[c] >= 2 * own; };
+  if (std::none_of(p.cells.begin(), p.cells.end(), ground)) return false;
+  // Stamps of this part: its cells, and those of them already walked.
+  const int stamp = int(index) + 1;
+  for (size_t c : p.cells) mine_[c] = stamp;
+  auto beyond = [&](size_t c) { return mine_[c] == stamp && !ground(c) && cover_.left[c] && walked_[c] != stamp; };
+  const int across = cover_.across, up = cover_.up;
+  size_t floating = 0;
+  std::vector<size_t> todo;
+  for (size_t start : p.cells) {
+    if (!beyond(start)) continue;
+    bool held = false;
+    size_t piece = 0;
+    todo.assign(1, start);
+    walked_[start] = stamp;
+    while (!todo.empty()) {
+      size_t c = todo.back();
+      todo.pop_back();
+      ++piece;
+      int i = int(c % size_t(across)), j = int(c / size_t(across));
+      const int next[4][2] = {{i - 1, j}, {i + 1, j}, {i, j - 1}, {i, j + 1}};
+      for (auto& n : next) {
+        if (n[0] < 0 || n[1] < 0 || n[0] >= across || n[1] >= up) continue;
+        size_t k = size_t(n[1]) * size_t(across) + size_t(n[0]);
+        if (ground(k) && cover_.left[k]) held = true;
+        if (beyond(k)) walked_[k] = stamp, todo.push_back(k);
+      }
+    }
+    if (!held) floating += piece;
+  }
+  return float(floating) > kScrap * float(own);
+}
+
 // Sugar on a gummy, glitter on a donut: a sprite over another of the sweet
 // reaches a little past its edge, and that rim would be left in the air
 // once the one under it is eaten. It goes when almost none of what it sits
@@ -252,18 +293,29 @@ void BiteMarks::dropWhatSatOnEaten() {
     for (size_t c : p.cells) left += cover_.left[c];
   }
   bool dropped = false;
+  auto hide = [&](const GameObject* o) {
+    auto* r = const_cast<GameObject*>(o)->get<platform::SpriteRenderer>();
+    if (!r || r->color().a <= 0) return;
+    hidden_.push_back({platform::ObjectRef(std::const_pointer_cast<GameObject>(o->shared_from_this())), r->color().a});
+    r->setAlpha(0);
+    dropped = true;
+  };
+  std::vector<size_t> biggest(cover_.left.size(), 0);
+  for (const Part& q : parts_)
+    for (size_t c : q.cells) biggest[c] = std::max(biggest[c], count[q.object].first);
+  mine_.assign(cover_.left.size(), 0);
+  walked_.assign(cover_.left.size(), 0);
+  for (size_t i = 0; i < parts_.size(); ++i) {
+    const GameObject* o = parts_[i].object;
+    if (count.count(o->parent())) continue;  // on its parent: below
+    if (hangsInTheAir(i, count[o].first, count[o].second, biggest)) hide(o);
+  }
   for (const Part& p : parts_) {
     const GameObject* under = p.object->parent();
     auto it = under ? count.find(under) : count.end();
     if (it == count.end() || it->second.first == 0) continue;
     if (float(it->second.second) > kScrap * float(it->second.first) || count[p.object].second == 0) continue;
-    for (auto& child : under->children())
-      if (child.get() == p.object)
-        if (auto* r = child->get<platform::SpriteRenderer>()) {
-          hidden_.push_back({platform::ObjectRef(child), r->color().a});
-          r->setAlpha(0);
-          dropped = true;
-        }
+    hide(p.object);
   }
   if (dropped) measure();
 }

@@ -72,6 +72,7 @@ class BiteMarks : public platform::Component {
   // A copy of the bite grown to cover `box` (world).
   void cutOver(const Box& box);
   void dropWhatSatOnEaten();
+  bool hangsInTheAir(size_t part, size_t cells, size_t cellsLeft, const std::vector<size_t>& biggest);
 
   // Each sprite of the sweet at the last measure, with the cells it covers.
   struct Part {
@@ -79,6 +80,7 @@ class BiteMarks : public platform::Component {
     std::vector<size_t> cells;
   };
   std::vector<Part> parts_;
+  std::vector<int> mine_, walked_;  // cells stamped by part, for hangsInTheAir
   // What went with what it sat on, and its alpha, until `Re`.
   std::vector<std::pair<platform::ObjectRef, float>> hidden_;
 

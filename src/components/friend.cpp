@@ -70,11 +70,14 @@ void Friend::play(const char* sound) {
     if (auto* a = o->get<platform::AudioSource>()) a->play();
 }
 
+// A screen that shows the friend pointing or cheering from its first
+// frame keeps that mood.
 void Friend::start() {
   game::tweens().init();
+  seated_ = !eatsAlong;
+  if (mood_ != Mood::Rest) return;
   setArms(kArmsDown[0], kArmsDown[1], 0);
   setMouth("friend-mouth-smile");
-  seated_ = !eatsAlong;
 }
 
 void Friend::update() {

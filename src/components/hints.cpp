@@ -1,5 +1,6 @@
 #include "components/hints.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -202,6 +203,17 @@ void stopPulse(const char* object) {
 }
 
 // --- clips ------------------------------------------------------------------
+
+std::vector<GameObject*> handsShowing() {
+  std::vector<std::string> names(std::begin(kSceneHands), std::end(kSceneHands));
+  if (GameObject* idle = game::find("IdleHint"))
+    if (auto* h = idle->get<IdleHint>()) names.push_back(h->options.hand);
+  std::vector<GameObject*> out;
+  for (const std::string& n : names)
+    if (GameObject* h = game::find(n); h && h->activeInHierarchy() && std::find(out.begin(), out.end(), h) == out.end())
+      out.push_back(h);
+  return out;
+}
 
 void aimClip(const char* hand, Vec3 at, const char* clip) {
   if (GameObject* h = game::find(hand)) begin(*h, {.at = at, .clip = clip});

@@ -17,6 +17,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "frame/unlocks.h"
 #include "platform/engine.h"
@@ -89,6 +90,11 @@ void stopPulse(const char* object);
 void aimClip(const char* hand, Vec3 at, const char* clip);
 // The same at `offset` from `tool`, following the tool as rubOn does.
 void aimClipOn(const char* hand, const char* tool, Vec3 offset, const char* clip);
+
+// Every hint hand of the running scene that is in the picture now: the
+// scenes' own and the idle hint's. A photo of what the child made leaves
+// them out.
+std::vector<GameObject*> handsShowing();
 
 // --- idle -------------------------------------------------------------------
 

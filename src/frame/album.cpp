@@ -5,6 +5,8 @@
 #include <cmath>
 #include <ctime>
 
+#include "components/friend.h"
+#include "components/hints.h"
 #include "components/swipe_pager.h"
 #include "frame/game.h"
 #include "frame/parents_gate.h"
@@ -120,9 +122,13 @@ void AlbumCamera::snap() {
   if (GameObject* marks = game::find("Container"))
     for (auto& m : marks->children())
       if (m->activeSelf()) bites.push_back(m.get()), m->setActive(false);
+  // Nor is a hint showing the way in it.
+  std::vector<GameObject*> hands = components::handsShowing();
+  for (GameObject* h : hands) h->setActive(false);
   PictureLevel photo =
       photographRegion(e, {s.centre.x - s.half, s.centre.y - s.half}, {s.centre.x + s.half, s.centre.y + s.half});
   for (GameObject* m : bites) m->setActive(true);
+  for (GameObject* h : hands) h->setActive(true);
   if (e.album().add(photo, today(), nowMillis())) game::logInfo("Photo taken");
 }
 
@@ -142,6 +148,11 @@ constexpr float kLargeScale = 1.45f;
 constexpr float kTapSlack = 0.3f;   // a finger that moves further swipes
 constexpr float kButtonSlack = 0.1f;
 constexpr int kSparkles = 6;
+// The friend: between the bins under the strip, or beside an empty book's
+// Play, pointing at it; over the page, under a photo shown large.
+constexpr Vec3 kFriendByPhotos{0, -3.05f, 0}, kFriendByPlay{-1.6f, -0.45f, 0};
+constexpr float kFriendScale = 0.9f;
+constexpr int kFriendOrder = kOrder + 10;
 
 std::string photoSprite(long long id) { return "album-photo-" + std::to_string(id); }
 std::string photoImage(long long id) { return "album:" + std::to_string(id); }
@@ -180,7 +191,10 @@ class AlbumBook : public platform::Component {
   const char* typeName() const override { return "AlbumBook"; }
   void start() override { fill(); }
   void update() override;
-  void onDestroy() override { forgetPictures(); }
+  void onDestroy() override {
+    forgetPictures();
+    putFriendAway();
+  }
 
  private:
   GameObject* part(const std::string& name) const { return game::find(name); }
@@ -194,6 +208,9 @@ class AlbumBook : public platform::Component {
   void closeLarge();
   void tapped(const std::string& name);
   void close();
+  void addFriend(Vec3 at);
+  void putFriendAway();
+  components::Friend* plumFriend() const;
 
   std::vector<long long> shown_;  // newest first, as the strip shows them
   AlbumPager* pager_ = nullptr;
@@ -284,8 +301,41 @@ void AlbumBook::fill() {
     GameObject* hand = addPart(book, "AlbumHand", "hand", kOrder + 5, {0.4f, -0.5f, 0});
     game::tweens().move(hand, {0.6f, -0.7f, 0}, 0.5f).loops(-1, platform::LoopType::PingPong);
   }
+  addFriend(shown_.empty() ? kFriendByPlay : kFriendByPhotos);
+  if (GameObject* play = part("AlbumPlay"))
+    if (components::Friend* f = plumFriend()) {
+      f->lookAt = play->position();
+      f->point(play->position());
+    }
   addPart(book, "AlbumBack", "btn-back", kOrder + 3, {-1.95f, 3.95f, 0})->addComponent<platform::Button>()
       ->interactable = false;
+}
+
+// The menu keeps the friend out of sight for the book: shown, it stands on
+// the page, over it.
+void AlbumBook::addFriend(Vec3 at) {
+  GameObject* plum = game::engine().findAny("Friend");
+  if (!plum || !plum->get<components::Friend>()) return;
+  plum->setActive(true);
+  plum->setPosition(gameObject()->position() + at);
+  plum->setLocalScale({kFriendScale, kFriendScale, kFriendScale});
+  std::vector<GameObject*> todo{plum};
+  while (!todo.empty()) {
+    GameObject* o = todo.back();
+    todo.pop_back();
+    if (auto* r = o->get<platform::SpriteRenderer>(); r && r->order() < kOrder)
+      r->setOrder(kFriendOrder + r->order());
+    for (auto& c : o->children()) todo.push_back(c.get());
+  }
+}
+
+components::Friend* AlbumBook::plumFriend() const {
+  GameObject* plum = game::find("Friend");
+  return plum ? plum->get<components::Friend>() : nullptr;
+}
+
+void AlbumBook::putFriendAway() {
+  if (GameObject* plum = game::find("Friend"); plum && plum->get<components::Friend>()) plum->setActive(false);
 }
 
 void AlbumBook::showLarge() {
@@ -303,6 +353,7 @@ void AlbumBook::showLarge() {
                             {0.2f, 0.2f, 1});
     game::tweens().scale(s, {0.45f, 0.45f, 1}, 0.4f).delay(0.1f * float(i)).loops(-1, platform::LoopType::PingPong);
   }
+  if (components::Friend* f = plumFriend()) f->cheer();
   game::playAudio("Dip");
   e.log.info("Album photo large");
 }
@@ -317,6 +368,7 @@ void AlbumBook::closeLarge() {
 
 void AlbumBook::close() {
   closed_ = true;
+  putFriendAway();
   game::engine().destroy(gameObject());
   gameObject()->setActive(false);
   game::playAudio("Dip");

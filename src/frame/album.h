@@ -8,7 +8,9 @@
 // photo shown large; "AlbumBack" closes the book; "AlbumBin" and
 // "AlbumBinAll" take out the photo in front or all of them, for grown-ups,
 // behind the parents' gate; "AlbumPlay" and "AlbumHand" are the empty
-// book's way to Play.
+// book's way to Play. The menu's hidden "Friend" stands on the page while
+// the book is open: it cheers at a photo shown large, and points at Play
+// in an empty book.
 #include <string>
 
 #include "platform/engine.h"

@@ -147,6 +147,26 @@ TEST_F(EatingTest, WhatSitsOnAnEatenPieceGoesWithItUntilRe) {
   EXPECT_TRUE(marks().measure().showsAt(-1.98f, -1.78f));
 }
 
+// An ear standing on the sweet's top, mostly out of it, behind it.
+TEST_F(EatingTest, AnEarWhoseFootIsEatenGoesUntilRe) {
+  platform::GameObject* ear = engine_->create("Ear");
+  ear->setPosition({0, 2.45f, 0});
+  ear->setLocalScale({1.2f, 1.2f, 1});
+  auto* r = ear->addComponent<platform::SpriteRenderer>();
+  r->setSprite("disc");
+  r->setOrder(1);
+  engine_->frame();
+  tap(0, 0);
+  tap(0.9f, 1.5f);
+  EXPECT_EQ(r->color().a, 1) << "bites beside its foot leave it standing";
+  tap(0, 1.75f);
+  EXPECT_EQ(r->color().a, 0) << "its foot eaten, the ear is not left in the air";
+  frame::takeBitesBack(*frame::row(16));
+  engine_->frame();
+  engine_->frame();
+  EXPECT_EQ(r->color().a, 1) << "made whole again, ear and all";
+}
+
 TEST_F(EatingTest, TheLastScrapsGoAtOnceAndReTakesEveryBiteBack) {
   int gone = 0;
   marks().allGone.subscribe(DragEvent::make([&] { ++gone; }));

@@ -1,5 +1,5 @@
 // The album's camera: one photo a serving, once the presentation has
-// settled, of the sweet as it was before any bite.
+// settled, of the sweet as it was before any bite, without a hint on it.
 #include "frame/album.h"
 
 #include <gtest/gtest.h>
@@ -17,9 +17,11 @@ class AlbumCameraTest : public platform::testing::EngineFixture {
     write("art/dot.png", platform::encodePng({1, 1, {255, 255, 255, 255}}));
     write("sprites.json", R"({"sprites": {"dot": {"image": "art/dot.png", "size": [1, 1]}}})");
     write("particles.json", R"({"presets": {}})");
-    // A red sweet in the middle of the photo, already bitten there.
+    // A red sweet in the middle of the photo, already bitten there, and a
+    // hint's blue hand pointing at it.
     scene(0, R"({"objects": [
       {"name": "Bg"},
+      {"name": "hand", "sprite": "dot", "position": [0, -0.4, 0], "color": [0, 0, 1, 1], "order": 50},
       {"name": "Sweet", "sprite": "dot", "position": [0, -0.4, 0], "scale": [3, 3, 1], "color": [1, 0, 0, 1],
        "order": 1},
       {"name": "Container", "children": [
@@ -34,7 +36,7 @@ class AlbumCameraTest : public platform::testing::EngineFixture {
   }
 };
 
-TEST_F(AlbumCameraTest, OnePhotoOnceSettledOfTheSweetBeforeItsBites) {
+TEST_F(AlbumCameraTest, OnePhotoOnceSettledOfTheSweetBeforeItsBitesWithoutHints) {
   start();
   engine_->addComponent(engine_->find("Bg"), "AlbumCamera");
   seconds(1);
@@ -43,6 +45,7 @@ TEST_F(AlbumCameraTest, OnePhotoOnceSettledOfTheSweetBeforeItsBites) {
   ASSERT_EQ(engine_->album().photos().size(), 1u);
   EXPECT_EQ(middle(engine_->album().photos()[0].id), (std::array<int, 3>{255, 0, 0}));
   EXPECT_TRUE(engine_->find("Mark")) << "the bite is back once the photo is taken";
+  EXPECT_TRUE(engine_->find("hand")->activeSelf()) << "so is the hand";
   seconds(5);
   EXPECT_EQ(engine_->album().photos().size(), 1u);
 }
