@@ -1,8 +1,39 @@
 // Starts the game: the query's scene and pause moment as arguments, the
 // browser's storage mounted at /data and the art (art.js) at /gen/art before
 // main() runs, and the service worker that keeps the game for offline play.
+// Until the first frame the page's own splash shows the download filling
+// its bar.
 'use strict';
 (function () {
+  // The bar: the data file's bytes and the first scene's pictures, and a
+  // slow creep between reports so that it never stands still for long.
+  var splash = document.getElementById('splash'), fill = document.getElementById('fill');
+  var parts = {data: 0, art: 0}, weights = {data: 0.6, art: 0.3}, shown = 0.04, target = 0.04, last = 0;
+  function progress(part, fraction) {
+    parts[part] = Math.max(parts[part], Math.min(1, fraction));
+    target = 0.04 + 0.96 * Object.keys(parts).reduce(function (t, k) { return t + weights[k] * parts[k]; }, 0);
+  }
+  function creep(now) {
+    if (splash.hidden) return;
+    var step = last ? Math.min(100, now - last) / 1000 : 0;
+    last = now;
+    shown = Math.max(shown, Math.min(target + 0.1, shown + 0.03 * step), target);
+    shown = Math.min(shown, 0.99);
+    fill.style.width = (shown * 100).toFixed(1) + '%';
+    splash.setAttribute('aria-valuenow', Math.round(shown * 100));
+    requestAnimationFrame(creep);
+  }
+  requestAnimationFrame(creep);
+  // The game shows the splash again while a scene waits for its pictures.
+  function showSplash(on) {
+    if (on === !splash.hidden) return;
+    splash.hidden = !on;
+    if (on) {
+      last = 0;
+      requestAnimationFrame(creep);
+    }
+  }
+
   var query = new URLSearchParams(location.search);
   var args = [];
   // No value the game takes is long: an address's megabyte of text would
@@ -27,11 +58,25 @@
         removeRunDependency('storage');
       });
       addRunDependency('art');
-      SugarplumArt.mount('art.json', '/gen/art', query.get('scene') || '0', function () { removeRunDependency('art'); });
+      SugarplumArt.mount('art.json', '/gen/art', query.get('scene') || '0', function () { removeRunDependency('art'); },
+                         function (f) { progress('art', f); });
     }],
-    onRuntimeInitialized: function () {
-      var note = document.getElementById('note');
-      if (note) note.remove();
+    setStatus: function (text) {
+      var m = /\((\d+)\/(\d+)\)/.exec(text);
+      if (m && +m[2] > 0) progress('data', m[1] / m[2]);
+    },
+    // From the game: its first frame is drawn, or a scene waits for its
+    // pictures (with how much of the art is read).
+    sugarplumFirstFrame: function () { showSplash(false); },
+    sugarplumWaiting: function (on) {
+      if (on && splash.hidden) {
+        // The bar now stands for the rest of the art alone.
+        weights = {data: 0, art: 1};
+        parts = {data: 1, art: 0};
+        target = shown = 0.04;
+      }
+      if (on) progress('art', SugarplumArt.progress());
+      showSplash(on);
     },
     // Each write of the saved unlocks reaches the browser's storage.
     sugarplumStored: function (ok) {

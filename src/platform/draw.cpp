@@ -219,4 +219,40 @@ void SceneDraw::draw(Engine& engine, const ViewRect& view) {
   backend_.endView();
 }
 
+void SceneDraw::drawAround(Engine& engine, const ViewRect& view, int outW, int outH, const std::string& object,
+                           Tint clear) {
+  followScene(engine);
+  camera_ = &engine.camera;
+  view_ = view;
+  const GameObject* o = engine.findAny(object);
+  const SpriteRenderer* look = o && o->activeInHierarchy() ? o->get<SpriteRenderer>() : nullptr;
+  backend_.beginView({0, 0, outW, outH, view.scale}, clear);
+  drawables_.clear();
+  if (look && (view.w < outW || view.h < outH)) engine.drawList(drawables_, nullptr);
+  for (const Drawable& d : drawables_) {
+    if (d.sprite != look) continue;
+    TextureRef t;
+    Vec2 px[4];
+    if (!spriteQuad(engine, d, t, px)) break;
+    // Output pixels, then as much larger about the view's centre as it
+    // takes to reach every edge of the output.
+    float cx = view.x + view.w / 2.f, cy = view.y + view.h / 2.f, grow = 1;
+    float lo[2] = {1e9f, 1e9f}, hi[2] = {-1e9f, -1e9f};
+    for (Vec2& p : px) {
+      p = {p.x + view.x - cx, p.y + view.y - cy};
+      lo[0] = std::min(lo[0], p.x), hi[0] = std::max(hi[0], p.x);
+      lo[1] = std::min(lo[1], p.y), hi[1] = std::max(hi[1], p.y);
+    }
+    const float reach[2][2] = {{-cx, outW - cx}, {-cy, outH - cy}};
+    for (int axis = 0; axis < 2; ++axis) {
+      if (lo[axis] < 0) grow = std::max(grow, reach[axis][0] / lo[axis]);
+      if (hi[axis] > 0) grow = std::max(grow, reach[axis][1] / hi[axis]);
+    }
+    for (Vec2& p : px) p = {cx + p.x * grow, cy + p.y * grow};
+    backend_.drawQuad(t, px, toTint(d.color));
+    break;
+  }
+  backend_.endView();
+}
+
 }  // namespace platform

@@ -33,6 +33,12 @@ class SceneDraw {
   // Fills `view` with the scene; outside it nothing is touched. A sprite
   // whose image is missing is left out and logged once, by name.
   void draw(Engine& engine, const ViewRect& view);
+  // Around `view`, over the rest of an output of outW x outH (a screen
+  // taller or wider than the game's), the picture of `object` (the scene's
+  // background) grown about the view's centre until it covers the output,
+  // so the bars show the kitchen rather than a flat colour. Clears the
+  // output to `clear` first; nothing when the object shows no sprite.
+  void drawAround(Engine& engine, const ViewRect& view, int outW, int outH, const std::string& object, Tint clear);
   // Lets go of every texture (the pictures are done with).
   void releaseAll();
   // The sprites of this scene left out so far for want of their picture.

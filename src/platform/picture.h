@@ -5,6 +5,7 @@
 // software renderer too (it filters only unrotated quads).
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -21,7 +22,13 @@ enum class ByteOrder { Rgba, Bgra };
 // header, before it is decoded.
 constexpr int kMaxPictureSide = 4096;
 
-// Decodes a PNG and hands its levels to `take`, the file as drawn first and
+// A picture the page has drawn already comes as its pixels rather than as a
+// PNG to decode again: "RGBA", the width and the height as 32-bit
+// little-endian words, then the rows top to bottom in straight alpha.
+inline constexpr std::string_view kRawPictureMagic{"RGBA"};
+constexpr size_t kRawPictureHeader = 12;
+
+// Decodes a PNG (or a picture as its pixels, above) and hands its levels to `take`, the file as drawn first and
 // then each half size, one at a time: a level is gone once the next is made,
 // so a picture never costs more than its largest level and a quarter while
 // it is uploaded. `take` returns false to stop. False (and `error` set, with
