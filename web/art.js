@@ -57,35 +57,65 @@ var SugarplumArt = (function () {
     Object.defineProperty(node, 'usedBytes', {get: function () { return contents().length; }, set: ignore, configurable: true});
   }
 
-  // Fetches the SVGs and makes the files; `done` once the pictures that
-  // scene `first` names are read, `progress` with the part of them read so
-  // far. The rest wait for readRest (the game calls it after its first
-  // frame, so as not to hold up its start).
+  // Fetches the SVGs and draws those that scene `first` names, as soon as
+  // the page starts: the game's own download goes on meanwhile.
+  // `progress` gets the part of them drawn so far. A start in a later scene
+  // (a link to it, a test) reads everything first: such a scene may show
+  // what an earlier choice would have made.
   var complete = false, later = [], read = null, reading = false, total = 0, readCount = 0, artDir = '';
-  function mount(url, dir, first, done, progress) {
-    artDir = dir;
-    fetch(url).then(function (r) {
+  var firstRead = null, neededBy = {}, laterRead = 0, packed = false;
+  function start(url, first, progress) {
+    firstRead = fetch(url).then(function (r) {
       if (!r.ok) throw new Error(url + ': ' + r.status);
       return r.json();
     }).then(function (bundle) {
-      FS.mkdirTree(dir);
-      read = function (n) {
-        var s = bundle.sprites[n];
-        return load(n, s.svg).then(function (img) {
-          if (img) lazyFile(dir + '/' + n + '.png', img, s.w, s.h);
-          ++readCount;
-        });
-      };
-      // A start in a later scene (a link to it, a test) reads everything
-      // first: such a scene may show what an earlier choice would have made.
       var names = Object.keys(bundle.sprites);
       var wanted = new Set(String(first) === '0' ? bundle.scenes[0] : names);
-      later = names.filter(function (n) { return !wanted.has(n); });
+      // The rest in the order of the scenes that first show them: a scene
+      // is ready once every picture of it and of the scenes before it is
+      // read (a later scene of a line may show what an earlier one made).
+      var firstShown = {};
+      Object.keys(bundle.scenes).sort(function (a, b) { return a - b; }).forEach(function (k) {
+        bundle.scenes[k].forEach(function (n) { if (!(n in firstShown)) firstShown[n] = +k; });
+      });
+      later = names.filter(function (n) { return !wanted.has(n); }).sort(function (a, b) {
+        return (firstShown[a] ?? 1e9) - (firstShown[b] ?? 1e9) || (a < b ? -1 : a > b ? 1 : 0);
+      });
+      neededBy = {};
+      Object.keys(bundle.scenes).forEach(function (k) {
+        neededBy[k] = later.filter(function (n) { return (firstShown[n] ?? 1e9) <= +k; }).length;
+      });
       total = names.length;
       var now = names.filter(function (n) { return wanted.has(n); }), got = 0;
       return Promise.all(now.map(function (n) {
-        return read(n).then(function () { if (progress) progress(++got / now.length); });
-      }));
+        return load(n, bundle.sprites[n].svg).then(function (img) {
+          ++readCount;
+          if (progress) progress(++got / now.length);
+          return [n, img];
+        });
+      })).then(function (images) { return {bundle: bundle, images: images}; });
+    });
+    firstRead.catch(function () {});  // reported by mount
+  }
+
+  // Makes the files in `dir` once the first scene's pictures are drawn,
+  // then `done`. The rest wait for readRest (the game calls it after its
+  // first frame, so as not to hold up its start).
+  function mount(dir, done) {
+    artDir = dir;
+    firstRead.then(function (got) {
+      FS.mkdirTree(dir);
+      var sprites = got.bundle.sprites;
+      function file(n, img) {
+        if (img) lazyFile(dir + '/' + n + '.png', img, sprites[n].w, sprites[n].h);
+      }
+      got.images.forEach(function (p) { file(p[0], p[1]); });
+      read = function (n) {
+        return load(n, sprites[n].svg).then(function (img) {
+          file(n, img);
+          ++readCount;
+        });
+      };
     }).catch(function (e) {
       complete = true;
       console.error('sugarplum: no art', e);
@@ -118,6 +148,7 @@ var SugarplumArt = (function () {
       var n = later.shift();
       if (n === undefined) return void (complete = true);
       read(n).then(function () {
+        ++laterRead;
         requestAnimationFrame(function () { setTimeout(next, 0); });
       });
     }
@@ -126,12 +157,23 @@ var SugarplumArt = (function () {
       return r.arrayBuffer();
     }).then(function (b) { unpack(b, artDir); }).catch(function (e) {
       console.error('sugarplum: pictures missing', e);
-    }).then(next);
+    }).then(function () {
+      packed = true;
+      next();
+    });
   }
 
   return {
-    mount: mount, readRest: readRest, rawPicture: rawPicture, unpack: unpack,
+    start: start, mount: mount, readRest: readRest, rawPicture: rawPicture, unpack: unpack,
     complete: function () { return complete; },
-    progress: function () { return total ? readCount / total : 0; },
+    // Whether scene `k` may show: its pictures and those before it are read.
+    ready: function (k) {
+      return complete || (packed && k in neededBy && laterRead >= neededBy[k]);
+    },
+    // The part read of what scene `k` waits for (of all the art without `k`).
+    progress: function (k) {
+      if (k in neededBy) return neededBy[k] ? Math.min(1, laterRead / neededBy[k]) : 1;
+      return total ? readCount / total : 0;
+    },
   };
 })();

@@ -43,6 +43,8 @@
     var v = query.get(k);
     if (v !== null) args.push('--' + k, v.length > 40 ? v.slice(0, 40) + '...' : v);
   });
+  // The first scene's art comes and is drawn while the game downloads.
+  SugarplumArt.start('art.json', query.get('scene') || '0', function (f) { progress('art', f); });
   var canvas = document.getElementById('canvas');
   canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
   window.Module = {
@@ -58,8 +60,7 @@
         removeRunDependency('storage');
       });
       addRunDependency('art');
-      SugarplumArt.mount('art.json', '/gen/art', query.get('scene') || '0', function () { removeRunDependency('art'); },
-                         function (f) { progress('art', f); });
+      SugarplumArt.mount('/gen/art', function () { removeRunDependency('art'); });
     }],
     setStatus: function (text) {
       var m = /\((\d+)\/(\d+)\)/.exec(text);
@@ -68,14 +69,14 @@
     // From the game: its first frame is drawn, or a scene waits for its
     // pictures (with how much of the art is read).
     sugarplumFirstFrame: function () { showSplash(false); },
-    sugarplumWaiting: function (on) {
+    sugarplumWaiting: function (on, scene) {
       if (on && splash.hidden) {
         // The bar now stands for the rest of the art alone.
         weights = {data: 0, art: 1};
         parts = {data: 1, art: 0};
         target = shown = 0.04;
       }
-      if (on) progress('art', SugarplumArt.progress());
+      if (on) progress('art', SugarplumArt.progress(scene));
       showSplash(on);
     },
     // Each write of the saved unlocks reaches the browser's storage.

@@ -17,8 +17,14 @@ import { chromiumArgs, chromiumPath } from './page.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const server = await serveSite(process.argv[2] || join(root, 'build-web/site'), 0);
-let sent = 0;
-server.on('request', (req, res) => res.on('finish', () => { sent += Number(res.getHeader('content-length') || 0); }));
+// Bytes the host has sent: those of closed connections and of open ones.
+const sockets = new Set();
+let closedBytes = 0;
+server.on('connection', (s) => {
+  sockets.add(s);
+  s.on('close', () => { closedBytes += s.bytesWritten; sockets.delete(s); });
+});
+const sentSoFar = () => closedBytes + [...sockets].reduce((n, s) => n + s.bytesWritten, 0);
 const url = `http://127.0.0.1:${server.address().port}/`;
 const browser = await puppeteer.launch({
   executablePath: chromiumPath(), headless: true, args: chromiumArgs(),
@@ -60,7 +66,7 @@ for (let run = 0; run < 3; ++run) {
   await cdp.send('Network.emulateNetworkConditions', SLOW);
   await cdp.send('Emulation.setCPUThrottlingRate', {rate: 4});
   await page.evaluateOnNewDocument(recordFrames);
-  sent = 0;
+  const before = sentSoFar();
   await page.goto(url);
   await page.waitForFunction(() => window.Module?.sugarplum?.firstFrameAt, {timeout: 120000, polling: 50});
   await page.waitForFunction(() => typeof SugarplumArt === 'undefined' || SugarplumArt.complete(),
@@ -76,7 +82,7 @@ for (let run = 0; run < 3; ++run) {
     frames: window.sugarplumFrames,
   }));
   const loading = lowest(m.frames, m.menu, artAt);
-  runs.push({bytes: sent, firstPaint: m.firstPaint, menu: m.menu, artDone: artAt, ...loading});
+  runs.push({bytes: sentSoFar() - before, firstPaint: m.firstPaint, menu: m.menu, artDone: artAt, ...loading});
   await context.close();
 }
 // And a scene at work, unthrottled: the syrup's stove, flame and particles.

@@ -77,9 +77,11 @@ EM_JS(void, leavePage, (), {
   setTimeout(function() { location.reload(); }, 1000);
 });
 
-EM_JS(int, artReady, (), { return typeof SugarplumArt === "undefined" || SugarplumArt.complete() ? 1 : 0; });
+EM_JS(int, artReady, (int scene), {
+  return typeof SugarplumArt === "undefined" || SugarplumArt.ready(scene) ? 1 : 0;
+});
 // The page's splash over the game while a scene waits for its pictures.
-EM_JS(void, showWaiting, (int on), { if (Module.sugarplumWaiting) Module.sugarplumWaiting(!!on); });
+EM_JS(void, showWaiting, (int on, int scene), { if (Module.sugarplumWaiting) Module.sugarplumWaiting(!!on, scene); });
 
 void fitCanvas() {
   emscripten_get_element_css_size(kCanvas, &page.cssW, &page.cssH);
@@ -194,10 +196,14 @@ void makeSounds() {
 void tick() {
   if (page.stopped) return;
   if (page.drawn > 0 && !page.soundsMade) makeSounds();
-  // Another scene waits for the page to have read all the art (the first
-  // scene's comes first), on the splash rather than a frozen half-drawn
-  // frame, and its time does not run until it shows.
-  auto waitsForArt = [] { return page.engine->sceneIndex() != page.firstScene && !artReady(); };
+  // Another scene waits for the page to have read its art (the first
+  // scene's comes first, then the others' in their order), on the splash
+  // rather than a frozen half-drawn frame, and its time does not run until
+  // it shows.
+  auto waitsForArt = [] {
+    int scene = page.engine->sceneIndex();
+    return scene != page.firstScene && !artReady(scene);
+  };
   if (page.visible && !waitsForArt()) runSteps();
   if (page.engine->system.quitRequested()) {
     page.stopped = true;
@@ -206,7 +212,7 @@ void tick() {
     return;
   }
   bool waiting = waitsForArt();
-  if (waiting || page.waiting) showWaiting(waiting);  // while on, the bar follows the reading
+  if (waiting || page.waiting) showWaiting(waiting, page.engine->sceneIndex());  // the bar follows the reading
   // Touches on the splash are not kept for the scene behind it.
   if (waiting != page.waiting) page.engine->inputFeed.setPaused(waiting || !page.visible);
   page.waiting = waiting;
