@@ -63,8 +63,15 @@ var SugarplumArt = (function () {
   // (a link to it, a test) reads everything first: such a scene may show
   // what an earlier choice would have made.
   var complete = false, later = [], read = null, reading = false, total = 0, readCount = 0, artDir = '';
-  var firstRead = null, neededBy = {}, laterRead = 0, packed = false;
+  var firstRead = null, neededBy = {}, laterRead = 0, packed = false, packRead = null;
   function start(url, first, progress) {
+    // A later scene may show any of them from its first frame.
+    if (String(first) !== '0') {
+      packRead = fetchPack().catch(function (e) {
+        console.error('sugarplum: pictures missing', e);
+        return null;
+      });
+    }
     firstRead = fetch(url).then(function (r) {
       if (!r.ok) throw new Error(url + ': ' + r.status);
       return r.json();
@@ -104,7 +111,14 @@ var SugarplumArt = (function () {
   function mount(dir, done) {
     artDir = dir;
     firstRead.then(function (got) {
+      return (packRead || Promise.resolve(null)).then(function (pack) { return [got, pack]; });
+    }).then(function (both) {
+      var got = both[0];
       FS.mkdirTree(dir);
+      if (both[1]) {
+        unpack(both[1], dir);
+        packed = true;
+      }
       var sprites = got.bundle.sprites;
       function file(n, img) {
         if (img) lazyFile(dir + '/' + n + '.png', img, sprites[n].w, sprites[n].h);
@@ -137,6 +151,14 @@ var SugarplumArt = (function () {
     });
   }
   var packUrl = 'pictures.bin';
+  function fetchPack() {
+    var p = fetch(packUrl).then(function (r) {
+      if (!r.ok) throw new Error(packUrl + ': ' + r.status);
+      return r.arrayBuffer();
+    });
+    p.catch(function () {});  // reported where it is used
+    return p;
+  }
 
   // The packed pictures first, then one SVG a frame, each just after a
   // frame is drawn, so that the game's frames go on at their pace while the
@@ -152,10 +174,7 @@ var SugarplumArt = (function () {
         requestAnimationFrame(function () { setTimeout(next, 0); });
       });
     }
-    fetch(packUrl).then(function (r) {
-      if (!r.ok) throw new Error(packUrl + ': ' + r.status);
-      return r.arrayBuffer();
-    }).then(function (b) { unpack(b, artDir); }).catch(function (e) {
+    (packed ? Promise.resolve() : fetchPack().then(function (b) { unpack(b, artDir); })).catch(function (e) {
       console.error('sugarplum: pictures missing', e);
     }).then(function () {
       packed = true;

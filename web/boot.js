@@ -5,10 +5,12 @@
 // its bar.
 'use strict';
 (function () {
-  // The bar: the data file's bytes and the first scene's pictures, and a
-  // slow creep between reports so that it never stands still for long.
+  // The bar: the data file's bytes, the first scene's pictures and what the
+  // game's start waits for (the code above all, which reports no bytes),
+  // and a slow creep between reports so that it never stands still for long.
   var splash = document.getElementById('splash'), fill = document.getElementById('fill');
-  var parts = {data: 0, art: 0}, weights = {data: 0.6, art: 0.3}, shown = 0.04, target = 0.04, last = 0;
+  var parts = {data: 0, art: 0, start: 0}, weights = {data: 0.2, art: 0.2, start: 0.5};
+  var shown = 0.04, target = 0.04, last = 0, waits = 0;
   function progress(part, fraction) {
     parts[part] = Math.max(parts[part], Math.min(1, fraction));
     target = 0.04 + 0.96 * Object.keys(parts).reduce(function (t, k) { return t + weights[k] * parts[k]; }, 0);
@@ -17,7 +19,7 @@
     if (splash.hidden) return;
     var step = last ? Math.min(100, now - last) / 1000 : 0;
     last = now;
-    shown = Math.max(shown, Math.min(target + 0.1, shown + 0.03 * step), target);
+    shown = Math.max(shown, Math.min(target + 0.25, shown + 0.06 * step), target);
     shown = Math.min(shown, 0.99);
     fill.style.width = (shown * 100).toFixed(1) + '%';
     splash.setAttribute('aria-valuenow', Math.round(shown * 100));
@@ -62,6 +64,10 @@
       addRunDependency('art');
       SugarplumArt.mount('/gen/art', function () { removeRunDependency('art'); });
     }],
+    monitorRunDependencies: function (left) {
+      waits = Math.max(waits, left);
+      if (waits) progress('start', (waits - left) / waits);
+    },
     setStatus: function (text) {
       var m = /\((\d+)\/(\d+)\)/.exec(text);
       if (m && +m[2] > 0) progress('data', m[1] / m[2]);
@@ -72,8 +78,8 @@
     sugarplumWaiting: function (on, scene) {
       if (on && splash.hidden) {
         // The bar now stands for the rest of the art alone.
-        weights = {data: 0, art: 1};
-        parts = {data: 1, art: 0};
+        weights = {data: 0, art: 1, start: 0};
+        parts = {data: 1, art: 0, start: 1};
         target = shown = 0.04;
       }
       if (on) progress('art', SugarplumArt.progress(scene));

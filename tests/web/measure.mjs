@@ -75,14 +75,18 @@ for (let run = 0; run < 3; ++run) {
   // The worker's copy for offline play is part of a first visit.
   await page.evaluate(() => navigator.serviceWorker?.ready);
   await page.waitForNetworkIdle({idleTime: 1000, timeout: 120000});
-  await new Promise((r) => setTimeout(r, 1000));
+  // The menu's own pace on this machine once nothing is read: the most a
+  // frame rate can be here.
+  const settled = await page.evaluate(() => performance.now());
+  await new Promise((r) => setTimeout(r, 3000));
   const m = await page.evaluate(() => ({
     firstPaint: performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? NaN,
     menu: Module.sugarplum.firstFrameAt,
     frames: window.sugarplumFrames,
   }));
   const loading = lowest(m.frames, m.menu, artAt);
-  runs.push({bytes: sentSoFar() - before, firstPaint: m.firstPaint, menu: m.menu, artDone: artAt, ...loading});
+  const idle = m.frames.filter((t) => t >= settled).length / ((m.frames.at(-1) - settled) / 1000);
+  runs.push({bytes: sentSoFar() - before, firstPaint: m.firstPaint, menu: m.menu, artDone: artAt, idle, ...loading});
   await context.close();
 }
 // And a scene at work, unthrottled: the syrup's stove, flame and particles.
@@ -112,6 +116,7 @@ const report = [
   `  all art read: ${each('artDone')} ms (median ${median('artDone').toFixed(0)})`,
   `  lowest frame rate while the art is read: ${each('fps')} frames in a second (median ${median('fps').toFixed(0)});` +
     ` longest frame ${each('longest')} ms`,
+  `  the menu's frame rate once all is read, for comparison: ${each('idle', 1)} frames per second`,
   `frame rate in the syrup scene, unthrottled, 780 x 1688 canvas: ${syrup.toFixed(1)} frames per second`,
 ].join('\n');
 console.log(report);
