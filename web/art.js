@@ -81,16 +81,18 @@ var SugarplumArt = (function () {
       // The rest in the order of the scenes that first show them: a scene
       // is ready once every picture of it and of the scenes before it is
       // read (a later scene of a line may show what an earlier one made).
+      // What no scene's list names (a name the code puts together) comes
+      // first, and every scene waits for it.
       var firstShown = {};
       Object.keys(bundle.scenes).sort(function (a, b) { return a - b; }).forEach(function (k) {
         bundle.scenes[k].forEach(function (n) { if (!(n in firstShown)) firstShown[n] = +k; });
       });
       later = names.filter(function (n) { return !wanted.has(n); }).sort(function (a, b) {
-        return (firstShown[a] ?? 1e9) - (firstShown[b] ?? 1e9) || (a < b ? -1 : a > b ? 1 : 0);
+        return (firstShown[a] ?? -1) - (firstShown[b] ?? -1) || (a < b ? -1 : a > b ? 1 : 0);
       });
       neededBy = {};
       Object.keys(bundle.scenes).forEach(function (k) {
-        neededBy[k] = later.filter(function (n) { return (firstShown[n] ?? 1e9) <= +k; }).length;
+        neededBy[k] = later.filter(function (n) { return (firstShown[n] ?? -1) <= +k; }).length;
       });
       total = names.length;
       var now = names.filter(function (n) { return wanted.has(n); }), got = 0;

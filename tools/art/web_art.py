@@ -17,8 +17,10 @@ the index's length as a 32-bit little-endian word, the index as JSON
 mapping each path to its offset and length after the index, the bytes).
 
 For each scene the bundle also lists the sprites it may show (any string in
-its scene file, the shared pieces, the particle presets or the frame's code
-that is a sprite's name), so that the page can read those first.
+its scene file, the shared pieces, the particle presets, the frame's code or
+its own line's code that is a sprite's name, or a prefix of names that the
+line's code completes), so that the page can read those first and a scene
+need wait only for its own.
 """
 
 import json
@@ -63,13 +65,43 @@ def code_sprites(repo, names):
     return found
 
 
+SCENE_CODE_RE = re.compile(r"scene(\d\d)_")
+
+
+def matching(lit, names):
+    """The names a string stands for: itself, or the names it begins that go
+    on with a number or after a dash ("dough-" 1 to 24, "Shape" 2 "Color" 3)."""
+    if lit in names:
+        return {lit}
+    if len(lit) < 3:
+        return set()
+    return {n for n in names if n.startswith(lit) and (lit.endswith("-") or n[len(lit)].isdigit())}
+
+
+def line_code_sprites(repo, index, names):
+    """What a scene's own code and its line's shared code name: whole names,
+    and names made from a literal prefix ("module-" + the mould chosen)."""
+    found = set()
+    for own in sorted((repo / "src" / "lines").glob(f"*/scene{index:02d}_*")):
+        for path in sorted(own.parent.iterdir()):
+            m = SCENE_CODE_RE.match(path.name)
+            if path.suffix not in (".cpp", ".h") or (m and int(m.group(1)) != index):
+                continue
+            for lit in LITERAL_RE.findall(path.read_text(errors="replace")):
+                found |= matching(lit, names)
+    return found
+
+
 def scene_sprites(assets, names):
     def named(path):
         return {t for t in strings(json.loads(path.read_text())) if t in names}
     shared = (named(assets / "scenes" / "library.json") | named(assets / "particles.json")
               | code_sprites(assets.parent, names))
     catalogue = json.loads((assets / "scenes" / "catalogue.json").read_text())
-    return {str(e["index"]): sorted(named(assets / "scenes" / e["file"]) | shared)
+    def made(path):
+        return set().union(*[matching(t, names) for t in strings(json.loads(path.read_text()))])
+    return {str(e["index"]): sorted(made(assets / "scenes" / e["file"]) | shared
+                                    | line_code_sprites(assets.parent, e["index"], names))
             for e in catalogue["scenes"]}
 
 
