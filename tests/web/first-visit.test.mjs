@@ -53,17 +53,20 @@ test('the page shows its splash until the first frame, its bar moving with the d
   // The data file held back: nothing of the game can start.
   const {game: g, release} = await openHolding(['sugarplum.data']);
   await g.page.waitForFunction(() => window.Module, {timeout: LONG});
+  assert.ok((await splash(g.page)).shown, 'the splash is up before the game');
+  // What is not held comes meanwhile (the code, the menu's pictures), and
+  // the bar shows it, short of full.
+  await g.page.waitForFunction(() => parseFloat(document.getElementById('fill').style.width) > 30, {timeout: LONG});
+  await new Promise((r) => setTimeout(r, 1000));
   const early = await splash(g.page);
-  assert.ok(early.shown, 'the splash is up before the game');
+  assert.ok(early.shown && early.fill < 85, `the bar waits for the data file (${early.fill}%)`);
   const logo = await g.page.$eval('#splash svg', (s) => s.getBoundingClientRect().width);
   assert.ok(logo > 60, `the logo is drawn large enough to see (${logo} px)`);
   release();
   await g.started();
   assert.equal((await splash(g.page)).shown, false, 'the first frame takes the splash away');
-  // The bar went up on the way: the data file's progress and the first
-  // scene's pictures.
   const filled = await g.page.$eval('#fill', (f) => parseFloat(f.style.width));
-  assert.ok(filled > early.fill + 30, `the bar filled from ${early.fill}% to ${filled}%`);
+  assert.ok(filled > early.fill, `the data file moved the bar on (from ${early.fill}% to ${filled}%)`);
   g.noErrors();
   await g.page.browserContext().close();
 });
