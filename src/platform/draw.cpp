@@ -189,14 +189,16 @@ void SceneDraw::drawWithCutOuts(Engine& e) {
   }
 }
 
-void SceneDraw::draw(Engine& engine, const ViewRect& view) {
+void SceneDraw::draw(Engine& engine, const ViewRect& view) { drawAround(engine, view, Around{}); }
+
+void SceneDraw::drawAround(Engine& engine, const ViewRect& view, const Around& around) {
   followScene(engine);
   camera_ = &engine.camera;
   view_ = view;
-  backend_.beginView(view, kViewClear);
-
   particles_.clear();
   engine.drawList(drawables_, &particles_);
+  if (around.outW > 0) drawBars(engine, view, around);
+  backend_.beginView(view, kViewClear);
   std::stable_sort(particles_.begin(), particles_.end(),
                    [](const ParticleDraw& a, const ParticleDraw& b) { return a.order < b.order; });
   // Effects go above every sprite of their sorting order and below the rest.
@@ -219,21 +221,31 @@ void SceneDraw::draw(Engine& engine, const ViewRect& view) {
   backend_.endView();
 }
 
-void SceneDraw::drawAround(Engine& engine, const ViewRect& view, int outW, int outH, const std::string& object,
-                           Tint clear) {
-  followScene(engine);
-  camera_ = &engine.camera;
-  view_ = view;
-  const GameObject* o = engine.findAny(object);
+void SceneDraw::drawBars(Engine& engine, const ViewRect& view, const Around& around) {
+  const int outW = around.outW, outH = around.outH;
+  // Only the bars are filled: the view's own background covers the rest.
+  std::vector<ViewRect> bars;
+  auto bar = [&](int x, int y, int w, int h) {
+    if (w > 0 && h > 0) bars.push_back({x, y, w, h, view.scale});
+  };
+  bar(0, 0, outW, view.y);
+  bar(0, view.y + view.h, outW, outH - view.y - view.h);
+  bar(0, view.y, view.x, view.h);
+  bar(view.x + view.w, view.y, outW - view.x - view.w, view.h);
+  if (bars.empty()) return;
+  const GameObject* o = engine.findAny(around.background);
   const SpriteRenderer* look = o && o->activeInHierarchy() ? o->get<SpriteRenderer>() : nullptr;
-  backend_.beginView({0, 0, outW, outH, view.scale}, clear);
-  drawables_.clear();
-  if (look && (view.w < outW || view.h < outH)) engine.drawList(drawables_, nullptr);
+  TextureRef t;
+  Vec2 px[4];
+  Tint tint{};
+  bool found = false;
   for (const Drawable& d : drawables_) {
     if (d.sprite != look) continue;
-    TextureRef t;
-    Vec2 px[4];
-    if (!spriteQuad(engine, d, t, px)) break;
+    found = spriteQuad(engine, d, t, px);
+    tint = toTint(d.color);
+    break;
+  }
+  if (found) {
     // Output pixels, then as much larger about the view's centre as it
     // takes to reach every edge of the output.
     float cx = view.x + view.w / 2.f, cy = view.y + view.h / 2.f, grow = 1;
@@ -249,10 +261,16 @@ void SceneDraw::drawAround(Engine& engine, const ViewRect& view, int outW, int o
       if (hi[axis] > 0) grow = std::max(grow, reach[axis][1] / hi[axis]);
     }
     for (Vec2& p : px) p = {cx + p.x * grow, cy + p.y * grow};
-    backend_.drawQuad(t, px, toTint(d.color));
-    break;
   }
-  backend_.endView();
+  for (const ViewRect& b : bars) {
+    backend_.beginView(b, around.clear);
+    if (found) {
+      Vec2 in[4];
+      for (int i = 0; i < 4; ++i) in[i] = {px[i].x - b.x, px[i].y - b.y};
+      backend_.drawQuad(t, in, tint);
+    }
+    backend_.endView();
+  }
 }
 
 }  // namespace platform

@@ -223,8 +223,7 @@ void tick() {
   fitCanvas();
   page.draw->setOutput(page.w, page.h);
   platform::ViewRect view = platform::fitView(page.w, page.h, page.engine->camera.screenSize);
-  page.scene->drawAround(*page.engine, view, page.w, page.h, kBackground, kLetterbox);
-  page.scene->draw(*page.engine, view);
+  page.scene->drawAround(*page.engine, view, {page.w, page.h, kBackground, kLetterbox});
   reportFrame(page.engine->sceneIndex(), int(++page.drawn), int(page.engine->frameCount()));
 }
 
