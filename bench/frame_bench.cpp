@@ -30,7 +30,9 @@ std::unique_ptr<Engine> settledScene(int index) {
   return e;
 }
 
-// Scene 0 is the menu, 1 the recipe choice, 8 the dough mixing (the most objects).
+// Scene 0 is the menu, 1 the recipe choice, 7 the candy toppings (whose
+// hints and placer find objects by name every frame), 8 the dough mixing
+// (the most objects).
 void BM_HeadlessFrame(benchmark::State& state) {
   if (!haveAssets(state)) return;
   auto e = settledScene(int(state.range(0)));
@@ -42,7 +44,21 @@ void BM_HeadlessFrame(benchmark::State& state) {
   }
   state.counters["allocs_per_frame"] = double(allocs) / double(state.iterations());
 }
-BENCHMARK(BM_HeadlessFrame)->Arg(0)->Arg(1)->Arg(8)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeadlessFrame)->Arg(0)->Arg(1)->Arg(7)->Arg(8)->Unit(benchmark::kMicrosecond);
+
+// Engine::find for every name in the settled scene, and for one nobody has.
+void BM_FindByName(benchmark::State& state) {
+  if (!haveAssets(state)) return;
+  auto e = settledScene(int(state.range(0)));
+  std::vector<std::string> names;
+  e->forEachObject([&](platform::GameObject& o) { names.push_back(o.name()); }, true);
+  names.push_back("NoSuchObject");
+  for (auto _ : state)
+    for (auto& n : names) benchmark::DoNotOptimize(e->find(n));
+  state.SetItemsProcessed(state.iterations() * int64_t(names.size()));
+  state.counters["objects"] = double(names.size() - 1);
+}
+BENCHMARK(BM_FindByName)->Arg(7)->Arg(8)->Unit(benchmark::kMicrosecond);
 
 class Receiver : public platform::Component {
  public:

@@ -23,11 +23,19 @@ std::vector<std::shared_ptr<GameObject>> makeObjects() {
   return v;
 }
 
+// state.range(0): 0 a full move, 1 along x only, 2 along y only; each
+// should cost about the same.
 void BM_UpdateRunningMoves(benchmark::State& state) {
   auto objects = makeObjects();
   Tweens tw;
-  for (int i = 0; i < kCount; ++i)
-    tw.move(objects[size_t(i)].get(), {float(i % 97), float(i % 13), 0}, 1e9f);  // never ends
+  for (int i = 0; i < kCount; ++i) {
+    GameObject* o = objects[size_t(i)].get();
+    float x = float(i % 97), y = float(i % 13);
+    // None ends.
+    if (state.range(0) == 0) tw.move(o, {x, y, 0}, 1e9f);
+    if (state.range(0) == 1) tw.moveX(o, x, 1e9f);
+    if (state.range(0) == 2) tw.moveY(o, y, 1e9f);
+  }
   tw.update(1 / 60.f);  // the start frame
   for (auto _ : state) {
     tw.update(1 / 60.f);
@@ -35,7 +43,24 @@ void BM_UpdateRunningMoves(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kCount);
 }
-BENCHMARK(BM_UpdateRunningMoves)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UpdateRunningMoves)->ArgName("axis")->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+// Starting the same moves into a fresh manager, as a scene's first frame
+// does: nothing of the pool is warm.
+void BM_StartMovesCold(benchmark::State& state) {
+  auto objects = makeObjects();
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto tw = std::make_unique<Tweens>();
+    state.ResumeTiming();
+    for (int i = 0; i < kCount; ++i) tw->move(objects[size_t(i)].get(), {1, 2, 0}, 0.5f).delay(0.1f);
+    state.PauseTiming();
+    tw.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(BM_StartMovesCold)->Unit(benchmark::kMicrosecond);
 
 void BM_StartMovesOnWarmPool(benchmark::State& state) {
   auto objects = makeObjects();

@@ -21,6 +21,10 @@ file(GLOB_RECURSE SUGARPLUM_ART_SOURCES CONFIGURE_DEPENDS
 list(JOIN SUGARPLUM_ART_SOURCES "\n" _art_list)
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/art-sources.txt CONTENT "${_art_list}\n")
 
+# Then each picture's smaller copies and bled edges, so that the game does
+# not make them when it first draws the picture.
+add_executable(sugarplum_levels ${PROJECT_SOURCE_DIR}/src/app/levels_main.cpp)
+target_link_libraries(sugarplum_levels PRIVATE sugarplum_platform)
 add_custom_command(
   OUTPUT ${SUGARPLUM_ASSET_DIR}/sprites.json
   COMMAND ${SUGARPLUM_PYTHON} ${SUGARPLUM_ART_TOOL}
@@ -28,7 +32,8 @@ add_custom_command(
           --out ${SUGARPLUM_ASSET_DIR}
           --work ${CMAKE_BINARY_DIR}/art-work
           --rsvg ${SUGARPLUM_RSVG}
-  DEPENDS ${SUGARPLUM_ART_SOURCES} ${CMAKE_BINARY_DIR}/art-sources.txt ${SUGARPLUM_ART_TOOL}
+  COMMAND sugarplum_levels ${SUGARPLUM_ASSET_DIR}/art
+  DEPENDS ${SUGARPLUM_ART_SOURCES} ${CMAKE_BINARY_DIR}/art-sources.txt ${SUGARPLUM_ART_TOOL} sugarplum_levels
   COMMENT "Rasterising art"
   VERBATIM)
 list(APPEND SUGARPLUM_ASSET_OUTPUTS ${SUGARPLUM_ASSET_DIR}/sprites.json)

@@ -172,6 +172,7 @@ struct StandInDraw final : DrawBackend {
   void endView() override {}
   void pushLayer() override {}
   void eraseLayers(int, TextureRef t, const Vec2 corners[4], Tint) override { use(t, corners); }
+  void paintLayers(int, TextureRef t, const Vec2 corners[4], Tint) override { use(t, corners); }
   void flattenLayers() override {}
   void present() override {}
   void use(TextureRef t, const Vec2 corners[4]) {
@@ -196,7 +197,7 @@ struct StandInSound final : SoundBackend {
     return new BackendSound{bytes.size()};
   }
   void closeSound(BackendSound* s) override { delete s; }
-  int play(BackendSound* s, bool) override {
+  int play(BackendSound* s, bool, float) override {
     sum += unsigned(s->bytes);
     for (int c = 0; c < kChannels; ++c)
       if (!busy[c]) return busy[c] = true, c;

@@ -53,11 +53,9 @@ cp web/index.html web/art.js web/boot.js web/manifest.webmanifest "$out/art.json
 python3 tools/art/web_art.py --pack "$out/later" "$out/text-art-later.txt" "$site/pictures.bin"
 rsvg-convert -w 192 -h 192 web/icon.svg -o "$site/icon-192.png"
 rsvg-convert -w 512 -h 512 web/icon.svg -o "$site/icon-512.png"
-# The service worker keeps exactly this build: its cache is named after it.
-files=$(cd "$site" && ls | sort)
-version=$(cd "$site" && cat $files | sha256sum | cut -c1-16)
-list=$(printf '"%s",' ./ $files)
-sed -e "s/@VERSION@/$version/" -e "s|@FILES@|${list%,}|" web/sw.js >"$site/sw.js"
+# The service worker keeps exactly this build: it knows each file's hash,
+# and its cache is named after them.
+node tools/web-worker.mjs web/sw.js "$site"
 for f in "$site"/*; do
   case "$f" in *.png | *.bin) continue ;; esac
   gzip -9 -k -n "$f"

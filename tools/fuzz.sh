@@ -39,6 +39,10 @@ for f in fx-sugar fx-dot butter-piece ad-progress; do
   { printf '\x07\x08'; cat "build/assets/art/$f.png"; } >"$seeds/scene_data/art-$f"
 done
 { printf '\x08\x00'; cat build/assets/sounds/click.wav; } >"$seeds/scene_data/sound-click"
+# Inputs that once found a fault are replayed with the seeds on every run.
+for t in "${targets[@]}"; do
+  if [ -d "fuzz/regressions/$t" ]; then cp fuzz/regressions/"$t"/* "$seeds/$t/"; fi
+done
 printf '{"Icon1": 2, "IconTOFi3": 2}\n' >"$seeds/kv_store/store"
 printf '{}' >"$seeds/kv_store/empty"
 printf '{"a": -2147483648, "b": 2147483647, "\\u00e9": 0}' >"$seeds/kv_store/edges"

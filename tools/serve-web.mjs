@@ -22,7 +22,7 @@ async function isFile(path) {
 
 class BadRequest extends Error {}
 
-async function answer(root, req, res) {
+async function answer(root, req, res, host) {
   let url, name;
   try {
     url = new URL(req.url, 'http://localhost');  // throws on "//[" or "http://a:99999/"
@@ -36,13 +36,16 @@ async function answer(root, req, res) {
   if (path !== root && !path.startsWith(root + sep)) return res.writeHead(403).end();
   if (url.pathname.endsWith('/')) path = join(path, 'index.html');
   if (!(await isFile(path))) return res.writeHead(404).end('not found');
+  const refused = host.refuse?.(path);
+  if (refused) return res.writeHead(refused).end();
   const accepts = String(req.headers['accept-encoding'] || '');
   const headers = {
     'Content-Type': TYPES[extname(path)] || 'application/octet-stream',
     'Vary': 'Accept-Encoding',
     // The service worker keeps the copy for offline play; the server
     // always answers with the newest build.
-    'Cache-Control': 'no-cache',
+    'Cache-Control': host.cacheControl || 'no-cache',
+    ...host.headers?.(path),
   };
   let file = path;
   for (const [enc, ext] of [['br', '.br'], ['gzip', '.gz']]) {
@@ -56,6 +59,7 @@ async function answer(root, req, res) {
   headers['Content-Length'] = body.length;
   res.writeHead(200, headers);
   res.end(req.method === 'HEAD' ? undefined : body);
+  host.sent?.(path, body.length);
 }
 
 // A client holding connections open without asking, or asking a byte at a
@@ -64,8 +68,13 @@ async function answer(root, req, res) {
 // being answered makes way. A request must arrive within `timeout` ms, and a
 // connection may sit three times that with no byte moving: a phone on a slow
 // link needs far less.
-export function serveSite(dir, port = 0, {timeout = 10000, maxConnections = 256} = {}) {
-  const root = resolve(dir);
+// The browser tests play other hosts through `host`: `cacheControl` in place
+// of no-cache, `refuse(path)` a status to answer instead of the file,
+// `headers(path)` more headers, `sent(path, bytes)` told of each file sent;
+// `dir` may be a function, for a host whose site is updated.
+export function serveSite(dir, port = 0, {timeout = 10000, maxConnections = 256, host = {}} = {}) {
+  const fixed = typeof dir === 'function' ? null : resolve(dir);
+  const rootOf = () => fixed || resolve(dir());
   const open = new Set(), busy = new Set();
   const server = createServer({
     // An address with a long query still reaches the page, which refuses
@@ -81,7 +90,7 @@ export function serveSite(dir, port = 0, {timeout = 10000, maxConnections = 256}
     // A request may hold anything: whatever fails in answering it fails
     // that request, never the server.
     try {
-      await answer(root, req, res);
+      await answer(rootOf(), req, res, host);
     } catch (e) {
       if (res.headersSent) return res.destroy();
       res.writeHead(e instanceof BadRequest ? 400 : 500).end();

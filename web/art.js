@@ -57,14 +57,16 @@ var SugarplumArt = (function () {
     Object.defineProperty(node, 'usedBytes', {get: function () { return contents().length; }, set: ignore, configurable: true});
   }
 
-  // Fetches the SVGs and draws those that scene `first` names, as soon as
-  // the page starts: the game's own download goes on meanwhile.
-  // `progress` gets the part of them drawn so far. A start in a later scene
-  // (a link to it, a test) reads everything first: such a scene may show
-  // what an earlier choice would have made.
+  // Draws the SVGs of `bundle` (art.json, or the promise of it the page's
+  // download gives) that scene `first` names, as soon as the page starts:
+  // the game's own download goes on meanwhile. `progress` gets the part of
+  // them drawn so far; `pictures` downloads the pack of text pictures. A
+  // start in a later scene (a link to it, a test) reads everything first:
+  // such a scene may show what an earlier choice would have made.
   var complete = false, later = [], read = null, reading = false, total = 0, readCount = 0, artDir = '';
-  var firstRead = null, neededBy = {}, laterRead = 0, packed = false, packRead = null;
-  function start(url, first, progress) {
+  var firstRead = null, neededBy = {}, laterRead = 0, packed = false, packRead = null, fetchPack = null;
+  function start(bundle, first, progress, pictures) {
+    fetchPack = pictures;
     // A later scene may show any of them from its first frame.
     if (String(first) !== '0') {
       packRead = fetchPack().catch(function (e) {
@@ -72,10 +74,7 @@ var SugarplumArt = (function () {
         return null;
       });
     }
-    firstRead = fetch(url).then(function (r) {
-      if (!r.ok) throw new Error(url + ': ' + r.status);
-      return r.json();
-    }).then(function (bundle) {
+    firstRead = Promise.resolve(bundle).then(function (bundle) {
       var names = Object.keys(bundle.sprites);
       var wanted = new Set(String(first) === '0' ? bundle.scenes[0] : names);
       // The rest in the order of the scenes that first show them: a scene
@@ -152,16 +151,6 @@ var SugarplumArt = (function () {
       return path;
     });
   }
-  var packUrl = 'pictures.bin';
-  function fetchPack() {
-    var p = fetch(packUrl).then(function (r) {
-      if (!r.ok) throw new Error(packUrl + ': ' + r.status);
-      return r.arrayBuffer();
-    });
-    p.catch(function () {});  // reported where it is used
-    return p;
-  }
-
   // The packed pictures first, then one SVG a frame, each just after a
   // frame is drawn, so that the game's frames go on at their pace while the
   // art is read.

@@ -34,6 +34,7 @@ std::unique_ptr<platform::Engine> makeEngine(const Options& o, platform::Catalog
   if (o.storeDir) {
     std::filesystem::path file = std::filesystem::path(*o.storeDir) / "prefs.json";
     e->setStore(std::make_unique<platform::KvStore>(file.string(), &e->log));
+    e->setAlbum(std::make_unique<platform::PhotoAlbum>(*o.storeDir, &e->log));
   }
   if (auto it = e->config.find("appId"); it != e->config.end()) e->system.setAppId(it->second);
   e->system.setOpenUrls(!o.headless);

@@ -20,6 +20,7 @@
 #include <stdexcept>
 
 #include "frame/game_manager.h"
+#include "platform/picture.h"
 #include "platform/read_file.h"
 #include "platform/registry.h"
 
@@ -489,6 +490,47 @@ class Runner {
     if (!shot_(e(), path, err)) fail("expected a screenshot in " + path + ", got: " + err);
   }
 
+  // Nothing of the sweet is drawn any more: the frame is the same as with
+  // every sprite the bites cut (from the bite's `cutsFrom` order up to below
+  // its own) hidden. Checked on the pixels, as a child would see it.
+  void expectEaten() {
+    if (opts_.noPixels) return;
+    if (!shot_) fail("expected a renderer to look at the sweet, got a build without one");
+    GameObject* mask = e().findAny("DepthMask");
+    auto* bite = mask ? mask->get<platform::SpriteRenderer>() : nullptr;
+    if (!bite || !bite->cutsFrom) fail("expected a bite \"DepthMask\" that cuts, got none");
+    int from = *bite->cutsFrom, to = bite->order();
+    std::error_code ec;
+    auto dir = std::filesystem::temp_directory_path(ec) / ("sugarplum-eaten-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir, ec);
+    std::string err, shown = (dir / "shown.png").string(), without = (dir / "without.png").string();
+    bool ok = shot_(e(), shown, err);
+    std::vector<std::pair<platform::SpriteRenderer*, float>> hidden;
+    e().forEachObject([&](GameObject& o) {
+      auto* r = o.get<platform::SpriteRenderer>();
+      if (r && !r->cutsFrom && r->order() >= from && r->order() < to && r->color().a > 0)
+        hidden.push_back({r, r->color().a}), r->setAlpha(0);
+    });
+    ok = ok && shot_(e(), without, err);
+    for (auto& [r, a] : hidden) r->setAlpha(a);
+    std::vector<unsigned char> pictures[2];
+    for (int i = 0; ok && i < 2; ++i)
+      ok = platform::decodePicture(i ? without : shown, platform::ByteOrder::Rgba, err, [&](const platform::PictureLevel& l) {
+        pictures[i] = l.pixels;
+        return false;
+      });
+    std::filesystem::remove_all(dir, ec);
+    if (!ok) fail("expected two pictures of the frame, got: " + err);
+    size_t differ = 0;
+    for (size_t p = 0; p + 3 < pictures[0].size() && p + 3 < pictures[1].size(); p += 4)
+      for (int c = 0; c < 3; ++c)
+        if (std::abs(int(pictures[0][p + c]) - int(pictures[1][p + c])) > 24) {
+          ++differ;
+          break;
+        }
+    if (differ) fail("expected nothing of the sweet drawn, got " + std::to_string(differ) + " pixels of it");
+  }
+
   // --- what the expectations look at ------------------------------------------
 
   GameObject* object(const std::string& name) {
@@ -735,6 +777,10 @@ std::vector<CommandDef> table() {
          r.same(a.text("FIELD"), Runner::stateText(*frame::GameManager::field(a.text("FIELD"))), a.text("VALUE"));
        },
        stateValueFits},
+      {"expect album N", When::Check,
+       [](Runner& r, A a) {
+         r.same("album", std::to_string(r.e().album().photos().size()), std::to_string(a.integer("N", 0)));
+       }},
       {"expect prefs KEY INT", When::Check,
        [](Runner& r, A a) {
          r.same("prefs " + excerpt(a.text("KEY")), std::to_string(r.e().store().getInt(a.text("KEY"))),
@@ -771,6 +817,12 @@ std::vector<CommandDef> table() {
          r.near(excerpt(a.text("NAME")) + " volume", s->heardVolume(), a.at("VOLUME"), a.number("TOL", 0.01f));
        }},
       {"expect onscreen NAME", When::Check, [](Runner& r, A a) { r.expectOnScreen(a.text("NAME")); }},
+      {"expect eaten", When::Check, [](Runner& r, A) { r.expectEaten(); }},
+      {"expect silent NAME", When::Check,
+       [](Runner& r, A a) {
+         auto* s = r.component<platform::AudioSource>(a.text("NAME"), "an audio source");
+         if (s->isPlaying()) r.fail("expected \"" + excerpt(a.text("NAME")) + "\" silent, got it playing");
+       }},
       {"expect playing NAME", When::Check,
        [](Runner& r, A a) {
          auto* s = r.component<platform::AudioSource>(a.text("NAME"), "an audio source");

@@ -4,10 +4,13 @@
 //
 //   mode       chosen by           locked     hops to          lands with       copy
 //   stick      chooseStick(n)      2, 5, 8    "Stick"          stickLanded      stays; mode stays armed
-//   candy      chooseCandy(n)      1,4,7,10   a random point   toppingLanded    stays
+//   candy      chooseCandy(n)      1,4,7,10   a spot on donut  toppingLanded    stays
 //   icing      chooseIcing(n)      1, 4, 7    "Icing"          toppingLanded    goes after 2 s ("ICE" shows it)
 //   character  chooseCharacter(n)  -          "GM2"            characterLanded  goes after 2 s ("Char" shows it)
 //   pattern    choosePattern(n)    -          "GM3"            patternLanded    goes after 2 s ("PA" shows it)
+//
+// A spot on the donut is a point of its own picture, out of its hole and
+// off the buttons, apart from the candies on already (landing.h).
 #include <span>
 #include <vector>
 

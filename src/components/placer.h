@@ -14,12 +14,14 @@
 // on a touch of the placer's collider: inside the +-12 square it logs
 // "Started Eating" and places one copy per armed mode, in table order.
 #include <array>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <span>
 #include <vector>
 
 #include "components/drag_frame.h"
+#include "components/landing.h"
 #include "frame/game.h"
 #include "frame/unlocks.h"
 #include "platform/registry.h"
@@ -36,7 +38,10 @@ struct PlacerMode {
   std::vector<platform::ObjectRef> Script::*icons = nullptr;  // its lock icons
   const char* sound = nullptr;          // played when armed
   const char* target = nullptr;         // the hop's end: this object's position,
-  Box random{};                         // or a uniform point of this box (x drawn first)
+  Box random{};                         // or a uniform point of this box (x drawn first),
+  const char* onto = nullptr;           // or, with this, a point of that sweet's own picture
+                                        // (landing.h; the box only where it cannot be read)
+  float margin = 0;                     // how much sweet a copy wants all round its point
   float spin = 0;                       // degrees turned during the hop (second library)
   bool staysArmed = false;
   void (Script::*before)() = nullptr;   // before the copy is made
@@ -107,6 +112,21 @@ class Placer : public platform::Component {
 
   std::array<int, 8> confirmed_{};  // by mode: the last item that was open when chosen
   long placings_ = 0;
+  std::vector<std::pair<long, Vec3>> spots_;  // where each copy still on went: its serial and its point
+
+  // The landing points of the copies still there, for the next to keep clear of.
+  std::vector<Vec3> landed() {
+    GameObject* parent = game::find("ToppingParent");
+    std::erase_if(spots_, [&](const auto& s) {
+      if (!parent) return true;
+      for (auto& c : parent->children())
+        if (c->serial() == s.first) return false;
+      return true;
+    });
+    std::vector<Vec3> out;
+    for (auto& s : spots_) out.push_back(s.second);
+    return out;
+  }
 
   void placeCopy(const PlacerMode<Script>& m, Vec3 w) {
     int n = self().*m.pending;
@@ -129,6 +149,15 @@ class Placer : public platform::Component {
       float x = e.randomRange(m.random.minX, m.random.maxX);
       float y = e.randomRange(m.random.minY, m.random.maxY);
       to = {x, y, 0};
+      if (const GameObject* sweet = m.onto ? game::find(m.onto) : nullptr) {
+        // The same two draws seed the search, so the engine's stream goes on
+        // as before (the parents' gate and the rest draw from it too).
+        unsigned bx = 0, by = 0;
+        std::memcpy(&bx, &x, sizeof bx), std::memcpy(&by, &y, sizeof by);
+        unsigned seed = bx * 2654435761u ^ by;
+        if (auto spot = pickLanding({sweet, m.margin, m.random}, landed(), seed)) to = *spot;
+      }
+      spots_.push_back({copy->serial(), to});
     }
     platform::Tween hop = game::tweens().jump(copy, to, 1, 1, 1, false);
     if (m.landing) hop.onComplete(bind(m.landing));

@@ -2,6 +2,7 @@
 
 #include "frame/advertising.h"
 #include "frame/game.h"
+#include "frame/album.h"
 #include "frame/parents_gate.h"
 #include "frame/sound_settings.h"
 #include "platform/ads.h"
@@ -155,6 +156,15 @@ void resetSceneState(const SceneRow& r) {
 }
 
 void sceneStart(const SceneRow& r) {
+  // Its pictures are read while this one plays. A scene whose controller
+  // chooses its Next (the recipe choice) may lead to any scene whose Back
+  // returns to it.
+  std::vector<int> upcoming;
+  if (r.next) upcoming.push_back(*r.next);
+  else
+    for (const SceneRow& s : kTable)
+      if (s.backTo == r.index && s.index > r.index) upcoming.push_back(s.index);
+  game::engine().setUpcomingScenes(std::move(upcoming));
   if (r.initTweens) game::tweens().init();
   resetSceneState(r);
   applySoundSettings();
@@ -163,7 +173,7 @@ void sceneStart(const SceneRow& r) {
 
 void checkBack(const SceneRow& r) {
   // Back closes the gate or the ad card that is up, and does nothing else.
-  if (parentsGateUp() || platform::houseCardUp(game::engine())) return;
+  if (parentsGateUp() || albumOpen() || platform::houseCardUp(game::engine())) return;
   if (!r.backTo || !game::engine().input.keyPressed(platform::kKeyBack)) return;
   if (*r.backTo == kQuit)
     game::engine().system.quit();

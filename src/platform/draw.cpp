@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/soft_draw.h"
+
 namespace platform {
 
 namespace {
@@ -24,12 +26,20 @@ SceneDraw::~SceneDraw() { releaseAll(); }
 void SceneDraw::releaseAll() {
   for (auto& [_, t] : textures_) release(t);
   textures_.clear();
+  held_ = 0;
   engine_ = nullptr;
 }
 
 void SceneDraw::release(Texture& t) {
   for (TextureRef level : t.levels) backend_.freeTexture(level);
   t.levels.clear();
+  held_ -= t.bytes;
+  t.bytes = 0;
+}
+
+bool SceneDraw::holds(const std::string& path) const {
+  auto it = textures_.find(path);
+  return it != textures_.end() && !it->second.levels.empty();
 }
 
 void SceneDraw::followScene(Engine& e) {
@@ -43,13 +53,14 @@ void SceneDraw::followScene(Engine& e) {
   frame_ = e.frameCount();
   reported_.clear();
   // What the scene's objects name stays (hidden ones too: an ad card, a
-  // later step); the rest goes. Everything is uploaded on its first draw, so
-  // what the scene shows comes in with its first frame and nothing that is
-  // never drawn costs memory.
-  std::set<std::string> named;
+  // later step); of the rest, what fits the budget. Everything is uploaded
+  // on its first draw or read ahead, so nothing that is never drawn costs
+  // memory.
+  for (auto& [_, t] : textures_) t.named = false;
   e.forEachObject([&](GameObject& o) {
     auto want = [&](const std::string& sprite) {
-      if (const SpriteInfo* info = e.sprites.find(sprite)) named.insert(e.generatedDir() + "/" + info->image);
+      if (const SpriteInfo* info = e.sprites.find(sprite))
+        if (auto it = textures_.find(source(e, *info)); it != textures_.end()) it->second.named = true;
     };
     if (auto* r = o.get<SpriteRenderer>()) want(r->sprite());
     if (auto* a = o.get<SpriteAnimator>())
@@ -58,35 +69,117 @@ void SceneDraw::followScene(Engine& e) {
     if (auto* p = o.get<ParticleSystem>())
       if (auto it = e.particlePresets.find(p->preset); it != e.particlePresets.end()) want(it->second.sprite);
   }, true);
-  for (auto it = textures_.begin(); it != textures_.end();) {
-    if (named.count(it->first)) {
-      ++it;
-      continue;
-    }
-    release(it->second);
-    it = textures_.erase(it);
-  }
+  trim();
+  // The scenes after this one are read when it has drawn its first frame.
+  ahead_.clear();
+  aheadNext_ = 0;
+  aheadFrom_ = useClock_ + 1;
+  if (budget_ > 0)
+    for (int next : e.upcomingScenes())
+      for (std::string& path : e.scenePictures(next))
+        if (std::find(ahead_.begin(), ahead_.end(), path) == ahead_.end()) ahead_.push_back(std::move(path));
 }
 
-const SceneDraw::Texture& SceneDraw::load(Engine& e, const SpriteInfo& info) {
-  std::string path = e.generatedDir() + "/" + info.image;
-  if (auto it = textures_.find(path); it != textures_.end()) return it->second;
-  Texture& t = textures_[path];
-  std::string error;
+void SceneDraw::trim(long before) {
+  while (held_ > budget_) {
+    auto oldest = textures_.end();
+    for (auto it = textures_.begin(); it != textures_.end(); ++it)
+      if (!it->second.named && !it->second.levels.empty() && it->second.used < before &&
+          (oldest == textures_.end() || it->second.used < oldest->second.used))
+        oldest = it;
+    if (oldest == textures_.end()) break;  // the scene's own art, always kept
+    release(oldest->second);
+    textures_.erase(oldest);
+  }
+  // Entries of missing pictures are dropped too: a later scene tries again.
+  for (auto it = textures_.begin(); it != textures_.end();)
+    it = !it->second.named && it->second.levels.empty() ? textures_.erase(it) : std::next(it);
+}
+
+// A picture the game made while it runs (a photo), one level, in the
+// backend's byte order.
+bool SceneDraw::uploadMade(const PictureLevel& l, Texture& t, std::string& error) {
+  PictureLevel ordered = l;
+  if (backend_.pixelOrder() == ByteOrder::Bgra)
+    for (size_t i = 0; i + 3 < ordered.pixels.size(); i += 4) std::swap(ordered.pixels[i], ordered.pixels[i + 2]);
+  TextureRef tex = backend_.makeTexture(l.width, l.height, ordered.pixels.data(), error);
+  t.used = ++useClock_;
+  if (!tex) return false;
+  t.width = l.width, t.height = l.height;
+  t.levels.push_back(tex);
+  t.bytes += ordered.pixels.size();
+  held_ += ordered.pixels.size();
+  return true;
+}
+
+bool SceneDraw::upload(const std::string& path, Texture& t, ByteOrder order, std::string& error) {
   // Levels upload as they are made, in the backend's byte order.
-  bool decoded = decodePicture(path, backend_.pixelOrder(), error, [&](const PictureLevel& l) {
+  bool decoded = decodePicture(path, order, error, [&](const PictureLevel& l) {
     TextureRef tex = backend_.makeTexture(l.width, l.height, l.pixels.data(), error);
     if (!tex) return false;
     if (t.levels.empty()) t.width = l.width, t.height = l.height;
     t.levels.push_back(tex);
+    t.bytes += l.pixels.size();
+    held_ += l.pixels.size();
     return true;
   });
-  if (!decoded) {
-    if (reported_.insert(info.name).second) e.log.error("Missing image for sprite \"" + info.name + "\": " + error);
+  if (decoded && t.levels.empty()) error = path + ": " + error, decoded = false;
+  if (!decoded) release(t);
+  t.used = ++useClock_;
+  return decoded;
+}
+
+void SceneDraw::readAhead() {
+  while (aheadNext_ < ahead_.size()) {
+    const std::string& path = ahead_[aheadNext_++];
+    auto [it, fresh] = textures_.try_emplace(path);
+    if (!fresh) {
+      it->second.used = ++useClock_;  // held already: keep it over older art
+      continue;
+    }
+    std::string error;
+    // A picture that cannot be read is left to its scene, which says so.
+    if (!upload(path, it->second, backend_.pixelOrder(), error)) {
+      textures_.erase(it);
+      return;
+    }
+    // Older art makes room; what was read ahead for this scene does not,
+    // nor does the scene's own. What does not fit goes again, and the rest
+    // comes with its scene.
+    trim(aheadFrom_);
+    if (held_ > budget_) {
+      release(it->second);
+      textures_.erase(it);
+      aheadNext_ = ahead_.size();
+    }
+    return;
+  }
+}
+
+std::string SceneDraw::source(const Engine& e, const SpriteInfo& info) {
+  return e.madePictures.count(info.image) ? "made:" + info.image : e.generatedDir() + "/" + info.image;
+}
+
+const SceneDraw::Texture& SceneDraw::load(Engine& e, const SpriteInfo& info) {
+  std::string path = source(e, info);
+  if (auto it = textures_.find(path); it != textures_.end()) {
+    Texture& t = it->second;
+    t.named = true;
+    t.used = ++useClock_;
     return t;
   }
-  if (t.levels.empty() && reported_.insert(info.name).second)
-    e.log.error("Missing image for sprite \"" + info.name + "\": " + path + ": " + error);
+  Texture& t = textures_[path];
+  t.named = true;
+  ++uploadsThisDraw_;
+  std::string error;
+  bool uploaded;
+  if (auto made = e.madePictures.find(info.image); made != e.madePictures.end())
+    uploaded = uploadMade(*made->second, t, error);
+  else
+    uploaded = upload(path, t, backend_.pixelOrder(), error);
+  if (!uploaded && reported_.insert(info.name).second)
+    e.log.error("Missing image for sprite \"" + info.name + "\": " + error);
+  trim();
   return t;
 }
 
@@ -148,16 +241,17 @@ void SceneDraw::drawItem(Engine& e, const Item& item) {
 }
 
 // Each cut-out takes away what lies in draw order between the first thing of
-// its `cutsFrom` order and itself. Those stretches go into layers: one starts
-// wherever such a stretch starts, so a cut-out erases exactly the layers
-// from its stretch's start up; after the last cut-out they are flattened.
+// its `cutsFrom` order and itself (an `onlyOver` sprite paints onto it).
+// Those stretches go into layers: one starts wherever such a stretch starts,
+// so a cut-out erases exactly the layers from its stretch's start up; after
+// the last cut-out they are flattened.
 void SceneDraw::drawWithCutOuts(Engine& e) {
   std::vector<size_t> startOf(items_.size(), items_.size());  // of cut-outs that cut something
   std::vector<bool> layerAt(items_.size(), false);
   size_t last = 0;
   for (size_t i = 0; i < items_.size(); ++i) {
     if (!items_[i].sprite) continue;
-    const std::optional<int>& from = drawables_[items_[i].index].sprite->cutsFrom;
+    std::optional<int> from = drawables_[items_[i].index].sprite->layeredFrom();
     if (!from) continue;
     size_t s = 0;
     while (s < i && items_[s].order < *from) ++s;
@@ -172,13 +266,15 @@ void SceneDraw::drawWithCutOuts(Engine& e) {
       layers.push_back(i);
     }
     const Item& item = items_[i];
-    bool cutOut = item.sprite && drawables_[item.index].sprite->cutsFrom;
-    if (cutOut) {
+    const SpriteRenderer* r = item.sprite ? drawables_[item.index].sprite : nullptr;
+    if (r && r->layeredFrom()) {
       TextureRef t;
       Vec2 px[4];
       int count = int(std::count_if(layers.begin(), layers.end(), [&](size_t s) { return s >= startOf[i]; }));
-      if (startOf[i] < i && count > 0 && spriteQuad(e, drawables_[item.index], t, px))
-        backend_.eraseLayers(count, t, px, toTint(drawables_[item.index].color));
+      if (startOf[i] < i && count > 0 && spriteQuad(e, drawables_[item.index], t, px)) {
+        Tint tint = toTint(drawables_[item.index].color);
+        r->cutsFrom ? backend_.eraseLayers(count, t, px, tint) : backend_.paintLayers(count, t, px, tint);
+      }
     } else {
       drawItem(e, item);
     }
@@ -192,6 +288,7 @@ void SceneDraw::drawWithCutOuts(Engine& e) {
 void SceneDraw::draw(Engine& engine, const ViewRect& view) { drawAround(engine, view, Around{}); }
 
 void SceneDraw::drawAround(Engine& engine, const ViewRect& view, const Around& around) {
+  uploadsThisDraw_ = 0;
   followScene(engine);
   camera_ = &engine.camera;
   view_ = view;
@@ -210,7 +307,7 @@ void SceneDraw::drawAround(Engine& engine, const ViewRect& view, const Around& a
     for (; next < particles_.size() && particles_[next].order < d.order; ++next)
       items_.push_back({false, next, particles_[next].order});
     items_.push_back({true, i, d.order});
-    cutOuts = cutOuts || d.sprite->cutsFrom.has_value();
+    cutOuts = cutOuts || d.sprite->layeredFrom().has_value();
   }
   for (; next < particles_.size(); ++next) items_.push_back({false, next, particles_[next].order});
 
@@ -219,6 +316,27 @@ void SceneDraw::drawAround(Engine& engine, const ViewRect& view, const Around& a
   else
     for (const Item& item : items_) drawItem(engine, item);
   backend_.endView();
+  // A frame that had to upload its own art reads nothing ahead.
+  if (uploadsThisDraw_ == 0) readAhead();
+}
+
+PictureLevel drawRegion(Engine& engine, Vec2 from, Vec2 to, int width, int height) {
+  SoftDraw soft(width, height);
+  {
+    SceneDraw walk(soft);
+    const Camera& c = engine.camera;
+    Vec2 a = c.worldToScreen({from.x, from.y, 0}), b = c.worldToScreen({to.x, to.y, 0});
+    float across = std::fabs(b.x - a.x);
+    ViewRect v;
+    v.scale = across > 0 ? float(width) / across : 1;
+    // The view's corner lies where the region's top-left corner comes to 0, 0.
+    v.x = int(std::lround(-std::min(a.x, b.x) * v.scale));
+    v.y = int(std::lround(-(c.screenSize.y - std::max(a.y, b.y)) * v.scale));
+    v.w = int(std::lround(c.screenSize.x * v.scale));
+    v.h = int(std::lround(c.screenSize.y * v.scale));
+    walk.draw(engine, v);
+  }
+  return soft.picture();
 }
 
 void SceneDraw::drawBars(Engine& engine, const ViewRect& view, const Around& around) {

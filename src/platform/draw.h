@@ -5,9 +5,12 @@
 // textured quads in output pixels.
 //
 // Textures follow the scene: an image is uploaded when it is first drawn,
-// and when another scene comes in, the textures it does not name are
-// released, so only one scene's art is held (a phone never needs more). No
-// decoded copy is kept after upload.
+// or ahead of that, a picture a frame, when the scene flow names the scenes
+// that may come next (Engine::upcomingScenes), so a scene change finds its
+// pictures ready. Textures stay across scenes while they fit the budget;
+// past it, those used longest ago that the running scene does not name go
+// first. No decoded copy is kept after upload.
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -21,7 +24,19 @@ namespace platform {
 // Under the scene, where no sprite covers the view.
 constexpr Tint kViewClear{250, 236, 222, 255};
 
+// What the textures may hold: with it the contact sheet (every scene in
+// turn) stays within the memory it took when each scene released the last
+// one's art, and the pictures of a recipe's last few scenes stay for Back
+// and for the next round.
+constexpr size_t kTextureBudget = size_t(22) << 20;
+
 Tint toTint(Color c);
+
+// The part of the engine's current frame between the world points `from`
+// (bottom-left) and `to` (top-right), drawn by the scene walk into a
+// `width` x `height` picture in memory (SoftDraw): the same on every
+// backend, and nothing is read back from a screen.
+PictureLevel drawRegion(Engine& engine, Vec2 from, Vec2 to, int width, int height);
 
 class SceneDraw {
  public:
@@ -47,6 +62,14 @@ class SceneDraw {
   void drawAround(Engine& engine, const ViewRect& view, const Around& around);
   // Lets go of every texture (the pictures are done with).
   void releaseAll();
+  // Bytes of textures held at most; the running scene's own art is held
+  // even when it alone is more. 0 keeps one scene's art, as a phone short
+  // of memory would, and reads nothing ahead.
+  void setBudget(size_t bytes) { budget_ = bytes; }
+  size_t heldBytes() const { return held_; }
+  // Whether the picture at `path` (as Engine::scenePictures names it) is
+  // uploaded.
+  bool holds(const std::string& path) const;
   // The sprites of this scene left out so far for want of their picture.
   const std::set<std::string>& missingImages() const { return reported_; }
 
@@ -54,6 +77,9 @@ class SceneDraw {
   struct Texture {
     int width = 0, height = 0;       // level 0
     std::vector<TextureRef> levels;  // empty when the image is missing
+    size_t bytes = 0;
+    long used = 0;        // when last drawn or read ahead, by useClock_
+    bool named = false;   // by the running scene
   };
   // One thing to draw: a sprite (drawables_[index]) or an effect
   // (particles_[index]), in the order they go onto the view.
@@ -63,8 +89,18 @@ class SceneDraw {
     int order;
   };
   const Texture& load(Engine& e, const SpriteInfo& info);
-  // A new scene (or engine): release what it does not name.
+  // Uploads the picture at `path`; false (nothing kept) when it cannot be.
+  bool upload(const std::string& path, Texture& t, ByteOrder order, std::string& error);
+  bool uploadMade(const PictureLevel& picture, Texture& t, std::string& error);
+  // Where a sprite's picture comes from: a made picture's name, else a path.
+  static std::string source(const Engine& e, const SpriteInfo& info);
+  // A new scene (or engine): mark what it names, then trim.
   void followScene(Engine& e);
+  // Releases what the scene does not name, longest unused first, until the
+  // rest fits the budget; only what was last used before `before`.
+  void trim(long before = std::numeric_limits<long>::max());
+  // One picture of the upcoming scenes, when one is left and fits.
+  void readAhead();
   void release(Texture& t);
   // The level that suits `across` x `up` output pixels; null when missing.
   static TextureRef pick(const Texture& t, float across, float up);
@@ -82,6 +118,13 @@ class SceneDraw {
   int scene_ = -1;
   long frame_ = 0;
   std::map<std::string, Texture> textures_;  // by image path
+  size_t budget_ = kTextureBudget;
+  size_t held_ = 0;
+  long useClock_ = 0;
+  std::vector<std::string> ahead_;  // pictures of the upcoming scenes still to read
+  size_t aheadNext_ = 0;
+  long aheadFrom_ = 0;  // useClock_ when the scene came: what is used since stays
+  int uploadsThisDraw_ = 0;
   std::set<std::string> reported_;           // sprites logged as missing
   std::vector<Drawable> drawables_;
   std::vector<ParticleDraw> particles_;

@@ -38,9 +38,12 @@ class DrawBackend {
   // Cut-outs. pushLayer: what is drawn next goes into a new transparent
   // layer over the others. eraseLayers: the quad's alpha takes away that
   // share of colour and alpha in each of the `count` topmost layers.
+  // paintLayers: the quad is drawn onto each of the `count` topmost layers
+  // where it already has something, its alpha left as it is.
   // flattenLayers: every layer is put onto the view, bottom first.
   virtual void pushLayer() = 0;
   virtual void eraseLayers(int count, TextureRef t, const Vec2 corners[4], Tint tint) = 0;
+  virtual void paintLayers(int count, TextureRef t, const Vec2 corners[4], Tint tint) = 0;
   virtual void flattenLayers() = 0;
 
   // Shows what was drawn (a window); nothing for a picture in memory.

@@ -139,7 +139,7 @@ void DrawEffects::addShadows(std::vector<Drawable>& sorted, double now) const {
     size_t first = sorted.size(), largest = sorted.size();
     for (size_t i = 0; i < sorted.size(); ++i) {
       const Drawable& d = sorted[i];
-      if (d.sprite->cutsFrom || !within(d.object, *item)) continue;
+      if (d.sprite->layeredFrom() || !within(d.object, *item)) continue;
       first = std::min(first, i);
       if (largest == sorted.size() || area(d.corners) > area(sorted[largest].corners)) largest = i;
     }

@@ -11,7 +11,7 @@ Engine* g_current = nullptr;
 
 Engine::Engine(std::string dataDir, std::string generatedDir)
     : dataDir_(std::move(dataDir)), generatedDir_(std::move(generatedDir)),
-      store_(std::make_unique<KvStore>()) {
+      store_(std::make_unique<KvStore>()), album_(std::make_unique<PhotoAlbum>(&log)) {
   g_current = this;
   system.setLog(&log);
 }

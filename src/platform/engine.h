@@ -42,6 +42,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/ad_script.h"
@@ -57,6 +58,7 @@
 #include "platform/registry.h"
 #include "platform/scene_entry.h"
 #include "platform/sprite.h"
+#include "platform/photo_album.h"
 #include "platform/system.h"
 #include "platform/tween.h"
 
@@ -89,6 +91,12 @@ class Engine {
   DrawEffects drawEffects;  // lifts, glides and jiggles, drawn by drawList()
   KvStore& store() { return *store_; }
   void setStore(std::unique_ptr<KvStore> s) { store_ = std::move(s); }
+  // The photos of what the child made (in memory until given a folder).
+  PhotoAlbum& album() { return *album_; }
+  void setAlbum(std::unique_ptr<PhotoAlbum> a) { album_ = std::move(a); }
+  // Pictures made while the game runs (the album's photos), by the image
+  // name their sprites give; drawn as the art is.
+  std::map<std::string, std::shared_ptr<const PictureLevel>> madePictures;
   AdServices* ads() const { return ads_; }
   void setAds(AdServices* a) { ads_ = a; }
   AdScript adScript;
@@ -125,13 +133,25 @@ class Engine {
   // Loads at the end of this frame (after destroys), as buttons and Back do.
   void requestLoad(int index) { pendingLoad_ = index; }
   int sceneIndex() const { return scene_; }
+  // Where the running scene may lead next, told by the scene flow as a
+  // scene starts (a load forgets it): the drawing reads their pictures
+  // ahead, a little each frame.
+  void setUpcomingScenes(std::vector<int> scenes) { upcoming_ = std::move(scenes); }
+  const std::vector<int>& upcomingScenes() const { return upcoming_; }
+  // The image paths (under generatedDir()) of what scene `index` names, its
+  // templates and hidden objects too, read from its file without making
+  // anything of it. Empty when the scene cannot be read.
+  std::vector<std::string> scenePictures(int index);
   // The game's own check of a scene file, after the data checks and before
   // anything of it is made; an error refuses the scene like bad data does.
   std::function<std::string(int index, const SceneDef& def)> sceneCheck;
 
   // --- objects --------------------------------------------------------------
   // Active objects of the loaded scene and of those kept across loads, by
-  // exact name; depth-first in scene order. Null when none.
+  // exact name; the first in scene order (depth-first) when several share
+  // it. Null when none. An index of names kept as objects are made,
+  // renamed and destroyed answers it, so a lookup costs about the same in
+  // any scene.
   GameObject* find(const std::string& name) const;
   GameObject* findWithTag(const std::string& tag) const;
   std::vector<GameObject*> findAllWithTag(const std::string& tag) const;
@@ -261,6 +281,15 @@ class Engine {
     }
   }
   void refreshTyped() const;
+  // The name index: the living objects made here, by name.
+  void renamed(GameObject* o, const std::string& old);
+  void unindex(GameObject* o, const std::string& name);
+  GameObject* lookUp(const std::string& name, bool includeInactive) const;
+  // Whether a comes before b in scene order; both are in the scene.
+  bool comesFirst(const GameObject* a, const GameObject* b) const;
+  // Whether the object's top ancestor is one of the scene's roots (not one
+  // on its way out in an unload).
+  bool inScene(const GameObject* o) const;
   void showPaused(bool on);
   void squashPressed(const GameObject& o, Vec3 corners[4]) const;
   void advanceEngineComponents(float dt, long loads);
@@ -277,14 +306,17 @@ class Engine {
 
   std::string dataDir_, generatedDir_;
   std::unique_ptr<KvStore> store_;
+  std::unique_ptr<PhotoAlbum> album_;
   AdServices* ads_ = nullptr;
   std::vector<SceneEntry> catalogue_;
   // Read with the catalogues; when none was, each scene reads the library
   // beside its file.
   std::shared_ptr<const SceneLibrary> library_;
   std::map<int, std::shared_ptr<SceneDef>> sceneDefs_;
+  std::vector<int> upcoming_;
   std::vector<std::shared_ptr<GameObject>> roots_;   // loaded scene
   std::vector<std::shared_ptr<GameObject>> kept_;    // across loads
+  std::unordered_map<std::string, std::vector<GameObject*>> byName_;
   std::vector<std::weak_ptr<GameObject>> toDestroy_;
   struct Delayed {
     std::weak_ptr<GameObject> object;

@@ -75,6 +75,13 @@ void GameObject::releaseHandle() {
   handle_ = {};
 }
 
+void GameObject::setName(std::string n) {
+  if (n == name_) return;
+  std::string old = std::move(name_);
+  name_ = std::move(n);
+  if (engine_ && !destroyed_) engine_->renamed(this, old);
+}
+
 void GameObject::markDestroyed() {
   destroyed_ = true;
   releaseHandle();
@@ -101,6 +108,14 @@ void GameObject::markChanged() {
 void GameObject::setLocalPosition(Vec3 p) {
   if (differs(p, localPos_, kPosEpsilon)) markChanged();
   localPos_ = p;
+}
+void GameObject::setLocalX(float x) {
+  if (std::fabs(x - localPos_.x) > kPosEpsilon) markChanged();
+  localPos_.x = x;
+}
+void GameObject::setLocalY(float y) {
+  if (std::fabs(y - localPos_.y) > kPosEpsilon) markChanged();
+  localPos_.y = y;
 }
 void GameObject::setLocalEuler(Vec3 d) {
   if (anglesDiffer(d, localEuler_)) markChanged();

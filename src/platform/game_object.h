@@ -63,7 +63,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   GameObject& operator=(const GameObject&) = delete;
 
   const std::string& name() const { return name_; }
-  void setName(std::string n) { name_ = std::move(n); }
+  // A rename is seen by the engine's lookups at once.
+  void setName(std::string n);
   const std::string& tag() const { return tag_; }
   void setTag(std::string t) { tag_ = std::move(t); }
 
@@ -83,6 +84,10 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   Vec3 localEuler() const { return localEuler_; }
   Vec3 localScale() const { return localScale_; }
   void setLocalPosition(Vec3 p);
+  // setLocalPosition with only x (or y) changed: what a move along one
+  // axis writes, touching nothing else of the object.
+  void setLocalX(float x);
+  void setLocalY(float y);
   void setLocalEuler(Vec3 degrees);
   void setLocalScale(Vec3 s);
 

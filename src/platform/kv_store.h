@@ -44,6 +44,9 @@ class StoreFile {
   // Removes what writes cut short (a kill, a power cut) left next to the
   // store; returns how many.
   virtual int removeLeftovers() { return 0; }
+  // Removes the file for good (a photo a grown-up took out); false with
+  // `error` when it was there and stays.
+  virtual bool remove(std::string& error) { return false; }
 
   // Makes the store's next text from its text now (null: there is none
   // yet); false with `error` when it must not be written.

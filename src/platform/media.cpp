@@ -90,9 +90,7 @@ void ParticleSystem::simulate(float dt, const ParticlePreset& p, unsigned& rng) 
     q.size = lerp(p.size, p.sizeEnd, t);
     q.color.a = q.alpha0 * (t < 0.7f ? 1.f : (1 - t) / 0.3f);
   }
-  particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
-                                  [](const Particle& q) { return q.age >= q.life; }),
-                   particles_.end());
+  std::erase_if(particles_, [&](const Particle& q) { return q.age >= q.life || (keepWhere && !keepWhere(q.pos)); });
   if (!playing_) return;
   const GameObject* o = gameObject();
   Vec3 origin = o ? o->position() : Vec3{};
@@ -119,6 +117,8 @@ void ParticleSystem::simulate(float dt, const ParticlePreset& p, unsigned& rng) 
   }
   emitTime_ += dt;
   if (!p.loop && emitTime_ >= p.duration) playing_ = false;
+  // Nor is a grain born where it may not be shown.
+  if (keepWhere) std::erase_if(particles_, [&](const Particle& q) { return !keepWhere(q.pos); });
 }
 
 // --- keyframe animation -------------------------------------------------------

@@ -81,6 +81,9 @@ class ParticleSystem final : public Component {
   const char* typeName() const override { return "ParticleSystem"; }
   std::string preset;
   bool playOnStart = false;
+  // Where its particles may be (world points): one anywhere else goes at
+  // once, as a grain that falls off a sweet. None: anywhere.
+  std::function<bool(Vec3)> keepWhere;
   void play();
   void stop();
   bool isPlaying() const { return playing_; }

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <utility>
 
 #include <stb_image.h>
+#include <stb_image_write.h>
 
 #include "platform/read_file.h"
 
@@ -68,10 +71,96 @@ PictureLevel halve(const PictureLevel& s) {
   return d;
 }
 
+// Whether another level follows one of w x h, `made` levels in.
+bool halvesAgain(int made, int w, int h) { return made < kMaxLevels && w > kSmallest && h > kSmallest; }
+
+constexpr char kLevelsMagic[8] = {'S', 'P', 'L', 'E', 'V', 'E', 'L', '1'};
+constexpr size_t kMaxLevelsFileBytes = size_t(96) << 20;  // a 4096 x 4096 picture and its levels
+
+uint32_t readU32(const unsigned char* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+void putU32(std::string& out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(char((v >> (8 * i)) & 0xff));
+}
+
+void swapRedBlue(unsigned char* px, size_t bytes) {
+  for (size_t i = 0; i < bytes; i += 4) std::swap(px[i], px[i + 2]);
+}
+
+// The build's levels, when there are any newer than the picture: Missing
+// when the caller should make them from the PNG instead.
+enum class Prebuilt { Used, Missing, Broken };
+
+Prebuilt readPrebuilt(const std::string& path, ByteOrder order, std::string& error,
+                      const std::function<bool(const PictureLevel&)>& take) {
+  namespace fs = std::filesystem;
+  std::string levels = levelsPath(path), why;
+  // The picture itself must be one the game would read: what stands in
+  // for it is refused from the PNG, by name.
+  if (checkFile(path, why) != FileRead::Ok) return Prebuilt::Missing;
+  std::error_code ec1, ec2;
+  auto built = fs::last_write_time(levels, ec1), drawn = fs::last_write_time(path, ec2);
+  if (ec1 || ec2 || built < drawn) return Prebuilt::Missing;
+  FileReader file;
+  if (file.open(levels, kMaxLevelsFileBytes, why) != FileRead::Ok) return Prebuilt::Missing;
+  // A levels file that is not whole is only a lost shortcut: the PNG serves.
+  auto broken = [] { return Prebuilt::Missing; };
+  // Past the first level some are handed over already.
+  auto cutShort = [&](size_t i) {
+    return i == 0 ? Prebuilt::Missing : (error = levels + ": could not be read whole", Prebuilt::Broken);
+  };
+  unsigned char head[sizeof kLevelsMagic + 12];
+  if (!file.read(head, sizeof head) || !std::equal(kLevelsMagic, kLevelsMagic + sizeof kLevelsMagic, head))
+    return broken();
+  // The sizes follow from the first level's, so a file cut short or padded
+  // is refused before anything of it is handed over.
+  uint32_t count = readU32(head + 8);
+  int w = int(readU32(head + 12)), h = int(readU32(head + 16));
+  if (w < 1 || h < 1 || w > kMaxPictureSide || h > kMaxPictureSide) return broken();
+  std::vector<std::pair<int, int>> sizes;
+  size_t end = sizeof kLevelsMagic + 4;
+  for (int made = 1, lw = w, lh = h;; ++made) {
+    sizes.push_back({lw, lh});
+    end += 8 + size_t(lw) * size_t(lh) * 4;
+    if (!halvesAgain(made, lw, lh)) break;
+    lw = std::max(1, lw / 2), lh = std::max(1, lh / 2);
+  }
+  if (count != sizes.size() || end != file.size()) return broken();
+  PictureLevel level;
+  for (size_t i = 0; i < sizes.size(); ++i) {
+    unsigned char size[8];
+    if (i > 0 && !file.read(size, sizeof size)) return cutShort(i);
+    const unsigned char* sz = i > 0 ? size : head + 12;
+    if (int(readU32(sz)) != sizes[i].first || int(readU32(sz + 4)) != sizes[i].second)
+      return cutShort(i);
+    level.width = sizes[i].first, level.height = sizes[i].second;
+    level.pixels.resize(size_t(level.width) * size_t(level.height) * 4);
+    if (!file.read(level.pixels.data(), level.pixels.size()))
+      return cutShort(i);
+    if (order == ByteOrder::Bgra) swapRedBlue(level.pixels.data(), level.pixels.size());
+    if (!take(level)) break;
+  }
+  return Prebuilt::Used;
+}
+
 }  // namespace
 
-bool decodePicture(const std::string& path, ByteOrder order, std::string& error,
-                   const std::function<bool(const PictureLevel&)>& take) {
+std::string levelsPath(const std::string& png) {
+  std::string base = png;
+  if (base.size() > 4 && base.compare(base.size() - 4, 4, ".png") == 0) base.resize(base.size() - 4);
+  return base + ".levels";
+}
+
+size_t pictureBytes(int width, int height) {
+  size_t bytes = 0;
+  for (int made = 1;; ++made) {
+    bytes += size_t(width) * size_t(height) * 4;
+    if (!halvesAgain(made, width, height)) return bytes;
+    width = std::max(1, width / 2), height = std::max(1, height / 2);
+  }
+}
+
+bool makePictureLevels(const std::string& path, ByteOrder order, std::string& error,
+                       const std::function<bool(const PictureLevel&)>& take) {
   std::string file;
   if (readFile(path, kMaxPictureFileBytes, file, error) != FileRead::Ok) return error = path + ": " + error, false;
   auto bytes = reinterpret_cast<const stbi_uc*>(file.data());
@@ -110,17 +199,73 @@ bool decodePicture(const std::string& path, ByteOrder order, std::string& error,
   }
   // Edge bleeding and halving treat the three colour bytes alike, so the
   // swap can come first and every level is in the asked order.
-  if (order == ByteOrder::Bgra)
-    for (size_t i = 0; i < level.pixels.size(); i += 4) std::swap(level.pixels[i], level.pixels[i + 2]);
+  if (order == ByteOrder::Bgra) swapRedBlue(level.pixels.data(), level.pixels.size());
   bleedEdges(level);
   for (int made = 1;; ++made) {
     if (!take(level)) break;
-    if (made == kMaxLevels || level.width <= kSmallest || level.height <= kSmallest) break;
+    if (!halvesAgain(made, level.width, level.height)) break;
     PictureLevel next = halve(level);
     bleedEdges(next);
     level = std::move(next);
   }
   return true;
+}
+
+bool decodePicture(const std::string& path, ByteOrder order, std::string& error,
+                   const std::function<bool(const PictureLevel&)>& take) {
+  switch (readPrebuilt(path, order, error, take)) {
+    case Prebuilt::Used: return true;
+    case Prebuilt::Broken: return false;
+    case Prebuilt::Missing: break;
+  }
+  return makePictureLevels(path, order, error, take);
+}
+
+bool writePictureLevels(const std::string& png, std::string& error) {
+  std::string out(kLevelsMagic, sizeof kLevelsMagic);
+  putU32(out, 0);
+  uint32_t count = 0;
+  bool made = makePictureLevels(png, ByteOrder::Rgba, error, [&](const PictureLevel& l) {
+    putU32(out, uint32_t(l.width));
+    putU32(out, uint32_t(l.height));
+    out.append(reinterpret_cast<const char*>(l.pixels.data()), l.pixels.size());
+    ++count;
+    return true;
+  });
+  if (!made) return false;
+  for (int i = 0; i < 4; ++i) out[sizeof kLevelsMagic + size_t(i)] = char((count >> (8 * i)) & 0xff);
+  std::string target = levelsPath(png), tmp = target + ".tmp";
+  {
+    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+    f.write(out.data(), std::streamsize(out.size()));
+    if (!f.flush()) return error = tmp + ": cannot be written", false;
+  }
+  std::error_code ec;
+  std::filesystem::rename(tmp, target, ec);
+  if (ec) return error = target + ": " + ec.message(), false;
+  return true;
+}
+
+bool decodePng(const std::string& file, PictureLevel& out, std::string& error) {
+  auto bytes = reinterpret_cast<const stbi_uc*>(file.data());
+  int w = 0, h = 0, n = 0;
+  auto failed = [&] { return error = stbi_failure_reason() ? stbi_failure_reason() : "not a picture", false; };
+  if (file.size() > size_t(INT32_MAX) || !stbi_info_from_memory(bytes, int(file.size()), &w, &h, &n)) return failed();
+  if (w > kMaxPictureSide || h > kMaxPictureSide)
+    return error = std::to_string(w) + " x " + std::to_string(h) + " pixels, too large", false;
+  unsigned char* data = stbi_load_from_memory(bytes, int(file.size()), &w, &h, &n, 4);
+  if (!data) return failed();
+  out = PictureLevel{w, h, std::vector<unsigned char>(data, data + size_t(w) * h * 4)};
+  stbi_image_free(data);
+  return true;
+}
+
+std::string encodePng(const PictureLevel& p) {
+  if (p.width <= 0 || p.height <= 0 || p.pixels.size() != size_t(p.width) * p.height * 4) return {};
+  std::string out;
+  auto append = [](void* to, void* data, int size) { static_cast<std::string*>(to)->append((const char*)data, size_t(size)); };
+  if (!stbi_write_png_to_func(append, &out, p.width, p.height, 4, p.pixels.data(), p.width * 4)) return {};
+  return out;
 }
 
 int pictureLevel(int levels, float texels, float pixels) {

@@ -28,14 +28,38 @@ constexpr int kMaxPictureSide = 4096;
 inline constexpr std::string_view kRawPictureMagic{"RGBA"};
 constexpr size_t kRawPictureHeader = 12;
 
-// Decodes a PNG (or a picture as its pixels, above) and hands its levels to `take`, the file as drawn first and
-// then each half size, one at a time: a level is gone once the next is made,
-// so a picture never costs more than its largest level and a quarter while
-// it is uploaded. `take` returns false to stop. False (and `error` set, with
-// the file's name) when the file is missing, unreadable or over
+// Hands the levels of the picture at `path` (a PNG, or a picture as its
+// pixels, above) to `take`, the file as drawn first and then each half
+// size, one at a time. `take` returns false to stop. False (and `error`
+// set, with the file's name) when the file is missing, unreadable or over
 // kMaxPictureSide.
+//
+// The build writes each picture's levels, edges bled, beside it
+// (levelsPath), so drawing only copies them; a picture without them, or
+// with levels older than itself (art put in by hand, the page's own), is
+// decoded and its levels are made here, to the same bytes.
 bool decodePicture(const std::string& path, ByteOrder order, std::string& error,
                    const std::function<bool(const PictureLevel&)>& take);
+
+// Always from the PNG: a level is gone once the next is made, so a picture
+// never costs more than its largest level and a quarter while it is made.
+bool makePictureLevels(const std::string& path, ByteOrder order, std::string& error,
+                       const std::function<bool(const PictureLevel&)>& take);
+
+// Where the build keeps the levels of the picture at `png`.
+std::string levelsPath(const std::string& png);
+// Writes the levels of `png` (straight RGBA) to levelsPath(png), through a
+// temporary file so a reader never sees half of it. False with `error` set.
+bool writePictureLevels(const std::string& png, std::string& error);
+// The levels file's bytes for a picture of w x h: what a texture of it
+// costs, all levels counted (a guide for memory budgets).
+size_t pictureBytes(int width, int height);
+
+// A PNG in memory, four bytes a pixel; false (and `error`) when it is not
+// a picture or larger than kMaxPictureSide, read from its header first.
+bool decodePng(const std::string& bytes, PictureLevel& out, std::string& error);
+// The picture as a PNG; empty when it cannot be made.
+std::string encodePng(const PictureLevel& picture);
 
 // Level (of `levels`) for a quad that shows `texels` of level 0 across
 // `pixels` of output.

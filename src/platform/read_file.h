@@ -29,6 +29,24 @@ enum class FileRead {
 // reason ("No such file or directory", "Too many levels of symbolic links").
 FileRead readFile(const std::string& path, size_t limit, std::string& out, std::string& error);
 
+// The same guards for a file read in parts (a picture's levels, each
+// straight into its own buffer): open() answers as readFile would, read()
+// fills exactly `n` bytes or fails.
+class FileReader {
+ public:
+  FileReader() = default;
+  ~FileReader();
+  FileReader(const FileReader&) = delete;
+  FileReader& operator=(const FileReader&) = delete;
+  FileRead open(const std::string& path, size_t limit, std::string& error);
+  size_t size() const { return size_; }
+  bool read(void* out, size_t n);
+
+ private:
+  int fd_ = -1;
+  size_t size_ = 0;
+};
+
 // What readFile would answer about the kind of thing at `path` (not its
 // size), without opening it.
 FileRead checkFile(const std::string& path, std::string& error);

@@ -127,7 +127,7 @@ class Parser {
     if (depth_ > kMaxChildDepth)
       fail("children", "objects nested deeper than " + std::to_string(kMaxChildDepth) + " levels");
     expectKeys(j, {"name", "tag", "position", "rotation", "scale", "active", "unique", "sprite", "order",
-                   "color", "flipX", "cutsFrom", "collider", "button", "animator", "keyframes", "audio",
+                   "color", "flipX", "cutsFrom", "onlyOver", "collider", "button", "animator", "keyframes", "audio",
                    "particles", "components", "children", "note"},
                "");
     if (!given.contains("use")) refuseHandCopy(j);
@@ -149,6 +149,7 @@ class Parser {
     if (j.contains("color")) d.color = color(j["color"], "color");
     if (j.contains("flipX")) d.flipX = boolean(j["flipX"], "flipX");
     if (j.contains("cutsFrom")) d.cutsFrom = r_.integer(j["cutsFrom"], "cutsFrom", -kMaxOrder, kMaxOrder);
+    if (j.contains("onlyOver")) d.onlyOver = r_.integer(j["onlyOver"], "onlyOver", -kMaxOrder, kMaxOrder);
     if (j.contains("collider")) d.collider = collider(j["collider"]);
     if (j.contains("button")) d.button = button(j["button"]);
     if (j.contains("animator")) animator(j["animator"], d);

@@ -44,6 +44,7 @@ struct ObjectDef {
   Color color;
   bool flipX = false;
   std::optional<int> cutsFrom;
+  std::optional<int> onlyOver;
   std::optional<ColliderDef> collider;
   std::optional<Button> button;  // settings only (interactable, calls)
   std::optional<std::string> animatorDefault;

@@ -3,6 +3,8 @@
 #include "platform/engine.h"
 
 #include <algorithm>
+#include <functional>
+#include <set>
 
 #include "platform/scene_data.h"
 
@@ -42,6 +44,7 @@ std::string Engine::loadScene(int index) {
   }
   unloadScene();
   scene_ = index;
+  upcoming_.clear();
   sprites.setScope(def->spriteScope);
   std::string err = instantiateScene(*def);
   // A scene is first drawn right after the frame that loaded it, or before
@@ -51,6 +54,38 @@ std::string Engine::loadScene(int index) {
   startComponents();
   applyDestroys();
   return err;
+}
+
+std::vector<std::string> Engine::scenePictures(int index) {
+  std::string error;
+  auto def = readScene(index, error);
+  if (!def) return {};
+  std::set<std::string> seen;
+  std::vector<std::string> out;
+  auto want = [&](const std::string& name) {
+    if (const SpriteInfo* info = sprites.find(name, def->spriteScope))
+      if (std::string path = generatedDir_ + "/" + info->image; seen.insert(path).second) out.push_back(path);
+  };
+  // A component's fields name sprites as plain strings (a placer's
+  // pictures, a pager's pages): any string that is a sprite's name counts.
+  std::function<void(const nlohmann::json&)> strings = [&](const nlohmann::json& j) {
+    if (j.is_string())
+      want(j.get_ref<const std::string&>());
+    else if (j.is_structured())
+      for (auto& v : j) strings(v);
+  };
+  std::function<void(const ObjectDef&)> visit = [&](const ObjectDef& o) {
+    if (o.sprite) want(*o.sprite);
+    for (auto& clip : o.animatorClips)
+      for (auto& f : clip.frames) want(f);
+    if (o.particles)
+      if (auto it = particlePresets.find(o.particles->preset); it != particlePresets.end()) want(it->second.sprite);
+    for (auto& c : o.components) strings(c.fields);
+    for (auto& child : o.children) visit(child);
+  };
+  for (auto& o : def->objects) visit(o);
+  for (auto& [_, t] : def->templates) visit(t);
+  return out;
 }
 
 void Engine::unloadScene() {
@@ -95,6 +130,7 @@ static GameObject* buildObject(Engine& e, const ObjectDef& d, GameObject* parent
     r->setColor(d.color);
     r->flipX = d.flipX;
     r->cutsFrom = d.cutsFrom;
+    r->onlyOver = d.onlyOver;
   }
   if (d.collider) {
     auto* c = o->addComponent<BoxCollider>();

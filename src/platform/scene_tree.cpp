@@ -11,6 +11,7 @@ GameObject* Engine::create(const std::string& name, GameObject* parent) {
   auto o = std::make_shared<GameObject>(name);
   o->engine_ = this;
   o->serial_ = nextSerial_++;
+  byName_[name].push_back(o.get());
   if (parent) {
     o->parent_ = parent;
     parent->children_.push_back(o);
@@ -38,6 +39,7 @@ void Engine::destroyTree(GameObject* o, GameObject* dyingParent) {
   for (auto& c : std::vector<std::shared_ptr<GameObject>>(o->children_)) destroyTree(c.get(), o);
   for (auto& c : o->components_) c->onDestroy();
   o->markDestroyed();
+  unindex(o, o->name());
   if (o->parent_ && o->parent_ == dyingParent) {
     o->parent_ = nullptr;
   } else if (o->parent_) {
@@ -66,30 +68,59 @@ void Engine::keepAcrossLoads(GameObject* o) {
   noteComponentsChanged();  // the kept objects come last in scene order
 }
 
-namespace {
-// Depth-first, stopping at the first match; inactive subtrees are skipped.
-GameObject* findActive(const std::vector<std::shared_ptr<GameObject>>& list, const std::string& name) {
-  for (auto& o : list) {
-    if (o->destroyed() || !o->activeSelf()) continue;
-    if (o->name() == name) return o.get();
-    if (GameObject* f = findActive(o->children(), name)) return f;
+void Engine::renamed(GameObject* o, const std::string& old) {
+  unindex(o, old);
+  byName_[o->name()].push_back(o);
+}
+
+void Engine::unindex(GameObject* o, const std::string& name) {
+  auto it = byName_.find(name);
+  if (it == byName_.end()) return;
+  std::erase(it->second, o);
+  if (it->second.empty()) byName_.erase(it);
+}
+
+bool Engine::inScene(const GameObject* o) const {
+  while (o->parent_) o = o->parent_;
+  for (auto* list : {&roots_, &kept_})
+    for (auto& r : *list)
+      if (r.get() == o) return true;
+  return false;
+}
+
+bool Engine::comesFirst(const GameObject* a, const GameObject* b) const {
+  auto depth = [](const GameObject* o) {
+    int d = 0;
+    for (; o->parent_; o = o->parent_) ++d;
+    return d;
+  };
+  const int da = depth(a), db = depth(b);
+  for (int d = da; d > db; --d) a = a->parent_;
+  for (int d = db; d > da; --d) b = b->parent_;
+  if (a == b) return da < db;  // an ancestor comes before what lies inside it
+  while (a->parent_ != b->parent_) a = a->parent_, b = b->parent_;
+  auto rank = [](const std::vector<std::shared_ptr<GameObject>>& list, const GameObject* x) {
+    return size_t(std::find_if(list.begin(), list.end(), [x](auto& p) { return p.get() == x; }) - list.begin());
+  };
+  if (const GameObject* p = a->parent_) return rank(p->children_, a) < rank(p->children_, b);
+  auto top = [&](const GameObject* r) { return r->keep_ ? roots_.size() + rank(kept_, r) : rank(roots_, r); };
+  return top(a) < top(b);
+}
+
+GameObject* Engine::lookUp(const std::string& name, bool includeInactive) const {
+  auto it = byName_.find(name);
+  if (it == byName_.end()) return nullptr;
+  GameObject* best = nullptr;
+  for (GameObject* o : it->second) {
+    if (o->destroyed() || !(includeInactive || o->activeInHierarchy()) || !inScene(o)) continue;
+    if (!best || comesFirst(o, best)) best = o;
   }
-  return nullptr;
-}
-}  // namespace
-
-GameObject* Engine::find(const std::string& name) const {
-  if (GameObject* f = findActive(roots_, name)) return f;
-  return findActive(kept_, name);
+  return best;
 }
 
-GameObject* Engine::findAny(const std::string& name) const {
-  GameObject* found = nullptr;
-  forEachObject([&](GameObject& o) {
-    if (!found && o.name() == name) found = &o;
-  }, true);
-  return found;
-}
+GameObject* Engine::find(const std::string& name) const { return lookUp(name, false); }
+
+GameObject* Engine::findAny(const std::string& name) const { return lookUp(name, true); }
 
 GameObject* Engine::findWithTag(const std::string& tag) const {
   GameObject* found = nullptr;

@@ -70,6 +70,12 @@ class SpriteRenderer final : public Component {
   // away what was drawn before it from this sorting order up, so the
   // background shows through.
   std::optional<int> cutsFrom;
+  // Drawn only over what was drawn before it from this sorting order up,
+  // leaving it as see-through as it was: the edge of a bite shows on the
+  // sweet, never in the air beside it or in a hole.
+  std::optional<int> onlyOver;
+  // Either: it draws into the layers of cut-outs, not onto the view.
+  std::optional<int> layeredFrom() const { return cutsFrom ? cutsFrom : onlyOver; }
   // World-space box of the drawn sprite (size, pivot, world scale, rotation).
   // Empty (min == max == position) when there is no sprite.
   Bounds bounds() const;

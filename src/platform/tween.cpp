@@ -71,9 +71,11 @@ struct Tweens::Impl {
     LoopType loopType;
     uint8_t flags;
   };
+  static constexpr uint32_t kNoCalls = UINT32_MAX;
   struct Slot {
     uint32_t gen = 0;
     uint32_t index = 0;  // where the record sits in live
+    uint32_t calls = kNoCalls;  // its callbacks in `calls`, when it has any
   };
   struct Callbacks {
     Callback onStart, onComplete;
@@ -83,7 +85,11 @@ struct Tweens::Impl {
   double clock = 0;  // sum of every update's dt
   std::vector<Rec> live;
   std::vector<Slot> slots;
-  std::vector<Callbacks> callbacks;  // by slot; cold, touched only when set
+  // Only tweens given a callback have an entry: starting one touches no
+  // more memory than its record and slot, so a first frame that starts
+  // thousands does not wait on fresh pages of empty callbacks.
+  std::vector<Callbacks> calls;
+  std::vector<uint32_t> freeCalls;
   std::vector<uint32_t> freeSlots;
   size_t aliveCount = 0;
   bool busy = false;          // inside a sweep or a compaction
@@ -96,6 +102,21 @@ struct Tweens::Impl {
 
   bool inGap(size_t i) const { return i >= gapBegin && i < gapEnd; }
 
+  // The callbacks of a slot, made on first use.
+  Callbacks& callbacksOf(uint32_t slot) {
+    uint32_t& c = slots[slot].calls;
+    if (c == kNoCalls) {
+      if (freeCalls.empty()) {
+        c = uint32_t(calls.size());
+        calls.emplace_back();
+      } else {
+        c = freeCalls.back();
+        freeCalls.pop_back();
+      }
+    }
+    return calls[c];
+  }
+
   Rec* find(uint32_t slot, uint32_t gen) {
     if (slot >= slots.size() || slots[slot].gen != gen) return nullptr;
     return &live[slots[slot].index];
@@ -107,7 +128,6 @@ struct Tweens::Impl {
     if (freeSlots.empty()) {
       slot = uint32_t(slots.size());
       slots.push_back({});
-      callbacks.emplace_back();
     } else {
       slot = freeSlots.back();
       freeSlots.pop_back();
@@ -151,8 +171,13 @@ struct Tweens::Impl {
   void release(uint32_t slot) {
     // Captured state dies after the slot is consistent again, since its
     // destructors may start or kill tweens.
-    Callbacks old = std::move(callbacks[slot]);
-    callbacks[slot] = {};
+    Callbacks old;
+    if (uint32_t c = slots[slot].calls; c != kNoCalls) {
+      old = std::move(calls[c]);
+      calls[c] = {};
+      freeCalls.push_back(c);
+      slots[slot].calls = kNoCalls;
+    }
     freeSlots.push_back(slot);
   }
 
@@ -243,6 +268,22 @@ struct Tweens::Impl {
       o->setLocalPosition(p);
   }
 
+  // One world coordinate (y when `y`, else x) at eased progress e; the other
+  // two stay where they are.
+  static void placeAlong(GameObject* o, bool y, const Rec& r, float e) {
+    float a = y ? r.a.y : r.a.x, b = y ? r.b.y : r.b.x;
+    float v = e == 1.f ? b : a + (b - a) * e;
+    if (o->parent()) {
+      Vec3 p = o->position();
+      (y ? p.y : p.x) = v;
+      o->setPosition(p);
+    } else if (y) {
+      o->setLocalY(v);
+    } else {
+      o->setLocalX(v);
+    }
+  }
+
   // u: raw progress of the current play, already turned for a ping-pong
   // way back. u == 1 writes the exact end value.
   static void apply(Rec& r, GameObject* o, float u) {
@@ -254,18 +295,10 @@ struct Tweens::Impl {
       case Kind::Move:
         place(o, value());
         break;
-      case Kind::MoveX: {
-        Vec3 p = o->position();
-        p.x = value1(r.a.x, r.b.x);
-        place(o, p);
+      case Kind::MoveX:
+      case Kind::MoveY:
+        placeAlong(o, r.kind == Kind::MoveY, r, e);
         break;
-      }
-      case Kind::MoveY: {
-        Vec3 p = o->position();
-        p.y = value1(r.a.y, r.b.y);
-        place(o, p);
-        break;
-      }
       case Kind::Rotate:
         o->setEuler(e == 1.f ? r.b : r.a + r.c * e);
         break;
@@ -375,7 +408,7 @@ struct Tweens::Impl {
       r->flags |= kStarted;
       if (r->flags & kHasStart) {
         r->flags &= uint8_t(~kHasStart);
-        auto fn = std::move(callbacks[r->slot].onStart);
+        auto fn = std::move(callbacksOf(r->slot).onStart);
         fn();
         r = &live[i];
         if (r->flags & kDead) return false;
@@ -392,7 +425,7 @@ struct Tweens::Impl {
     if (!done) return true;
     markDead(*r);
     if (r->flags & kHasComplete) {
-      auto fn = std::move(callbacks[r->slot].onComplete);
+      auto fn = std::move(callbacksOf(r->slot).onComplete);
       fn();
     }
     return false;
@@ -432,6 +465,8 @@ struct Tweens::Impl {
           float u = std::max(float(t), 0.f) / r.duration;
           if (r.kind == Kind::Move)
             place(o, r.a + (r.b - r.a) * easeHot(r.ease, u));
+          else if (r.kind == Kind::MoveX || r.kind == Kind::MoveY)
+            placeAlong(o, r.kind == Kind::MoveY, r, easeHot(r.ease, u));
           else
             apply(r, o, u);
           keep(i, w);
@@ -475,7 +510,7 @@ Tween& Tween::onStart(Callback fn) {
   if (!fn) return *this;
   if (auto* r = owner_ ? owner_->impl_->find(index_, gen_) : nullptr) {
     if (r->flags & kStarted) return *this;  // too late to ever fire
-    owner_->impl_->callbacks[index_].onStart = std::move(fn);
+    owner_->impl_->callbacksOf(index_).onStart = std::move(fn);
     r->flags |= kHasStart;
   }
   return *this;
@@ -484,7 +519,7 @@ Tween& Tween::onStart(Callback fn) {
 Tween& Tween::onComplete(Callback fn) {
   if (!fn) return *this;
   if (auto* r = owner_ ? owner_->impl_->find(index_, gen_) : nullptr) {
-    owner_->impl_->callbacks[index_].onComplete = std::move(fn);
+    owner_->impl_->callbacksOf(index_).onComplete = std::move(fn);
     r->flags |= kHasComplete;
   }
   return *this;

@@ -464,6 +464,58 @@ TEST_F(EngineTest, FindIsExactAndSeesOnlyActiveObjects) {
   EXPECT_EQ(e.findWithTag("None"), nullptr);
 }
 
+// Lookups by name answer from an index; they must answer what a walk of
+// the scene in its order would, after every kind of change to the tree.
+TEST_F(EngineTest, LookupsByNameFollowMakingRenamingReparentingAndDestroying) {
+  scene(0, R"({"objects": [{"name": "A", "children": [{"name": "First"}, {"name": "X"}]},
+    {"name": "B", "active": false, "children": [{"name": "Inner"}]}, {"name": "C"}]})");
+  scene(1, R"({"objects": [{"name": "Dup"}, {"name": "X"}]})");
+  Engine& e = start();
+  auto walk = [&](const std::string& name, bool inactive) {
+    GameObject* found = nullptr;
+    e.forEachObject([&](GameObject& o) {
+      if (!found && o.name() == name) found = &o;
+    }, inactive);
+    return found;
+  };
+  GameObject* x = e.find("X");
+  const std::pair<const char*, std::function<void()>> steps[] = {
+      {"loaded", [] {}},
+      {"a child renamed", [&] { e.find("First")->setName("Dup"); }},
+      {"a new root of a name in use", [&] { e.create("Dup"); }},
+      {"a hidden one renamed", [&] { e.findAny("Inner")->setName("Dup"); }},
+      {"a new child", [&] { e.create("Dup", e.find("C")); }},
+      {"the first of a name renamed", [&] { e.find("A")->child(0)->setName("Renamed"); }},
+      {"another renamed to it", [&] { x->setName("Dup"); }},
+      {"renamed to its own name", [&] { x->setName("Dup"); }},
+      {"a root moved under a child", [&] {
+         GameObject* root = nullptr;
+         e.forEachObject([&](GameObject& o) {
+           if (!root && !o.parent() && o.name() == "Dup") root = &o;
+         });
+         root->setParent(x);
+       }},
+      {"a hidden group shown", [&] { e.findAny("B")->setActive(true); }},
+      {"a child hidden", [&] { x->setActive(false); }},
+      {"a group destroyed", [&] {
+         e.destroy(e.find("A"));
+         e.frame();
+       }},
+      {"kept across a load", [&] {
+         e.keepAcrossLoads(e.find("C"));
+         ASSERT_EQ(e.loadScene(1), "");
+       }},
+      {"a kept child renamed", [&] { e.find("C")->child(0)->setName("X"); }},
+  };
+  for (auto& [what, step] : steps) {
+    step();
+    for (const char* name : {"A", "B", "C", "X", "First", "Inner", "Dup", "Renamed", "Nope"})
+      for (bool inactive : {false, true})
+        EXPECT_EQ(inactive ? e.findAny(name) : e.find(name), walk(name, inactive))
+            << what << ": " << name << (inactive ? " (findAny)" : "");
+  }
+}
+
 TEST_F(EngineTest, ButtonsCallTheirOperationOnClickOnly) {
   scene(0, R"({"objects": [
     {"name": "Target", "components": [{"type": "Probe", "label": "t"}]},

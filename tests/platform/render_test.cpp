@@ -99,6 +99,18 @@ class RenderTest : public testing::EngineFixture {
     Vec2 s = engine_->camera.worldToScreen({x, y, 0});
     return at(img, int(s.x), int(960 - s.y));
   }
+  // What a world point should show, and what it is.
+  struct PixelCase {
+    const char* where;
+    Vec2 at;
+    Rgb expected;
+  };
+  template <size_t N>
+  void expectPixels(const Image& img, const PixelCase (&cases)[N], const std::string& prefix = "") {
+    for (auto& c : cases)
+      EXPECT_TRUE(near(world(img, c.at.x, c.at.y), c.expected, 10))
+          << prefix << c.where << ": " << text(world(img, c.at.x, c.at.y)) << " instead of " << text(c.expected);
+  }
   int errorsMentioning(const std::string& what) {
     int n = 0;
     for (auto& l : engine_->log.lines()) n += l.level == LogLevel::Error && l.text.find(what) != std::string::npos;
@@ -199,11 +211,7 @@ TEST_F(RenderTest, CutOutsShowWhatLiesBelowTheirOrderAndSpareWhatComesAfter) {
        "color": [1, 1, 1, 0.5]}]},
     {"name": "Button", "sprite": "white", "scale": 0.3, "position": [1, 0, 0], "order": 7, "color": [0, 1, 0, 1]}]})");
   start();
-  struct Case {
-    const char* where;
-    Vec2 at;
-    Rgb expected;
-  } cases[] = {
+  const PixelCase cases[] = {
       {"inside the bite", {1, -0.3f}, kBlue},
       {"inside the second bite only", {1, 0.95f}, kBlue},
       {"where the bites overlap", {1, 0.3f}, kBlue},
@@ -216,16 +224,32 @@ TEST_F(RenderTest, CutOutsShowWhatLiesBelowTheirOrderAndSpareWhatComesAfter) {
   OffscreenRenderer r(540, 960);
   for (int pass = 0; pass < 2; ++pass) {  // the second frame reuses the layers
     r.drawScene(*engine_);
-    Image img = r.image();
-    for (auto& c : cases)
-      EXPECT_TRUE(near(world(img, c.at.x, c.at.y), c.expected, 10))
-          << "pass " << pass << ", " << c.where << ": " << text(world(img, c.at.x, c.at.y)) << " instead of "
-          << text(c.expected);
+    expectPixels(r.image(), cases, "pass " + std::to_string(pass) + ", ");
   }
   // Without its bites the sweet is whole again.
   engine_->find("Container")->setActive(false);
   r.drawScene(*engine_);
   EXPECT_TRUE(near(world(r.image(), 1, -0.3f), kRed)) << text(world(r.image(), 1, -0.3f));
+}
+
+TEST_F(RenderTest, ABitesEdgeShowsOnlyOnWhatTheBiteLeft) {
+  // A bite over the sweet's right edge, its wider edge painted on after it:
+  // green on the red sweet, nothing in the hole or in the air beside it.
+  scene(0, R"({"objects": [
+    {"name": "Table", "sprite": "white", "scale": 6, "order": 0, "color": [0, 0, 1, 1]},
+    {"name": "Sweet", "sprite": "white", "scale": 3, "order": 5, "color": [1, 0, 0, 1]},
+    {"name": "Bite", "sprite": "disc", "position": [1.5, 0, 0], "order": 6, "cutsFrom": 5, "children": [
+      {"name": "Edge", "sprite": "disc", "scale": 1.4, "order": 6, "onlyOver": 5, "color": [0, 1, 0, 1]}]},
+    {"name": "Button", "sprite": "white", "scale": 0.2, "position": [1.5, 0.3, 0], "order": 7, "color": [1, 1, 1, 1]}]})");
+  start();
+  const PixelCase cases[] = {
+      {"the edge on the sweet", {0.9f, 0}, kGreen},
+      {"the hole", {1.5f, -0.2f}, kBlue},
+      {"the air beside the sweet, under the edge", {2.1f, 0}, kBlue},
+      {"the sweet beyond the edge", {0, 0}, kRed},
+      {"what comes after, over the hole", {1.5f, 0.3f}, kWhite},
+  };
+  expectPixels(render(), cases);
 }
 
 TEST_F(RenderTest, MissingImageDrawsNothingAndIsLoggedOnce) {
@@ -255,6 +279,23 @@ TEST_F(RenderTest, APictureLargerThanAnyArtIsRefusedFromItsHeader) {
   OffscreenRenderer r(540, 960);
   r.drawScene(*engine_);
   EXPECT_EQ(errorsMentioning((dir_ / "art/ghost.png").string() + ": 23000 x 23000 pixels, more than the 4096 a side"), 1);
+}
+
+// An empty data chunk before the picture's data is allowed; the reader
+// copies nothing for it and goes on.
+TEST_F(RenderTest, APictureWithAnEmptyFirstDataChunkIsDrawn) {
+  auto be32 = [](uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
+  // One white grey pixel; the CRCs are left at zero, as above.
+  std::string ihdr = be32(13) + "IHDR" + be32(1) + be32(1) + std::string("\x08\x00\x00\x00\x00", 5);
+  std::string data("\x78\x9c\x63\xf8\x0f\x00\x01\x01\x01\x00", 10);
+  std::string chunks = be32(0) + "IDAT" + be32(0) + be32(uint32_t(data.size())) + "IDAT" + data + be32(0);
+  write("art/ghost.png", "\x89PNG\r\n\x1a\n" + ihdr + be32(0) + chunks + be32(0) + "IEND" + be32(0));
+  scene(0, R"({"objects": [{"name": "Pixel", "sprite": "ghost"}]})");
+  start();
+  OffscreenRenderer r(540, 960);
+  r.drawScene(*engine_);
+  EXPECT_EQ(errorsMentioning("ghost"), 0);
+  EXPECT_TRUE(near(world(r.image(), 0, 0), kWhite)) << text(world(r.image(), 0, 0));
 }
 
 // The page hands its drawn art over as pixels: read as they are, and a file
@@ -360,6 +401,89 @@ TEST_F(RenderTest, ContactSheetIsTheSameBytesEveryRun) {
   }
   EXPECT_GT(bytes[0].size(), 1000u);
   EXPECT_TRUE(bytes[0] == bytes[1]);
+}
+
+TEST_F(RenderTest, ASceneReadAheadDrawsTheSamePixelsAsOneReadWhenItCame) {
+  // Small and turned, so the smaller levels and the bled edges show; in
+  // colour, so that the byte order shows.
+  scene(0, R"({"objects": [{"name": "W", "sprite": "white"}]})");
+  scene(1, R"({"objects": [{"name": "D", "sprite": "disc", "scale": [0.3, 0.3, 1], "rotation": [0, 0, 20]},
+    {"name": "E", "sprite": "disc", "position": [1, 1, 0], "scale": [1.4, 1.4, 1], "color": [1, 0.5, 0.5, 1]},
+    {"name": "Q", "sprite": "quad", "position": [-1, -2, 0], "scale": [0.6, 0.6, 1]}]})");
+  start();
+  engine_->setUpcomingScenes({1});
+  OffscreenRenderer ahead(540, 960);
+  for (int i = 0; i < 4; ++i) {
+    engine_->frame();
+    ahead.drawScene(*engine_);
+  }
+  ASSERT_EQ(engine_->loadScene(1), "");
+  engine_->frame();
+  ahead.drawScene(*engine_);
+  OffscreenRenderer cold(540, 960);
+  cold.drawScene(*engine_);
+  EXPECT_TRUE(ahead.image().rgb == cold.image().rgb);
+  EXPECT_TRUE(near(world(cold.image(), 0, 0), kWhite)) << "the scene drew nothing";
+}
+
+// Which levels a picture is drawn from: the build's beside it when they are
+// whole and newer than the picture, else the PNG's own. The build's are
+// made from the quadrants and the PNG then holds the disc.
+TEST_F(RenderTest, TheBuildsLevelsServeOnlyWhenWholeAndNewerThanThePicture) {
+  namespace fs = std::filesystem;
+  const std::string png = (dir_ / "art/quad.png").string(), levels = levelsPath(png);
+  struct Level {
+    int w, h;
+    std::vector<unsigned char> px;
+    bool operator==(const Level&) const = default;
+  };
+  auto collect = [](auto&& decode) {
+    std::vector<Level> out;
+    std::string err;
+    EXPECT_TRUE(decode(err, [&](const PictureLevel& l) {
+      out.push_back({l.width, l.height, l.pixels});
+      return true;
+    })) << err;
+    return out;
+  };
+  auto fromPng = [&](ByteOrder order) {
+    return collect([&](std::string& err, auto take) { return makePictureLevels(png, order, err, take); });
+  };
+  auto drawn = [&](ByteOrder order) {
+    return collect([&](std::string& err, auto take) { return decodePicture(png, order, err, take); });
+  };
+  std::string err;
+  const std::vector<Level> quadrants[] = {fromPng(ByteOrder::Rgba), fromPng(ByteOrder::Bgra)};
+  ASSERT_GT(quadrants[0].size(), 3u);
+  ASSERT_TRUE(writePictureLevels(png, err)) << err;
+  std::string whole;
+  {
+    std::ifstream in(levels, std::ios::binary);
+    whole.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  ASSERT_TRUE(writeDisc(png, 192));
+  const std::vector<Level> disc[] = {fromPng(ByteOrder::Rgba), fromPng(ByteOrder::Bgra)};
+  struct Case {
+    const char* what;
+    std::string file;
+    bool newer;
+    bool built;  // drawn from the build's levels
+  };
+  const Case cases[] = {
+      {"whole and newer", whole, true, true},
+      {"older than the picture", whole, false, false},
+      {"cut short", whole.substr(0, whole.size() - 1), true, false},
+      {"padded", whole + "x", true, false},
+      {"with its level count wrong", whole.substr(0, 8) + "\x02" + whole.substr(9), true, false},
+      {"not levels at all", std::string(whole.size(), 'x'), true, false},
+  };
+  for (auto& c : cases) {
+    std::ofstream(levels, std::ios::binary | std::ios::trunc) << c.file;
+    fs::last_write_time(levels, fs::last_write_time(png) + std::chrono::seconds(c.newer ? 5 : -5));
+    for (int o = 0; o < 2; ++o)
+      EXPECT_TRUE(drawn(o ? ByteOrder::Bgra : ByteOrder::Rgba) == (c.built ? quadrants : disc)[o])
+          << c.what << (o ? ", BGRA" : ", RGBA");
+  }
 }
 
 TEST(ViewTest, LetterboxKeepsThePortraitViewAndMapsBack) {

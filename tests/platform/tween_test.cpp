@@ -376,6 +376,36 @@ TEST_F(TweenTest, MoveXAndMoveYRunSideBySide) {
   EXPECT_EQ(o->position(), (Vec3{5, -4, 3}));
 }
 
+TEST_F(TweenTest, MovesAlongOneAxisKeepTheOtherCoordinatesOnTheWay) {
+  // On a root and under a turned, scaled parent; both axes at once, so
+  // each sees the other's writes.
+  for (bool parented : {false, true}) {
+    auto parent = make("parent"), o = make();
+    parent->setPosition({1, 1, 0});
+    parent->setLocalEuler({0, 0, 90});
+    parent->setLocalScale({2, 2, 1});
+    if (parented) o->setParent(parent.get());
+    o->setPosition({1, 2, 3});
+    tw.moveX(o.get(), 5, 1).ease(Ease::Linear);
+    tw.moveY(o.get(), -4, 1).ease(Ease::Linear);
+    run(0.25f, 3);  // the start frame, then half way
+    Vec3 p = o->position();
+    EXPECT_NEAR(p.x, 3, 1e-4f) << (parented ? "parented" : "root");
+    EXPECT_NEAR(p.y, -1, 1e-4f) << (parented ? "parented" : "root");
+    EXPECT_NEAR(p.z, 3, 1e-4f) << (parented ? "parented" : "root");
+  }
+}
+
+TEST_F(TweenTest, ACallbackStaysWithItsTweenWhenSlotsAreReused) {
+  auto o = make();
+  tw.move(o.get(), {1, 0, 0}, 1).onComplete([&] { calls.push_back("killed"); }).kill();
+  run(0.1f, 1);
+  tw.move(o.get(), {2, 0, 0}, 0);  // takes the killed one's slot, with no callback
+  tw.move(o.get(), {3, 0, 0}, 0.5f).onComplete([&] { calls.push_back("later"); });
+  run(0.1f, 8);
+  EXPECT_EQ(calls, (std::vector<std::string>{"later"}));
+}
+
 TEST_F(TweenTest, ScaleAndScaleX) {
   auto o = make(), p = make("p");
   p->setLocalScale({2, 3, 4});

@@ -1,10 +1,11 @@
 // The web build in a real browser (the machine's Chromium, software WebGL),
 // played with touch events only, as on a phone: the menu, the recipe
 // choice, the syrup scene from start to Next, the phone's Back, the donut
-// unlocked through the video card and kept across a reload, two tabs whose
+// unlocked through the video card and kept across a reload, a sweet's photo
+// kept in the album across a reload, two tabs whose
 // saves keep each other's keys, a save the storage refuses reported and
 // made again, touches the system takes over tapping and dropping nothing,
-// offline play
+// offline play (the page named as itself too)
 // from the service worker's copy (which leaves other caches alone), an
 // unusable address opening the menu, and a still frame against the desktop
 // renderer's picture of the same moment.
@@ -110,6 +111,45 @@ test('the video card unlocks the donut, and a reload keeps it', {timeout: 5 * LO
   await g.page.close();
 });
 
+// The candy decorated and served: its photo is kept in the browser's
+// storage, and after a reload the menu's book shows it.
+test('a sweet made is in the album after a reload', {timeout: 5 * LONG}, async () => {
+  // Played in lockstep, as the desktop's runner plays a script; the video
+  // the final scene offers at its start is closed, as a child would.
+  const g = await open('?scene=7&after=0&nosw', {fresh: true});
+  await g.lockstep();
+  await g.wait(0.5);
+  const close = await g.where('HouseVideoClose');
+  if (close?.active && close.scale > 0) {
+    await g.pressAt(close);
+    await g.release();
+    await g.wait(0.5);
+  }
+  for (const n of ['Toffee3', 'SprinkleBtn', 'Sprinkle5', 'EyeIcon2', 'EarIcon1']) await g.tap(n);
+  await g.wait(2.1);
+  await g.tap('Button');
+  const album = () => g.page.evaluate(() => {
+    Module.ccall('sugarplum_album', null, [], []);
+    return Module.sugarplum.album;
+  });
+  await g.wait(2);
+  await g.page.waitForFunction(() => {
+    Module.ccall('sugarplum_album', null, [], []);
+    return Module.sugarplum.album.photos === 1;
+  }, {timeout: LONG, polling: 100});
+
+  g.locked = false;
+  await g.page.goto(g.page.url().replace(/\?.*$/, '?nosw'));
+  await g.started();
+  assert.deepEqual(await album(), {photos: 1, shown: 1}, 'the photo is read back from the browser storage');
+  await g.wait(1.5);
+  await g.tap('AlbumButton');
+  await g.wait(0.5);
+  assert.equal((await g.at('AlbumPhoto1')).onscreen, true, 'the book shows it');
+  g.noErrors();
+  await g.page.close();
+});
+
 // Each tab holds the store it read when it opened: tab B, on the menu all
 // along, saves its sound switch after tab A has saved the donut's unlock.
 test('an unlock in one tab and a setting in another are both kept', {timeout: 6 * LONG}, async () => {
@@ -192,12 +232,24 @@ test('a touch the system takes over taps nothing and drops nothing', {timeout: 4
 test('after one visit the game starts offline', {timeout: 3 * LONG}, async () => {
   const g = await open();
   await g.page.evaluate(() => navigator.serviceWorker.ready);
+  // The page's offline switch is not the worker's: it is thrown there too,
+  // or what the worker lacks would still come from the server.
+  const worker = await g.page.browser().waitForTarget((t) => t.type() === 'service_worker' && t.url().startsWith(site.base));
+  const workerNet = await worker.createCDPSession();
+  await workerNet.send('Network.enable');
+  const offline = (on) => workerNet.send('Network.emulateNetworkConditions',
+                                         {offline: on, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
+  await offline(true);
   await g.page.setOfflineMode(true);
   await g.page.reload();
   await g.started();
   assert.equal(await g.scene(), 0);
   const manifest = await g.page.$eval('link[rel=manifest]', (l) => l.href);
   assert.match(manifest, /manifest\.webmanifest$/);
+  // An address that names the page is the same page.
+  await g.page.goto(site.base + 'index.html');
+  await g.started();
+  await offline(false);
   await g.page.setOfflineMode(false);
   await g.page.close();
 });

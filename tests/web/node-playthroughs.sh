@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every shipped playthrough on the web build's core under Node, one
-# Node process per script, and the persistence pair on one data folder.
+# Node process per script, and the persistence pair and the album's three
+# runs each on one data folder.
 # Needs tools/build-web.sh to have run.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
@@ -22,6 +23,9 @@ for script in tests/playthroughs/*.play; do run "${node[@]}" "$script"; done
 data=$(mktemp -d)
 run "${node[@]}" --data-dir "$data" tests/playthroughs/persistence/persistence-unlock.play \
   tests/playthroughs/persistence/persistence-restart.play
+rm -rf "$data" && data=$(mktemp -d)
+run "${node[@]}" --data-dir "$data" tests/playthroughs/persistence/album-first.play \
+  tests/playthroughs/persistence/album-second.play tests/playthroughs/persistence/album-kept.play
 rm -rf "$data" /tmp/sugarplum-web-play.$$
 echo "playthroughs-node: $passed passed, $failed failed"
 ((failed == 0))

@@ -19,7 +19,11 @@ std::string moldSprite() { return "module-" + std::to_string(moldChoice()); }
 std::string syrupSprite() {
   return "Shape" + std::to_string(moldChoice()) + "Color" + std::to_string(flavourChoice());
 }
-std::string glitterSprite() { return "glitter-" + std::to_string(glitterChoice()); }
+std::string glitterSprite(int n) {
+  static const char* const kOn[] = {"heart", "star", "bear"};
+  return "glitter-" + std::to_string(n) + "-" + kOn[moldChoice() - 1];
+}
+std::string glitterSprite() { return glitterSprite(glitterChoice()); }
 std::string stickSprite() { return "stick-in-mould-" + std::to_string(stickChoice()); }
 std::string frostSprite() { return "candy-frost-" + std::to_string(moldChoice()); }
 

@@ -18,7 +18,10 @@ int stickChoice();    // selctstick, 1 to 9
 
 std::string moldSprite();     // "module-" + mold
 std::string syrupSprite();    // "Shape" + mold + "Color" + flavour
-std::string glitterSprite();  // "glitter-" + glitter
+// Glitter n as it lies on the syrup of the mold chosen, inside its outline:
+// "glitter-" + n + "-heart", "-star" or "-bear".
+std::string glitterSprite(int n);
+std::string glitterSprite();  // the glitter chosen
 std::string stickSprite();    // "stick-in-mould-" + stick
 std::string frostSprite();    // "candy-frost-" + mold: the sheen of the frozen candy
 

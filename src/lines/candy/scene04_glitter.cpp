@@ -1,9 +1,10 @@
-// Scene 4, candy: glitter. The filled mold drops in, the strip of nine
+// Scene 4, candy: glitter. The filled mold hops in, the strip of nine
 // glitter bottles runs through and comes back, and then the bottles can be
 // swiped through and dragged: a bottle over the mold is taken out of the
 // strip (which goes, with the other bottles), tilts, sprinkles its glitter
 // onto the syrup and leaves.
 #include "components/hints.h"
+#include "components/landing.h"
 #include "components/swipe_pager.h"
 #include "frame/game.h"
 #include "frame/game_manager.h"
@@ -51,7 +52,12 @@ class GlitterScene : public frame::SceneController<GlitterScene> {
     game::logInfo("Mold=" + std::to_string(frame::GameManager::Instance().selectmold));
     game::setSprite("Mold50", moldSprite());
     game::setSprite("Liq", syrupSprite());
-    tweens().jump(find("Mold50"), {0, -1.71f, 0}, 1, 1, 0.8f, false).delay(0.2f);
+    for (int n = 1; n <= 9; ++n) {
+      game::setSprite(numbered("Gli#", n), glitterSprite(n));
+      components::keepGrainsOn(find(numbered("P#", n)), find("Liq"));
+    }
+    // Along the table, under the strip of shakers, never across them.
+    tweens().jump(find("Mold50"), {0, -1.71f, 0}, 0.6f, 1, 0.8f, false).delay(0.2f);
     game::playAudio("Whoosh");
     platform::GameObject* strip = find("A");
     tweens().moveX(strip, 6.3f, 0.8f);

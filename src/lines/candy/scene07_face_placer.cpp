@@ -13,10 +13,10 @@ constexpr Box kOnTheCandy{-1.13f, 1.25f, -1.19f, 1.11f};
 
 const PlacerMode<T> kModes[] = {
     {.templates = &T::toffees, .pending = &T::toffee, .armed = &T::toffeeArmed, .locks = Chooser::Toffee,
-     .icons = &T::toffeeLocks, .sound = "11", .random = kOnTheCandy, .spin = -360, .before = &T::toffeeChosen,
-     .after = &T::serveCheck},
+     .icons = &T::toffeeLocks, .sound = "11", .random = kOnTheCandy, .onto = "Liq", .margin = 0.28f, .spin = -360,
+     .before = &T::toffeeChosen, .after = &T::serveCheck},
     {.templates = &T::sprinkles, .pending = &T::sprinkle, .armed = &T::sprinkleArmed, .locks = Chooser::Sprinkle,
-     .icons = &T::sprinkleLocks, .sound = "11", .random = kOnTheCandy, .spin = -360,
+     .icons = &T::sprinkleLocks, .sound = "11", .random = kOnTheCandy, .onto = "Liq", .margin = 0.22f, .spin = -360,
      .before = &T::sprinkleChosen, .after = &T::serveCheck},
     {.templates = &T::eyes, .pending = &T::eyesItem, .armed = &T::eyesArmed, .sound = "Click", .target = "Eye",
      .landing = &T::eyesLanded, .lifetime = 2},

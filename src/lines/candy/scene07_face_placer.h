@@ -1,12 +1,13 @@
 #pragma once
 // The candy's decoration placer with face parts (scene 7): toffees and
-// sprinkles hop to random points of the candy, eyes and ears hop onto the
+// sprinkles hop to spots of the candy's own shape (its syrup, "Liq"), apart
+// from each other and off the buttons; eyes and ears hop onto the
 // face and change it. It keeps what has been placed, which the scene's
 // hints and its serve button follow.
 //
 //   mode      chosen by          locked          hops to          lands with   copy
-//   toffee    ToppinSelect(n)    1,4,7,10,12     a random point   -            stays
-//   sprinkle  SprinkleToping(n)  1, 4, 7, 9      a random point   -            stays
+//   toffee    ToppinSelect(n)    1,4,7,10,12     a spot on candy  -            stays
+//   sprinkle  SprinkleToping(n)  1, 4, 7, 9      a spot on candy  -            stays
 //   eyes      EyeToping(n)       -               "Eye"            eyesLanded   goes after 2 s
 //   ears      EarToping(n)       -               "Kan"            earsLanded   goes after 2 s
 #include <span>

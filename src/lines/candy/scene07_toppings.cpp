@@ -111,8 +111,9 @@ class ToppingsScene : public frame::SceneController<ToppingsScene> {
     if (GameObject* placer = find("Placer")) placer->removeComponent<platform::BoxCollider>();
     auto& e = game::engine();
     if (GameObject* bg = find("Bg")) {
-      e.addComponent(bg, "EatRect");
+        e.addComponent(bg, "EatRect");
       e.addComponent(bg, "EatScript");
+      e.addComponent(bg, "AlbumCamera");
     }
     if (GameObject* parent = find("ToppingParent"))
       for (auto& child : parent->children()) {

@@ -6,6 +6,7 @@
 
 #include "components/plain_drag.h"
 #include "components/hints.h"
+#include "components/landing.h"
 #include "frame/game.h"
 #include "frame/game_manager.h"
 #include "frame/unlocks.h"
@@ -57,6 +58,9 @@ constexpr HintStep kIdleSteps[] = {
     {.gesture = Gesture::Tap, .object = "Donut50", .waits = waitsForABite},
 };
 
+// The glitter layer kept to the donut's ring, out of its hole.
+std::string glitterOnTheDonut(const std::string& n) { return "glitter-" + n + "-donut"; }
+
 // Where the glitter bottle comes to rest: its body wholly on the screen.
 constexpr float kBottleRestX = 2.3f;
 
@@ -77,6 +81,7 @@ void DecoratingScene::describe(platform::TypeBuilder<DecoratingScene>& t) {
 
 void DecoratingScene::begin() {
   refreshGlitterLocks();
+  for (int n = 1; n <= 9; ++n) components::keepGrainsOn(find("P" + std::to_string(n)), find("Donut50"));
   components::showHand("hand2", 0.8f, 1);
   components::idleHints(kIdleSteps);
 }
@@ -138,7 +143,7 @@ void DecoratingScene::applyGlitter(int n) {
     if (auto* body = bottle->children()[1]->get<platform::SpriteRenderer>()) body->setSprite("glitter-bottle-" + s);
     if (auto* top = bottle->children()[2]->get<platform::SpriteRenderer>()) top->setSprite("glitter-bottle-top-" + s);
   }
-  game::setSprite("Gli", "glitter-" + s);
+  game::setSprite("Gli", glitterOnTheDonut(s));
 }
 
 // --- the drag script's part: the glitter bottle over the donut ------------------------------
@@ -172,7 +177,7 @@ void DonutDrag::uncapAndShake() {
   g.C = true;
   const std::string n = std::to_string(g.Gliterss);
   game::scaleNow(find("Cap"), {0, 0, 0});
-  game::setSprite("Gli", "glitter-" + n);
+  game::setSprite("Gli", glitterOnTheDonut(n));
   tweens().fade(find("Gli"), 1, 1.6f).delay(0.2f);
   game::playEffect("P" + n);
   platform::GameObject* bottle = find("Bottle");
@@ -195,6 +200,7 @@ void DecoratingScene::next() {
   if (platform::GameObject* bg = find("Bg")) {
     e.addComponent(bg, "EatRect");
     e.addComponent(bg, "EatScript");
+    e.addComponent(bg, "AlbumCamera");
   }
   // The decorations stay where they are, and taps on them reach the donut.
   if (platform::GameObject* parent = find("ToppingParent"))

@@ -15,6 +15,7 @@
 #include "components/eating.h"
 #include "components/hints.h"
 #include "components/pour.h"
+#include "frame/album.h"
 #include "frame/game.h"
 #include "frame/game_manager.h"
 #include "lines/gummy/gummy_drag.h"
@@ -40,6 +41,11 @@ constexpr Vec3 kRow[] = {{-2.25f, 3.5f, 1}, {-0.75f, 3.5f, 1}, {0.75f, 3.5f, 1},
 
 using components::Gesture;
 using components::HintStep;
+
+// The served gummies, the middle two (in front) first, and the height each
+// comes to rest at: a row on the plate, the outer two a little behind.
+constexpr const char* kServed[] = {"LiqFinal", "LiqFinal1", "LiqFinal2", "LiqFinal3"};
+constexpr float kServedY[] = {-0.2f, -0.2f, -0.05f, -0.05f};
 
 // A gummy on the tray, no longer dragged, waiting for its dips.
 bool waitsToDip(const platform::GameObject& o) { return !waitsToBeTaken(o) && components::takesTap(o); }
@@ -115,8 +121,7 @@ void SugarCoatingScene::begin() {
     game::setSprite(pouredGummy(k), gummy);
     game::setSprite(finishedGummy(k), gummy);
   }
-  game::setSprite("LiqFinal", gummy);
-  game::setSprite("LiqFinal1", gummy);
+  for (const char* served : kServed) game::setSprite(served, gummy);
   components::idleHints(kIdleSteps);
 }
 
@@ -266,9 +271,10 @@ void SugarCoatingScene::next() {
   for (const char* n : {"Liq11", "Liq22", "Liq33", "Liq44", "Next"}) game::destroy(n);
   game::destroy("SugarBowl");  // the empty bowl would sit behind the end buttons
   auto bounce = game::Ease::OutBounce;
-  // Both finished gummies drop in together.
-  tweens().moveY(find("LiqFinal"), 0, 1.4f).delay(0.3f).ease(bounce);
-  tweens().moveY(find("LiqFinal1"), 0, 1.4f).delay(0.3f).ease(bounce);
+  // All four gummies the child made drop in, the outer two a moment after
+  // the middle two.
+  for (int k = 0; k < 4; ++k)
+    tweens().moveY(find(kServed[k]), kServedY[k], 1.4f).delay(k < 2 ? 0.3f : 0.45f).ease(bounce);
   tweens().moveY(find("Text"), 4.07f, 0.8f).delay(0.6f).ease(bounce);
   tweens().moveY(find("Home"), 2.82f, 0.8f).delay(0.85f).ease(bounce);
   tweens().moveY(find("Reply"), 2.82f, 0.8f).delay(1.1f).ease(bounce);
@@ -276,6 +282,7 @@ void SugarCoatingScene::next() {
   if (platform::GameObject* bg = find("Bg")) {
     bg->addComponent<components::BiteMarks>();
     bg->addComponent<components::BiteInput>();
+    bg->addComponent<frame::AlbumCamera>();
   }
   game::playParticles("glitter5");
   game::playAudio("welldone");

@@ -2,6 +2,7 @@
 
 #include "components/hints.h"
 #include "frame/advertising.h"
+#include "frame/album.h"
 #include "frame/background_music.h"
 #include "frame/game.h"
 #include "frame/parents_gate.h"
@@ -39,6 +40,7 @@ void MenuScene::describe(platform::TypeBuilder<MenuScene>& t) {
   t.op("MusicGummy", &MenuScene::playClick);
   t.op("MusicSwitch", &MenuScene::switchMusic);
   t.op("SoundSwitch", &MenuScene::switchEffects);
+  t.op("album", &MenuScene::openAlbum);
 }
 
 void MenuScene::begin() {
@@ -68,6 +70,8 @@ void MenuScene::askToOpenPrivacyPage() {
 void MenuScene::askToOpenMakersGames() {
   frame::askParents([this] { openMakersGames(); });
 }
+
+void MenuScene::openAlbum() { frame::openAlbum(); }
 
 void MenuScene::playClick() { game::playAudio("Dip"); }
 

@@ -16,6 +16,7 @@ class MenuScene : public frame::SceneController<MenuScene> {
   void openMakersGames();      // the maker's other games in the store
   void askToOpenPrivacyPage();  // the buttons' bindings: the gate first
   void askToOpenMakersGames();
+  void openAlbum();  // the book of photos of the sweets made
   void playClick();
   void switchMusic();
   void switchEffects();

@@ -127,6 +127,12 @@ bool DiskStoreFile::keepAside(std::string& aside, std::string& error) {
   return error = errnoText(EEXIST), false;
 }
 
+bool DiskStoreFile::remove(std::string& error) {
+  if (::unlink(path_.c_str()) != 0 && errno != ENOENT) return error = errnoText(errno), false;
+  fsyncDirectory(directory());
+  return true;
+}
+
 std::string DiskStoreFile::directory() const {
   std::filesystem::path parent = std::filesystem::path(path_).parent_path();
   return parent.empty() ? std::string(".") : parent.string();

@@ -18,6 +18,7 @@ class DiskStoreFile final : public StoreFile {
   bool keepAside(std::string& aside, std::string& error) override;
   bool write(const std::string& text, std::string& error) override;
   int removeLeftovers() override;
+  bool remove(std::string& error) override;
   bool lockWriters(std::string& error) override;
   void unlockWriters() override;
   ~DiskStoreFile() override { unlockWriters(); }

@@ -85,6 +85,10 @@ void OffscreenRenderer::drawNumber(int value, int centreX, int top, int scale, S
   }
 }
 
+void OffscreenRenderer::setTextureBudget(size_t bytes) {
+  if (scene_) scene_->setBudget(bytes);
+}
+
 void OffscreenRenderer::releaseTextures() {
   if (scene_) scene_->releaseAll();
 }

@@ -43,6 +43,8 @@ class OffscreenRenderer {
   Image image() const;
   // Lets go of the scene's textures; the next draw uploads them again.
   void releaseTextures();
+  // See SceneDraw::setBudget.
+  void setTextureBudget(size_t bytes);
   // The sprites the scene was drawn without, for want of their picture:
   // "\"a\", \"b\"", or empty.
   std::string missingImages() const;

@@ -26,6 +26,11 @@ double snapAngle(double a) {
 const SDL_BlendMode kErase =
     SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
                                SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+// Painting onto a layer: the mask's premultiplied colour, as much as the
+// layer is there, over what the layer has; the layer's alpha stays.
+const SDL_BlendMode kAtop =
+    SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_DST_ALPHA, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                               SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
 const SDL_BlendMode kPremultiplied =
     SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
                                SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
@@ -156,7 +161,8 @@ SDL_Texture* SdlDraw::layer(size_t i) {
 bool SdlDraw::customBlend() {
   if (custom_ < 0) {
     SDL_Texture* probe = layer(0);
-    custom_ = probe && SDL_SetTextureBlendMode(probe, kErase) == 0 && SDL_SetTextureBlendMode(probe, kPremultiplied) == 0;
+    custom_ = probe && SDL_SetTextureBlendMode(probe, kErase) == 0 && SDL_SetTextureBlendMode(probe, kAtop) == 0 &&
+              SDL_SetTextureBlendMode(probe, kPremultiplied) == 0;
   }
   return custom_ == 1;
 }
@@ -192,18 +198,16 @@ void SdlDraw::readPixels(SDL_Texture* t, const SDL_Rect& r, std::vector<Uint32>&
   SDL_RenderReadPixels(renderer_, &r, kTextureFormat, out.data(), r.w * 4);
 }
 
-// The cut-out's coverage is drawn into a clear mask; the layers' pixels under
-// it are then scaled by what the mask leaves. Only the cut-out's box is read.
-void SdlDraw::eraseOnPixels(int count, TextureRef t, const Vec2 corners[4], Tint tint) {
+bool SdlDraw::quadIntoMask(TextureRef t, const Vec2 corners[4], Tint tint, SDL_Rect& box) {
   float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
   for (int i = 1; i < 4; ++i) {
     x0 = std::min(x0, corners[i].x), x1 = std::max(x1, corners[i].x);
     y0 = std::min(y0, corners[i].y), y1 = std::max(y1, corners[i].y);
   }
-  SDL_Rect box{std::max(0, int(std::floor(x0)) - 1), std::max(0, int(std::floor(y0)) - 1), 0, 0};
+  box = {std::max(0, int(std::floor(x0)) - 1), std::max(0, int(std::floor(y0)) - 1), 0, 0};
   box.w = std::min(view_.w, int(std::ceil(x1)) + 1) - box.x;
   box.h = std::min(view_.h, int(std::ceil(y1)) + 1) - box.y;
-  if (box.w <= 0 || box.h <= 0) return;
+  if (box.w <= 0 || box.h <= 0) return false;
   auto fits = [&] {
     int w = 0, h = 0;
     return mask_ && SDL_QueryTexture(mask_, nullptr, nullptr, &w, &h) == 0 && w == view_.w && h == view_.h;
@@ -211,13 +215,21 @@ void SdlDraw::eraseOnPixels(int count, TextureRef t, const Vec2 corners[4], Tint
   if (!fits()) {
     if (mask_) SDL_DestroyTexture(mask_);
     mask_ = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, view_.w, view_.h);
-    if (!mask_) return;
+    if (!mask_) return false;
   }
   target(mask_);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
   SDL_RenderFillRect(renderer_, &box);
   drawQuad(t, corners, tint);
+  return true;
+}
+
+// The cut-out's coverage is drawn into a clear mask; the layers' pixels under
+// it are then scaled by what the mask leaves. Only the cut-out's box is read.
+void SdlDraw::eraseOnPixels(int count, TextureRef t, const Vec2 corners[4], Tint tint) {
+  SDL_Rect box;
+  if (!quadIntoMask(t, corners, tint, box)) return;
   readPixels(mask_, box, maskPixels_);
   for (size_t i = open_ - size_t(count); i < open_; ++i) {
     readPixels(layers_[i], box, pixels_);
@@ -225,6 +237,37 @@ void SdlDraw::eraseOnPixels(int count, TextureRef t, const Vec2 corners[4], Tint
       if (Uint32 cover = maskPixels_[p] >> 24) pixels_[p] = scaled(pixels_[p], 255 - cover);
     SDL_UpdateTexture(layers_[i], &box, pixels_.data(), box.w * 4);
   }
+  target(layers_[open_ - 1]);
+}
+
+// The quad goes into the clear mask first, which leaves its colour
+// premultiplied; the mask then goes onto each layer as far as the layer is
+// there.
+void SdlDraw::paintLayers(int count, TextureRef t, const Vec2 corners[4], Tint tint) {
+  count = std::min(count, int(open_));
+  SDL_Rect box;
+  if (count <= 0 || !quadIntoMask(t, corners, tint, box)) return;
+  bool custom = customBlend();
+  if (custom) SDL_SetTextureBlendMode(mask_, kAtop);
+  else readPixels(mask_, box, maskPixels_);
+  for (size_t i = open_ - size_t(count); i < open_; ++i) {
+    if (custom) {
+      target(layers_[i]);
+      SDL_RenderCopy(renderer_, mask_, &box, &box);
+      continue;
+    }
+    readPixels(layers_[i], box, pixels_);
+    for (size_t p = 0; p < pixels_.size(); ++p) {
+      Uint32 paint = maskPixels_[p], cover = paint >> 24, there = pixels_[p] >> 24;
+      if (!cover || !there) continue;
+      Uint32 kept = scaled(pixels_[p], 255 - cover), added = scaled(paint, there), out = there << 24;
+      for (int shift = 0; shift < 24; shift += 8)
+        out |= std::min<Uint32>(255, (kept >> shift & 0xFF) + (added >> shift & 0xFF)) << shift;
+      pixels_[p] = out;
+    }
+    SDL_UpdateTexture(layers_[i], &box, pixels_.data(), box.w * 4);
+  }
+  if (custom) SDL_SetTextureBlendMode(mask_, SDL_BLENDMODE_BLEND);
   target(layers_[open_ - 1]);
 }
 

@@ -27,6 +27,7 @@ class SdlDraw final : public DrawBackend {
   void endView() override;
   void pushLayer() override;
   void eraseLayers(int count, TextureRef t, const Vec2 corners[4], Tint tint) override;
+  void paintLayers(int count, TextureRef t, const Vec2 corners[4], Tint tint) override;
   void flattenLayers() override;
   void present() override { SDL_RenderPresent(renderer_); }
 
@@ -40,6 +41,9 @@ class SdlDraw final : public DrawBackend {
   // flattening are done on the layer's pixels.
   bool customBlend();
   void eraseOnPixels(int count, TextureRef t, const Vec2 corners[4], Tint tint);
+  // Draws the quad alone into the clear mask, over the box it covers (false
+  // when that box is empty or there is no mask).
+  bool quadIntoMask(TextureRef t, const Vec2 corners[4], Tint tint, SDL_Rect& box);
   void readPixels(SDL_Texture* t, const SDL_Rect& r, std::vector<Uint32>& out);
 
   SDL_Renderer* renderer_;

@@ -21,8 +21,12 @@ precision mediump float;
 in vec2 st;
 uniform sampler2D tex;
 uniform vec4 tint;
+uniform float premultiply;
 out vec4 colour;
-void main() { colour = texture(tex, st) * tint; })";
+void main() {
+  colour = texture(tex, st) * tint;
+  colour.rgb *= mix(1.0, colour.a, premultiply);
+})";
 
 // Picture rows are uploaded top first; a layer's rows come bottom first.
 const float kPictureUv[8] = {0, 1, 1, 1, 1, 0, 0, 0};
@@ -51,6 +55,8 @@ GlDraw::GlDraw() {
   glUseProgram(program_);
   tintAt_ = glGetUniformLocation(program_, "tint");
   sizeAt_ = glGetUniformLocation(program_, "size");
+  premultiplyAt_ = glGetUniformLocation(program_, "premultiply");
+  glUniform1f(premultiplyAt_, 0);
   glUniform1i(glGetUniformLocation(program_, "tex"), 0);
   glGenVertexArrays(1, &vao_);
   glBindVertexArray(vao_);
@@ -179,6 +185,22 @@ void GlDraw::eraseLayers(int count, TextureRef t, const Vec2 corners[4], Tint ti
     target(int(i));
     drawQuad(t, corners, tint);
   }
+  blendOver();
+  target(int(open_ - 1));
+}
+
+// Straight colour goes in premultiplied, as much as the layer is there; the
+// layer's alpha stays.
+void GlDraw::paintLayers(int count, TextureRef t, const Vec2 corners[4], Tint tint) {
+  count = std::min(count, int(open_));
+  if (count <= 0) return;
+  glBlendFuncSeparate(GL_DST_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+  glUniform1f(premultiplyAt_, 1);
+  for (size_t i = open_ - size_t(count); i < open_; ++i) {
+    target(int(i));
+    drawQuad(t, corners, tint);
+  }
+  glUniform1f(premultiplyAt_, 0);
   blendOver();
   target(int(open_ - 1));
 }

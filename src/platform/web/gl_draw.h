@@ -27,6 +27,7 @@ class GlDraw : public DrawBackend {
   void endView() override;
   void pushLayer() override;
   void eraseLayers(int count, TextureRef t, const Vec2 corners[4], Tint tint) override;
+  void paintLayers(int count, TextureRef t, const Vec2 corners[4], Tint tint) override;
   void flattenLayers() override;
   void present() override {}
 
@@ -40,7 +41,7 @@ class GlDraw : public DrawBackend {
   void releaseLayers();
 
   GLuint program_ = 0, buffer_ = 0, vao_ = 0;
-  GLint tintAt_ = -1, sizeAt_ = -1;
+  GLint tintAt_ = -1, sizeAt_ = -1, premultiplyAt_ = -1;
   int outW_ = 1, outH_ = 1;
   ViewRect view_;
   std::vector<Layer> layers_;

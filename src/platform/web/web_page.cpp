@@ -56,6 +56,9 @@ EM_JS(void, reportStore, (const char* json, int unsaved), {
   s.prefs = JSON.parse(UTF8ToString(json));
   s.unsaved = !!unsaved;
 });
+EM_JS(void, reportAlbum, (int photos, int shown), {
+  Module.sugarplum.album = {photos: photos, shown: shown};
+});
 EM_JS(void, reportWhere, (int found, double x, double y, int active, double scale, int onscreen, const char* sprite), {
   Module.sugarplum.where = found ? {x: x, y: y, active: !!active, scale: scale, onscreen: !!onscreen,
                                     sprite: UTF8ToString(sprite)} : null;
@@ -279,6 +282,14 @@ EMSCRIPTEN_KEEPALIVE void sugarplum_hold_at(double frames) {
 // change is not known to be saved yet (.unsaved).
 EMSCRIPTEN_KEEPALIVE void sugarplum_stored() {
   if (page.engine) reportStore(storeText().c_str(), page.engine->store().unsaved());
+}
+// The album's photos, and how many of them read back as pictures, into
+// Module.sugarplum.album.
+EMSCRIPTEN_KEEPALIVE void sugarplum_album() {
+  if (!page.engine) return;
+  int shown = 0;
+  for (const platform::AlbumPhoto& p : page.engine->album().photos()) shown += page.engine->album().picture(p.id) ? 1 : 0;
+  reportAlbum(int(page.engine->album().photos().size()), shown);
 }
 }
 

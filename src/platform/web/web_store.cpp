@@ -171,6 +171,14 @@ class WebStoreFile : public StoreFile {
     return 1;
   }
 
+  bool remove(std::string& error) override {
+    std::error_code ec;
+    std::filesystem::remove(path_, ec);
+    if (ec) return error = ec.message(), false;
+    if (inPage_) browserMove(path_.c_str(), "");
+    return true;
+  }
+
   // Under Node: the file itself, replaced in one step.
   bool write(const std::string& text, std::string& error) override {
     namespace fs = std::filesystem;
