@@ -30,12 +30,16 @@ mkdir -p "$stage/assets/sounds" && cp assets/sounds/sounds.json "$stage/assets/s
 # Sprites with text ship as the desktop's pictures, quantised: a phone has
 # not the font. pngquant refuses (exit 98/99) when it cannot keep the
 # quality; that picture then ships as it is.
-python3 tools/art/web_art.py build/assets "$out/art.json" "$out/text-art.txt"
+# Those the menu does not show at once come after its first frame, in one
+# file of their own.
+python3 tools/art/web_art.py build/assets "$out/art.json" "$out/text-art.txt" "$out/text-art-later.txt"
 # The sounds' catalogue too: the page synthesises the sounds after its first
 # frame, and the game needs their lengths from the start.
 cp build/assets/sprites.json build/assets/sounds.json "$stage/gen/"
-xargs -P"$jobs" -I{} sh -c 'pngquant --quality 70-95 --speed 3 --strip --force \
-    --output "$1/{}" "$2/{}" 2>/dev/null || cp "$2/{}" "$1/{}"' _ "$stage/gen" build/assets <"$out/text-art.txt"
+rm -rf "$out/later" && mkdir -p "$out/later/art"
+cat "$out/text-art.txt" "$out/text-art-later.txt" | xargs -P"$jobs" -I{} sh -c 'pngquant --quality 70-95 --speed 3 \
+    --strip --force --output "$1/{}" "$2/{}" 2>/dev/null || cp "$2/{}" "$1/{}"' _ "$out/later" build/assets
+(cd "$out/later" && xargs -I{} cp {} "$root/$stage/gen/{}") <"$out/text-art.txt"
 
 emcmake cmake -S . -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DSUGARPLUM_WEB_STAGE="$root/$stage" -DSUGARPLUM_ASSET_DIR="$root/build/assets" >/dev/null
@@ -46,13 +50,14 @@ rm -rf "$site"
 mkdir -p "$site"
 cp "$out/cmake"/sugarplum.{js,wasm,data} "$site/"
 cp web/index.html web/art.js web/boot.js web/manifest.webmanifest "$out/art.json" "$site/"
+python3 tools/art/web_art.py --pack "$out/later" "$out/text-art-later.txt" "$site/pictures.bin"
 rsvg-convert -w 192 -h 192 web/icon.svg -o "$site/icon-192.png"
 rsvg-convert -w 512 -h 512 web/icon.svg -o "$site/icon-512.png"
 # The service worker keeps exactly this build: it knows each file's hash,
 # and its cache is named after them.
 node tools/web-worker.mjs web/sw.js "$site"
 for f in "$site"/*; do
-  case "$f" in *.png) continue ;; esac
+  case "$f" in *.png | *.bin) continue ;; esac
   gzip -9 -k -n "$f"
   brotli -q 11 -k "$f"
 done

@@ -1,75 +1,19 @@
 // The art arrives as SVG (art.json) and the browser draws each picture the
 // first time the game opens it, at the desktop's pixel size. The game reads
-// pictures as PNG files, so each sprite is a file in /gen/art whose bytes are
-// made when first read: drawn on a canvas and wrapped as an uncompressed
-// PNG. Only the picture being read is held; the game keeps its own textures.
+// pictures as files, so each sprite is a file in /gen/art whose bytes are
+// made when first read: drawn on a canvas and handed over as its pixels
+// (the game's raw picture form), with nothing to encode or decode between.
+// Only the picture being read is held; the game keeps its own textures.
 'use strict';
 var SugarplumArt = (function () {
-  // CRC-32 four bytes a step (slicing by four).
-  var CRC = new Int32Array(1024);
-  for (var n = 0; n < 256; ++n) {
-    var c = n;
-    for (var k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
-    CRC[n] = c;
-  }
-  for (n = 0; n < 256; ++n)
-    for (k = 1; k < 4; ++k) CRC[k * 256 + n] = CRC[(CRC[(k - 1) * 256 + n]) & 255] ^ (CRC[(k - 1) * 256 + n] >>> 8);
-  function crc32(b, from, to) {
-    var c = -1, i = from;
-    for (; i + 4 <= to; i += 4) {
-      c ^= b[i] | (b[i + 1] << 8) | (b[i + 2] << 16) | (b[i + 3] << 24);
-      c = CRC[768 + (c & 255)] ^ CRC[512 + ((c >>> 8) & 255)] ^ CRC[256 + ((c >>> 16) & 255)] ^ CRC[c >>> 24];
-    }
-    for (; i < to; ++i) c = CRC[(c ^ b[i]) & 255] ^ (c >>> 8);
-    return (c ^ -1) >>> 0;
-  }
-  function adler32(b) {
-    var a = 1, s = 0;
-    for (var i = 0; i < b.length;) {
-      for (var end = Math.min(b.length, i + 5552); i < end; ++i) s += (a += b[i]);
-      a %= 65521;
-      s %= 65521;
-    }
-    return ((s << 16) | a) >>> 0;
-  }
-  function put32(b, at, v) {
-    b[at] = v >>> 24; b[at + 1] = (v >>> 16) & 255; b[at + 2] = (v >>> 8) & 255; b[at + 3] = v & 255;
-  }
-
-  // RGBA rows as a PNG with stored (uncompressed) deflate blocks: quick to
-  // make and to read, and never kept for long.
-  function encodePng(rgba, w, h) {
-    var row = w * 4, raw = new Uint8Array((row + 1) * h);
-    for (var y = 0; y < h; ++y) raw.set(rgba.subarray(y * row, (y + 1) * row), y * (row + 1) + 1);  // filter 0
-    var blocks = Math.max(1, Math.ceil(raw.length / 65535)), idat = 2 + raw.length + blocks * 5 + 4;
-    var out = new Uint8Array(8 + 25 + 12 + idat + 12);
-    out.set([137, 80, 78, 71, 13, 10, 26, 10]);
-    var at = 8;
-    function chunkStart(len, type) {
-      put32(out, at, len);
-      for (var i = 0; i < 4; ++i) out[at + 4 + i] = type.charCodeAt(i);
-      at += 8;
-      return at - 4;
-    }
-    function chunkEnd(from) { put32(out, at, crc32(out, from, at)); at += 4; }
-    var s = chunkStart(13, 'IHDR');
-    put32(out, at, w); put32(out, at + 4, h);
-    out.set([8, 6, 0, 0, 0], at + 8);
-    at += 13;
-    chunkEnd(s);
-    s = chunkStart(idat, 'IDAT');
-    out[at++] = 0x78; out[at++] = 0x01;
-    for (var from = 0; from < raw.length; from += 65535) {
-      var len = Math.min(65535, raw.length - from);
-      out[at++] = from + len === raw.length ? 1 : 0;
-      out[at++] = len & 255; out[at++] = len >>> 8; out[at++] = ~len & 255; out[at++] = (~len >>> 8) & 255;
-      out.set(raw.subarray(from, from + len), at);
-      at += len;
-    }
-    put32(out, at, adler32(raw));
-    at += 4;
-    chunkEnd(s);
-    chunkEnd(chunkStart(0, 'IEND'));
+  // "RGBA", width and height (32-bit little-endian), then the rows.
+  var HEADER = 12;
+  function rawPicture(rgba, w, h) {
+    var out = new Uint8Array(HEADER + w * h * 4), words = new DataView(out.buffer);
+    out.set([82, 71, 66, 65]);
+    words.setUint32(4, w, true);
+    words.setUint32(8, h, true);
+    out.set(rgba.subarray(0, w * h * 4), HEADER);
     return out;
   }
 
@@ -103,7 +47,7 @@ var SugarplumArt = (function () {
     function contents() {
       if (!bytes) {
         if (held) held();
-        bytes = encodePng(draw(img, w, h), w, h);
+        bytes = rawPicture(draw(img, w, h), w, h);
         held = function () { bytes = null; };
       }
       return bytes;
@@ -113,42 +57,133 @@ var SugarplumArt = (function () {
     Object.defineProperty(node, 'usedBytes', {get: function () { return contents().length; }, set: ignore, configurable: true});
   }
 
-  // Makes the files of the SVGs in `bundle` (art.json, or the promise of it
-  // the page's download gives); `done` once the pictures that scene `first`
-  // names are read. The rest wait for readRest (the game
-  // calls it after its first frame, so as not to hold up its start), and
-  // are read a few at a time so that the game's frames go on between.
-  var complete = false, later = [], read = null, reading = false;
-  function mount(bundle, dir, first, done) {
-    Promise.resolve(bundle).then(function (bundle) {
-      FS.mkdirTree(dir);
-      read = function (list) {
-        return Promise.all(list.map(function (n) {
-          var s = bundle.sprites[n];
-          return load(n, s.svg).then(function (img) { if (img) lazyFile(dir + '/' + n + '.png', img, s.w, s.h); });
-        }));
-      };
-      // A start in a later scene (a link to it, a test) reads everything
-      // first: such a scene may show what an earlier choice would have made.
+  // Draws the SVGs of `bundle` (art.json, or the promise of it the page's
+  // download gives) that scene `first` names, as soon as the page starts:
+  // the game's own download goes on meanwhile. `progress` gets the part of
+  // them drawn so far; `pictures` downloads the pack of text pictures. A
+  // start in a later scene (a link to it, a test) reads everything first:
+  // such a scene may show what an earlier choice would have made.
+  var complete = false, later = [], read = null, reading = false, total = 0, readCount = 0, artDir = '';
+  var firstRead = null, neededBy = {}, laterRead = 0, packed = false, packRead = null, fetchPack = null;
+  function start(bundle, first, progress, pictures) {
+    fetchPack = pictures;
+    // A later scene may show any of them from its first frame.
+    if (String(first) !== '0') {
+      packRead = fetchPack().catch(function (e) {
+        console.error('sugarplum: pictures missing', e);
+        return null;
+      });
+    }
+    firstRead = Promise.resolve(bundle).then(function (bundle) {
       var names = Object.keys(bundle.sprites);
       var wanted = new Set(String(first) === '0' ? bundle.scenes[0] : names);
-      later = names.filter(function (n) { return !wanted.has(n); });
-      return read(names.filter(function (n) { return wanted.has(n); }));
+      // The rest in the order of the scenes that first show them: a scene
+      // is ready once every picture of it and of the scenes before it is
+      // read (a later scene of a line may show what an earlier one made).
+      // What no scene's list names (a name the code puts together) comes
+      // first, and every scene waits for it.
+      var firstShown = {};
+      Object.keys(bundle.scenes).sort(function (a, b) { return a - b; }).forEach(function (k) {
+        bundle.scenes[k].forEach(function (n) { if (!(n in firstShown)) firstShown[n] = +k; });
+      });
+      later = names.filter(function (n) { return !wanted.has(n); }).sort(function (a, b) {
+        return (firstShown[a] ?? -1) - (firstShown[b] ?? -1) || (a < b ? -1 : a > b ? 1 : 0);
+      });
+      neededBy = {};
+      Object.keys(bundle.scenes).forEach(function (k) {
+        neededBy[k] = later.filter(function (n) { return (firstShown[n] ?? -1) <= +k; }).length;
+      });
+      total = names.length;
+      var now = names.filter(function (n) { return wanted.has(n); }), got = 0;
+      return Promise.all(now.map(function (n) {
+        return load(n, bundle.sprites[n].svg).then(function (img) {
+          ++readCount;
+          if (progress) progress(++got / now.length);
+          return [n, img];
+        });
+      })).then(function (images) { return {bundle: bundle, images: images}; });
+    });
+    firstRead.catch(function () {});  // reported by mount
+  }
+
+  // Makes the files in `dir` once the first scene's pictures are drawn,
+  // then `done`. The rest wait for readRest (the game calls it after its
+  // first frame, so as not to hold up its start).
+  function mount(dir, done) {
+    artDir = dir;
+    firstRead.then(function (got) {
+      return (packRead || Promise.resolve(null)).then(function (pack) { return [got, pack]; });
+    }).then(function (both) {
+      var got = both[0];
+      FS.mkdirTree(dir);
+      if (both[1]) {
+        unpack(both[1], dir);
+        packed = true;
+      }
+      var sprites = got.bundle.sprites;
+      function file(n, img) {
+        if (img) lazyFile(dir + '/' + n + '.png', img, sprites[n].w, sprites[n].h);
+      }
+      got.images.forEach(function (p) { file(p[0], p[1]); });
+      read = function (n) {
+        return load(n, sprites[n].svg).then(function (img) {
+          file(n, img);
+          ++readCount;
+        });
+      };
     }).catch(function (e) {
       complete = true;
       console.error('sugarplum: no art', e);
     }).then(done);
   }
 
+  // The pictures with text that the first frame does not show, in one file
+  // (tools/art/web_art.py --pack): each becomes a file beside the others.
+  function unpack(buffer, dir) {
+    var bytes = new Uint8Array(buffer), words = new DataView(buffer);
+    if (bytes.length < 8 || String.fromCharCode.apply(null, bytes.subarray(0, 4)) !== 'PICS')
+      throw new Error('not a pack of pictures');
+    var length = words.getUint32(4, true), from = 8 + length;
+    var index = JSON.parse(new TextDecoder().decode(bytes.subarray(8, from)));
+    return Object.keys(index).map(function (path) {
+      var at = from + index[path][0];
+      FS.writeFile(dir + '/' + path.split('/').pop(), bytes.subarray(at, at + index[path][1]));
+      return path;
+    });
+  }
+  // The packed pictures first, then one SVG a frame, each just after a
+  // frame is drawn, so that the game's frames go on at their pace while the
+  // art is read.
   function readRest() {
     if (!read || reading) return;
     reading = true;
-    (function next() {
-      var batch = later.splice(0, 8);
-      if (!batch.length) return void (complete = true);
-      read(batch).then(function () { setTimeout(next, 0); });
-    })();
+    function next() {
+      var n = later.shift();
+      if (n === undefined) return void (complete = true);
+      read(n).then(function () {
+        ++laterRead;
+        requestAnimationFrame(function () { setTimeout(next, 0); });
+      });
+    }
+    (packed ? Promise.resolve() : fetchPack().then(function (b) { unpack(b, artDir); })).catch(function (e) {
+      console.error('sugarplum: pictures missing', e);
+    }).then(function () {
+      packed = true;
+      next();
+    });
   }
 
-  return {mount: mount, readRest: readRest, complete: function () { return complete; }, encodePng: encodePng};
+  return {
+    start: start, mount: mount, readRest: readRest, rawPicture: rawPicture, unpack: unpack,
+    complete: function () { return complete; },
+    // Whether scene `k` may show: its pictures and those before it are read.
+    ready: function (k) {
+      return complete || (packed && k in neededBy && laterRead >= neededBy[k]);
+    },
+    // The part read of what scene `k` waits for (of all the art without `k`).
+    progress: function (k) {
+      if (k in neededBy) return neededBy[k] ? Math.min(1, laterRead / neededBy[k]) : 1;
+      return total ? readCount / total : 0;
+    },
+  };
 })();

@@ -2,9 +2,48 @@
 // button to try again when a file cannot come), the query's scene and pause
 // moment as arguments, the browser's storage mounted at /data and the art
 // (art.js) at /gen/art before main() runs, and, once the game runs, the
-// service worker that keeps it for offline play.
+// service worker that keeps it for offline play. Until the first frame the
+// page's own splash shows the downloads filling its bar.
 'use strict';
 (function () {
+  // --- the splash's bar ----------------------------------------------------------
+  // The bar: the files' bytes, the first scene's pictures and what the
+  // game's start waits for, and a slow creep between reports so that it
+  // never stands still for long.
+  var splash = document.getElementById('splash'), fill = document.getElementById('fill');
+  var parts = {'sugarplum.wasm': 0, 'sugarplum.data': 0, 'sugarplum.js': 0, 'art.json': 0, art: 0, start: 0};
+  var weights = {'sugarplum.wasm': 0.25, 'sugarplum.data': 0.15, 'sugarplum.js': 0.05, 'art.json': 0.1, art: 0.15,
+                 start: 0.3};
+  var shown = 0.04, target = 0.04, last = 0, waits = 0;
+  function progress(part, fraction) {
+    parts[part] = Math.max(parts[part] || 0, Math.min(1, fraction));
+    target = 0.04 + 0.96 * Object.keys(weights).reduce(function (t, k) { return t + weights[k] * (parts[k] || 0); }, 0);
+  }
+  function creep(now) {
+    if (splash.hidden) return;
+    var step = last ? Math.min(100, now - last) / 1000 : 0;
+    last = now;
+    shown = Math.max(shown, Math.min(target + 0.25, shown + 0.06 * step), target);
+    shown = Math.min(shown, 0.99);
+    fill.style.width = (shown * 100).toFixed(1) + '%';
+    splash.setAttribute('aria-valuenow', Math.round(shown * 100));
+    requestAnimationFrame(creep);
+  }
+  requestAnimationFrame(creep);
+  // The game shows the splash again while a scene waits for its pictures;
+  // the could-not-load picture takes its place while a file cannot come.
+  var splashWanted = true;
+  function showSplash(on) {
+    splashWanted = on;
+    on = on && !failed;
+    if (on === !splash.hidden) return;
+    splash.hidden = !on;
+    if (on) {
+      last = 0;
+      requestAnimationFrame(creep);
+    }
+  }
+
   // --- downloads ---------------------------------------------------------------
   // A host answering 503 for a moment or a link that drops is common on a
   // phone: each file is asked for again after 0.5, 1, 2 and 4 s. When it
@@ -14,15 +53,18 @@
   var stalled = [];
   // `use` turns the answer into what the game takes; a failure there (a
   // truncated file that does not compile or parse) counts as a failed
-  // download too.
+  // download too. The bar hears of the bytes as they come.
   function download(name, use) {
     return new Promise(function (resolve) {
       var tries = 0;
       function attempt() {
         fetch(name).then(function (r) {
           if (!r.ok) throw new Error(r.status + ' ' + r.statusText);
-          return use(r);
-        }).then(resolve, function (e) {
+          return use(counted(name, r));
+        }).then(function (got) {
+          progress(name, 1);
+          resolve(got);
+        }, function (e) {
           if (tries < DELAYS.length) return void setTimeout(attempt, DELAYS[tries++]);
           console.warn('sugarplum: ' + name + ' could not be downloaded: ' + e);
           tries = 0;
@@ -32,6 +74,21 @@
       }
       attempt();
     });
+  }
+  // The same answer, its bytes counted on the way. A compressed answer's
+  // length is not that of the bytes it gives: it reports only once it is in.
+  function counted(name, r) {
+    var length = +r.headers.get('Content-Length');
+    if (!length || r.headers.get('Content-Encoding') || !r.body || !window.TransformStream) return r;
+    var got = 0;
+    var body = r.body.pipeThrough(new TransformStream({
+      transform: function (chunk, out) {
+        got += chunk.byteLength;
+        progress(name, got / length);
+        out.enqueue(chunk);
+      },
+    }));
+    return new Response(body, {status: r.status, statusText: r.statusText, headers: r.headers});
   }
   function tryAgain() {
     couldNotLoad(false);
@@ -67,32 +124,34 @@
     '<path d="M69 36.2A24 24 0 1 1 48.8 34.4" fill="none" stroke="#fff" stroke-width="10" stroke-linecap="round"/>' +
     '<path d="M62 29.6L52.5 44.7 45.1 24.1z" fill="#fff" stroke="#fff" stroke-width="5" stroke-linejoin="round"/>' +
     '</svg>';
-  var shown = null;
+  var failed = null;
   function couldNotLoad(show) {
     if (!show) {
-      if (shown) shown.remove();
-      shown = null;
+      if (failed) failed.remove();
+      failed = null;
+      showSplash(splashWanted);
       return;
     }
-    if (shown) return;
-    shown = document.createElement('div');
-    shown.id = 'could-not-load';
-    shown.style.cssText = 'position:fixed;inset:0;z-index:10;display:flex;flex-direction:column;align-items:center;' +
+    if (failed) return;
+    failed = document.createElement('div');
+    failed.id = 'could-not-load';
+    failed.style.cssText = 'position:fixed;inset:0;z-index:10;display:flex;flex-direction:column;align-items:center;' +
       'justify-content:center;gap:24px;background:#2e2434;touch-action:manipulation';
-    shown.innerHTML = PICTURE + '<button id="try-again" aria-label="Try again" style="width:120px;height:120px;' +
+    failed.innerHTML = PICTURE + '<button id="try-again" aria-label="Try again" style="width:120px;height:120px;' +
       'padding:0;border:0;background:none;cursor:pointer;-webkit-tap-highlight-color:transparent">' + BUTTON + '</button>';
-    var button = shown.querySelector('button');
+    var button = failed.querySelector('button');
     button.style.transition = 'transform 0.1s';
     var press = function (down) { button.style.transform = down ? 'scale(0.9)' : ''; };
     button.addEventListener('pointerdown', function () { press(true); });
     ['pointerup', 'pointercancel', 'pointerleave'].forEach(function (t) { button.addEventListener(t, function () { press(false); }); });
     button.addEventListener('click', tryAgain);
-    document.body.appendChild(shown);
+    document.body.appendChild(failed);
+    showSplash(splashWanted);
   }
 
-  // All four at once. The engine's script runs once the packed data is in
-  // (it takes the data as it starts); the WebAssembly compiles while it
-  // downloads.
+  // All at once. The engine's script runs once the packed data is in (it
+  // takes the data as it starts); the WebAssembly compiles while it
+  // downloads; the first scene's art is drawn meanwhile.
   var wasm = download('sugarplum.wasm', function (r) {
     if (WebAssembly.compileStreaming && /^application\/wasm\b/.test(r.headers.get('Content-Type') || ''))
       return WebAssembly.compileStreaming(r);
@@ -101,6 +160,13 @@
   var data = download('sugarplum.data', function (r) { return r.arrayBuffer(); });
   var engine = download('sugarplum.js', function (r) { return r.text(); });
   var art = download('art.json', function (r) { return r.json(); });
+  // The pack of text pictures is asked for by the art once the menu shows.
+  var packIn, packed = new Promise(function (resolve) { packIn = resolve; });
+  function pictures() {
+    var pack = download('pictures.bin', function (r) { return r.arrayBuffer(); });
+    pack.then(packIn);
+    return pack;
+  }
   var query = new URLSearchParams(location.search);
   var args = [];
   // No value the game takes is long: an address's megabyte of text would
@@ -110,6 +176,8 @@
     var v = query.get(k);
     if (v !== null) args.push('--' + k, v.length > 40 ? v.slice(0, 40) + '...' : v);
   });
+  // The first scene's art comes and is drawn while the game downloads.
+  SugarplumArt.start(art, query.get('scene') || '0', function (f) { progress('art', f); }, pictures);
   var canvas = document.getElementById('canvas');
   canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
   window.Module = {
@@ -125,18 +193,31 @@
         removeRunDependency('storage');
       });
       addRunDependency('art');
-      SugarplumArt.mount(art, '/gen/art', query.get('scene') || '0', function () { removeRunDependency('art'); });
+      SugarplumArt.mount('/gen/art', function () { removeRunDependency('art'); });
     }],
+    monitorRunDependencies: function (left) {
+      waits = Math.max(waits, left);
+      if (waits) progress('start', (waits - left) / waits);
+    },
     instantiateWasm: function (imports, receive) {
       wasm.then(function (module) {
         return WebAssembly.instantiate(module, imports).then(function (instance) { receive(instance, module); });
       }).catch(function (e) { console.error('sugarplum: the game could not start', e); });
       return {};
     },
-    onRuntimeInitialized: function () {
-      var note = document.getElementById('note');
-      if (note) note.remove();
-      offlineCopy();
+    onRuntimeInitialized: function () { packed.then(offlineCopy); },
+    // From the game: its first frame is drawn, or a scene waits for its
+    // pictures (with how much of the art is read).
+    sugarplumFirstFrame: function () { showSplash(false); },
+    sugarplumWaiting: function (on, scene) {
+      if (on && splash.hidden) {
+        // The bar now stands for the rest of the art alone.
+        weights = {art: 1};
+        parts = {art: 0};
+        target = shown = 0.04;
+      }
+      if (on) progress('art', SugarplumArt.progress(scene));
+      showSplash(on);
     },
     // Each write of the saved unlocks reaches the browser's storage.
     sugarplumStored: function (ok) {
@@ -154,9 +235,10 @@
     document.body.appendChild(script);
   });
 
-  // The worker is registered once the game runs: it then keeps what the page
-  // has just downloaded, from the browser's cache, instead of downloading
-  // the game a second time beside it.
+  // The worker is registered once the game runs and the page has every file
+  // (the pack comes last): it then keeps what the page has just downloaded,
+  // from the browser's cache, instead of downloading the game a second time
+  // beside it.
   function offlineCopy() {
     if (!('serviceWorker' in navigator) || query.has('nosw')) return;
     var register = function () {

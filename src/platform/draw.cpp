@@ -285,15 +285,17 @@ void SceneDraw::drawWithCutOuts(Engine& e) {
   }
 }
 
-void SceneDraw::draw(Engine& engine, const ViewRect& view) {
+void SceneDraw::draw(Engine& engine, const ViewRect& view) { drawAround(engine, view, Around{}); }
+
+void SceneDraw::drawAround(Engine& engine, const ViewRect& view, const Around& around) {
   uploadsThisDraw_ = 0;
   followScene(engine);
   camera_ = &engine.camera;
   view_ = view;
-  backend_.beginView(view, kViewClear);
-
   particles_.clear();
   engine.drawList(drawables_, &particles_);
+  if (around.outW > 0) drawBars(engine, view, around);
+  backend_.beginView(view, kViewClear);
   std::stable_sort(particles_.begin(), particles_.end(),
                    [](const ParticleDraw& a, const ParticleDraw& b) { return a.order < b.order; });
   // Effects go above every sprite of their sorting order and below the rest.
@@ -335,6 +337,58 @@ PictureLevel drawRegion(Engine& engine, Vec2 from, Vec2 to, int width, int heigh
     walk.draw(engine, v);
   }
   return soft.picture();
+}
+
+void SceneDraw::drawBars(Engine& engine, const ViewRect& view, const Around& around) {
+  const int outW = around.outW, outH = around.outH;
+  // Only the bars are filled: the view's own background covers the rest.
+  std::vector<ViewRect> bars;
+  auto bar = [&](int x, int y, int w, int h) {
+    if (w > 0 && h > 0) bars.push_back({x, y, w, h, view.scale});
+  };
+  bar(0, 0, outW, view.y);
+  bar(0, view.y + view.h, outW, outH - view.y - view.h);
+  bar(0, view.y, view.x, view.h);
+  bar(view.x + view.w, view.y, outW - view.x - view.w, view.h);
+  if (bars.empty()) return;
+  const GameObject* o = engine.findAny(around.background);
+  const SpriteRenderer* look = o && o->activeInHierarchy() ? o->get<SpriteRenderer>() : nullptr;
+  TextureRef t;
+  Vec2 px[4];
+  Tint tint{};
+  bool found = false;
+  for (const Drawable& d : drawables_) {
+    if (d.sprite != look) continue;
+    found = spriteQuad(engine, d, t, px);
+    tint = toTint(d.color);
+    break;
+  }
+  if (found) {
+    // Output pixels, then as much larger about the view's centre as it
+    // takes to reach every edge of the output.
+    float cx = view.x + view.w / 2.f, cy = view.y + view.h / 2.f, grow = 1;
+    float lo[2] = {1e9f, 1e9f}, hi[2] = {-1e9f, -1e9f};
+    for (Vec2& p : px) {
+      p = {p.x + view.x - cx, p.y + view.y - cy};
+      lo[0] = std::min(lo[0], p.x), hi[0] = std::max(hi[0], p.x);
+      lo[1] = std::min(lo[1], p.y), hi[1] = std::max(hi[1], p.y);
+    }
+    const float reach[2][2] = {{-cx, outW - cx}, {-cy, outH - cy}};
+    for (int axis = 0; axis < 2; ++axis) {
+      if (lo[axis] < 0) grow = std::max(grow, reach[axis][0] / lo[axis]);
+      if (hi[axis] > 0) grow = std::max(grow, reach[axis][1] / hi[axis]);
+    }
+    for (Vec2& p : px) p = {cx + p.x * grow, cy + p.y * grow};
+  }
+  for (const ViewRect& b : bars) {
+    backend_.beginView(b, around.clear);
+    if (found) {
+      Vec2 in[4];
+      for (int i = 0; i < 4; ++i) in[i] = {px[i].x - b.x, px[i].y - b.y};
+      backend_.drawQuad(t, in, tint);
+    }
+    backend_.endView();
+  }
 }
 
 }  // namespace platform

@@ -48,6 +48,18 @@ class SceneDraw {
   // Fills `view` with the scene; outside it nothing is touched. A sprite
   // whose image is missing is left out and logged once, by name.
   void draw(Engine& engine, const ViewRect& view);
+  // The rest of an output of outW x outH around the view (a screen taller
+  // or wider than the game's): the picture of `background` (the scene's
+  // backdrop) grown about the view's centre until it covers the output, so
+  // the bars show the kitchen rather than a flat colour. The bars are
+  // cleared to `clear` first, and left so when that object shows no sprite.
+  struct Around {
+    int outW = 0, outH = 0;
+    std::string background;
+    Tint clear{};
+  };
+  // The view as draw() fills it, and the bars around it.
+  void drawAround(Engine& engine, const ViewRect& view, const Around& around);
   // Lets go of every texture (the pictures are done with).
   void releaseAll();
   // Bytes of textures held at most; the running scene's own art is held
@@ -98,6 +110,7 @@ class SceneDraw {
   void drawParticles(Engine& e, const ParticleDraw& p);
   void drawItem(Engine& e, const Item& item);
   void drawWithCutOuts(Engine& e);
+  void drawBars(Engine& e, const ViewRect& view, const Around& around);
   Vec2 toPixels(Vec3 world) const;
 
   DrawBackend& backend_;

@@ -168,16 +168,35 @@ bool makePictureLevels(const std::string& path, ByteOrder order, std::string& er
   auto failed = [&] {
     return error = path + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "not a picture"), false;
   };
-  // The size from the header, before a small file can ask for gigabytes.
-  if (!stbi_info_from_memory(bytes, int(file.size()), &w, &h, &n)) return failed();
-  if (w > kMaxPictureSide || h > kMaxPictureSide)
+  auto tooLarge = [&](long long w, long long h) {
     return error = path + ": " + std::to_string(w) + " x " + std::to_string(h) + " pixels, more than the " +
                    std::to_string(kMaxPictureSide) + " a side any art may have",
            false;
-  unsigned char* data = stbi_load_from_memory(bytes, int(file.size()), &w, &h, &n, 4);
-  if (!data) return failed();
-  PictureLevel level{w, h, std::vector<unsigned char>(data, data + size_t(w) * h * 4)};
-  stbi_image_free(data);
+  };
+  PictureLevel level;
+  if (file.compare(0, kRawPictureMagic.size(), kRawPictureMagic) == 0) {
+    // The page's art: already pixels, so nothing to decode.
+    auto word = [&](size_t at) {
+      uint32_t v = 0;
+      for (int i = 3; i >= 0; --i) v = v << 8 | bytes[at + size_t(i)];
+      return v;
+    };
+    if (file.size() < kRawPictureHeader) return error = path + ": a picture's pixels cut short", false;
+    uint32_t rw = word(4), rh = word(8);
+    if (rw > uint32_t(kMaxPictureSide) || rh > uint32_t(kMaxPictureSide)) return tooLarge(rw, rh);
+    w = int(rw), h = int(rh);
+    if (w == 0 || h == 0 || file.size() != kRawPictureHeader + size_t(w) * size_t(h) * 4)
+      return error = path + ": a picture's pixels do not match its size", false;
+    level = PictureLevel{w, h, std::vector<unsigned char>(bytes + kRawPictureHeader, bytes + file.size())};
+  } else {
+    // The size from the header, before a small file can ask for gigabytes.
+    if (!stbi_info_from_memory(bytes, int(file.size()), &w, &h, &n)) return failed();
+    if (w > kMaxPictureSide || h > kMaxPictureSide) return tooLarge(w, h);
+    unsigned char* data = stbi_load_from_memory(bytes, int(file.size()), &w, &h, &n, 4);
+    if (!data) return failed();
+    level = PictureLevel{w, h, std::vector<unsigned char>(data, data + size_t(w) * h * 4)};
+    stbi_image_free(data);
+  }
   // Edge bleeding and halving treat the three colour bytes alike, so the
   // swap can come first and every level is in the asked order.
   if (order == ByteOrder::Bgra) swapRedBlue(level.pixels.data(), level.pixels.size());

@@ -5,6 +5,7 @@
 // software renderer too (it filters only unrotated quads).
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -21,10 +22,17 @@ enum class ByteOrder { Rgba, Bgra };
 // header, before it is decoded.
 constexpr int kMaxPictureSide = 4096;
 
-// Hands the levels of the picture at `path` (a PNG) to `take`, the file as
-// drawn first and then each half size, one at a time. `take` returns false
-// to stop. False (and `error` set, with the file's name) when the file is
-// missing, unreadable or over kMaxPictureSide.
+// A picture the page has drawn already comes as its pixels rather than as a
+// PNG to decode again: "RGBA", the width and the height as 32-bit
+// little-endian words, then the rows top to bottom in straight alpha.
+inline constexpr std::string_view kRawPictureMagic{"RGBA"};
+constexpr size_t kRawPictureHeader = 12;
+
+// Hands the levels of the picture at `path` (a PNG, or a picture as its
+// pixels, above) to `take`, the file as drawn first and then each half
+// size, one at a time. `take` returns false to stop. False (and `error`
+// set, with the file's name) when the file is missing, unreadable or over
+// kMaxPictureSide.
 //
 // The build writes each picture's levels, edges bled, beside it
 // (levelsPath), so drawing only copies them; a picture without them, or

@@ -12,7 +12,7 @@ namespace platform {
 // Each far above the largest shipped file of its kind, and each well below
 // what would hurt to hold in memory.
 constexpr size_t kMaxDataFileBytes = size_t(4) << 20;      // JSON: the largest scene is 40 KB
-constexpr size_t kMaxPictureFileBytes = size_t(16) << 20;  // PNG: the largest is 190 KB
+constexpr size_t kMaxPictureFileBytes = size_t(16) << 20;  // PNG: the largest is 190 KB; as pixels, 8.7 MB
 constexpr size_t kMaxSoundFileBytes = size_t(32) << 20;    // WAV: the music is 2.8 MB
 constexpr size_t kMaxScriptFileBytes = size_t(1) << 20;    // a playthrough: a few KB
 

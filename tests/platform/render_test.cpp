@@ -298,6 +298,77 @@ TEST_F(RenderTest, APictureWithAnEmptyFirstDataChunkIsDrawn) {
   EXPECT_TRUE(near(world(r.image(), 0, 0), kWhite)) << text(world(r.image(), 0, 0));
 }
 
+// The page hands its drawn art over as pixels: read as they are, and a file
+// whose header disagrees with its length (or asks for too much) is refused
+// with its name, like a broken PNG.
+TEST_F(RenderTest, ArtAsPixelsIsReadAsItIsAndRefusedWhenItsSizeLies) {
+  auto le32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+  auto pixels = [&](uint32_t w, uint32_t h, size_t bytes) {
+    std::string px;
+    for (size_t i = 0; i < bytes / 4; ++i) px += std::string("\x00\x00\xff\xff", 4);  // blue
+    return "RGBA" + le32(w) + le32(h) + px;
+  };
+  struct Case {
+    const char* name;
+    std::string file;
+    const char* error;  // empty: drawn
+  } cases[] = {
+      {"whole", pixels(64, 64, 64 * 64 * 4), ""},
+      {"a row short", pixels(64, 64, 64 * 63 * 4), "do not match its size"},
+      {"a row long", pixels(64, 64, 64 * 65 * 4), "do not match its size"},
+      {"no pixels", pixels(0, 0, 0), "do not match its size"},
+      {"larger than any art", pixels(5000, 2, 5000 * 2 * 4), "5000 x 2 pixels, more than the 4096 a side"},
+      {"sizes that overflow", pixels(0x40000001u, 0x40000001u, 16), "1073741825 x 1073741825 pixels"},
+      {"header cut short", "RGBA" + le32(64), "cut short"},
+  };
+  for (auto& c : cases) {
+    write("art/ghost.png", c.file);
+    scene(0, R"({"objects": [{"name": "Lost", "sprite": "ghost", "scale": 2}]})");
+    start();
+    OffscreenRenderer r(540, 960);
+    r.drawScene(*engine_);
+    if (!*c.error) {
+      EXPECT_EQ(r.missingImages(), "") << c.name;
+      EXPECT_TRUE(near(world(r.image(), 0.2f, 0.2f), kBlue)) << c.name << ": " << text(world(r.image(), 0.2f, 0.2f));
+    } else {
+      EXPECT_EQ(errorsMentioning((dir_ / "art/ghost.png").string() + ": "), 1) << c.name;
+      EXPECT_EQ(errorsMentioning(c.error), 1) << c.name;
+    }
+  }
+}
+
+// A screen taller or wider than the game's: the background's picture, grown
+// about the view's centre, fills the bars, and the view itself is drawn as
+// on a screen of its own shape. Without a background the bars keep their
+// colour.
+TEST_F(RenderTest, TheBackgroundFillsTheBarsOfATallOrWideScreen) {
+  constexpr SDL_Color kBars{46, 36, 52, 255};
+  const Rgb bars{kBars.r, kBars.g, kBars.b};
+  struct Case {
+    const char* name;
+    int w, h;
+    bool background;
+    Rgb nearTopLeft, nearBottomRight;
+  } cases[] = {
+      {"tall phone", 540, 1170, true, kRed, kWhite},
+      {"wide window", 1000, 960, true, kRed, kWhite},
+      {"tall phone, no background", 540, 1170, false, bars, bars},
+  };
+  for (auto& c : cases) {
+    // The quadrants picture, a little larger than the view, under a white disc.
+    std::string bg = c.background ? R"({"name": "Bg", "sprite": "quad", "scale": 12, "order": -5},)" : "";
+    scene(0, R"({"objects": [)" + bg + R"({"name": "Dot", "sprite": "disc"}]})");
+    start();
+    OffscreenRenderer r(c.w, c.h);
+    r.drawSceneAround(*engine_, "Bg", kBars);
+    Image img = r.image();
+    EXPECT_TRUE(near(at(img, 2, 2), c.nearTopLeft)) << c.name << ": " << text(at(img, 2, 2));
+    EXPECT_TRUE(near(at(img, c.w - 3, c.h - 3), c.nearBottomRight)) << c.name << ": " << text(at(img, c.w - 3, c.h - 3));
+    // The view's middle shows the disc, where a screen of the game's shape has it.
+    EXPECT_TRUE(near(at(img, c.w / 2, c.h / 2), kWhite)) << c.name;
+  }
+}
+
 TEST_F(RenderTest, ArtComesBackAfterAnotherSceneHadItReleased) {
   // One renderer across scene loads, as the window and the contact sheet use
   // it: each scene's textures replace the last one's.

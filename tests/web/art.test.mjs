@@ -1,44 +1,53 @@
-// The page's PNG wrapper for art drawn from SVG (web/art.js): what it makes
-// must be a PNG any reader takes, since the game's image reader is only
-// one of them: checksums right, rows intact across deflate's 64 KiB blocks.
+// The page's art route (web/art.js) against the game's and the build's side
+// of it: the pixels handed over in the form the game's picture reader takes
+// (header words little-endian, rows intact, nothing past the picture), and
+// the pack of later pictures that tools/art/web_art.py --pack writes,
+// unpacked byte for byte into the art folder.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
-import { inflateSync, crc32 } from 'node:zlib';
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import vm from 'node:vm';
 
 const source = readFileSync(new URL('../../web/art.js', import.meta.url), 'utf8');
-const context = {};
+// The page's file system, as much of it as the art route uses.
+const files = new Map();
+const context = {FS: {writeFile: (path, bytes) => files.set(path, Uint8Array.from(bytes))}, TextDecoder};
 vm.runInNewContext(source + '\nthis.SugarplumArt = SugarplumArt;', context);
-const {encodePng} = context.SugarplumArt;
+const {rawPicture, unpack} = context.SugarplumArt;
 
-function chunks(png) {
-  assert.deepEqual([...png.subarray(0, 8)], [137, 80, 78, 71, 13, 10, 26, 10]);
-  const view = new DataView(png.buffer, png.byteOffset), out = [];
-  for (let at = 8; at < png.length;) {
-    const len = view.getUint32(at), type = String.fromCharCode(...png.subarray(at + 4, at + 8));
-    const body = png.subarray(at + 8, at + 8 + len);
-    out.push({type, body, crcOk: view.getUint32(at + 8 + len) === crc32(png.subarray(at + 4, at + 8 + len))});
-    at += 12 + len;
+test('drawn art is handed over as its pixels, under a header the game reads', () => {
+  // One pixel; a wide row; a canvas's buffer longer than the picture.
+  for (const [w, h, spare] of [[1, 1, 0], [16383, 1, 0], [300, 170, 64]]) {
+    const rgba = new Uint8ClampedArray(w * h * 4 + spare).map((_, i) => (i * 31 + (i >> 10)) & 255);
+    const raw = rawPicture(rgba, w, h);
+    assert.equal(raw.length, 12 + w * h * 4, `${w}x${h}: the header and the pixels, nothing more`);
+    const view = new DataView(raw.buffer, raw.byteOffset);
+    assert.equal(String.fromCharCode(...raw.subarray(0, 4)), 'RGBA');
+    assert.deepEqual([view.getUint32(4, true), view.getUint32(8, true)], [w, h]);
+    // (Buffers: the page's arrays come from another realm.)
+    assert.ok(Buffer.from(raw.subarray(12)).equals(Buffer.from(rgba.subarray(0, w * h * 4))), `${w}x${h}: the rows`);
   }
-  return out;
-}
+});
 
-test('the art wrapper makes valid PNGs of any size', () => {
-  // One pixel; one block exactly full; several blocks with a row split.
-  for (const [w, h] of [[1, 1], [16383, 1], [300, 170]]) {
-    const rgba = new Uint8ClampedArray(w * h * 4).map((_, i) => (i * 31 + (i >> 10)) & 255);
-    const cs = chunks(encodePng(rgba, w, h));
-    assert.deepEqual(cs.map((c) => c.type), ['IHDR', 'IDAT', 'IEND']);
-    assert.ok(cs.every((c) => c.crcOk), `checksums of ${w}x${h}`);
-    const ihdr = new DataView(cs[0].body.buffer, cs[0].body.byteOffset);
-    assert.deepEqual([ihdr.getUint32(0), ihdr.getUint32(4), ...cs[0].body.subarray(8)], [w, h, 8, 6, 0, 0, 0]);
-    const raw = inflateSync(cs[1].body);  // checks the Adler-32 too
-    assert.equal(raw.length, (w * 4 + 1) * h);
-    for (let y = 0; y < h; ++y) {
-      assert.equal(raw[y * (w * 4 + 1)], 0, 'no filter');
-      const row = raw.subarray(y * (w * 4 + 1) + 1, (y + 1) * (w * 4 + 1));
-      assert.deepEqual(row, Buffer.from(rgba.subarray(y * w * 4, (y + 1) * w * 4)), `row ${y} of ${w}x${h}`);
-    }
-  }
+test('the later pictures come out of their pack as the files that went in', () => {
+  const dir = mkdtempSync(join(tmpdir(), 'sugarplum-pack-'));
+  mkdirSync(join(dir, 'art'));
+  // An empty file, a small one and one with every byte value.
+  const pictures = {'art/a.png': Buffer.alloc(0), 'art/b.png': Buffer.from('not really a png'),
+                    'art/c.png': Buffer.from(Array.from({length: 1000}, (_, i) => i & 255))};
+  for (const [path, bytes] of Object.entries(pictures)) writeFileSync(join(dir, path), bytes);
+  writeFileSync(join(dir, 'list.txt'), Object.keys(pictures).join('\n') + '\n');
+  const pack = join(dir, 'pictures.bin');
+  execFileSync('python3', [new URL('../../tools/art/web_art.py', import.meta.url).pathname, '--pack', dir,
+                           join(dir, 'list.txt'), pack], {stdio: 'pipe'});
+  const bytes = readFileSync(pack);
+  files.clear();
+  unpack(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length), '/gen/art');
+  assert.deepEqual([...files.keys()].sort(), ['/gen/art/a.png', '/gen/art/b.png', '/gen/art/c.png']);
+  for (const [path, want] of Object.entries(pictures))
+    assert.deepEqual(Buffer.from(files.get('/gen/' + path)), want, path);
+  assert.throws(() => unpack(new Uint8Array([1, 2, 3, 4, 0, 0, 0, 0]).buffer, '/gen/art'), /not a pack/);
 });

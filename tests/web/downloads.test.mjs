@@ -225,6 +225,7 @@ test('failed downloads are retried, then the picture with its button tries again
         const button = await page.waitForSelector('#could-not-load #try-again', {visible: true, timeout: LONG});
         assert.ok(asked > 1, `${label}: asked again before the picture (${asked})`);
         assert.equal(await page.evaluate(() => window.Module?.sugarplum?.drawn || 0), 0, `${label}: no game yet`);
+        assert.equal(await page.$eval('#splash', (s) => s.hidden), true, `${label}: the picture in the splash's place`);
         const box = await button.boundingBox();
         assert.ok(box.width >= 53 && box.height >= 53, `${label}: a button a finger can hit (${box.width})`);
         await page.screenshot({path: join(out, 'could-not-load.png')});

@@ -3,16 +3,24 @@
 the desktop's density when the game first opens a picture. They download at
 a fraction of the PNGs' size and stay sharp on any screen.
 
-    web_art.py DESKTOP_ART_DIR OUT.json TEXT_LIST
+    web_art.py DESKTOP_ART_DIR OUT.json TEXT_LIST LATER_LIST
+    web_art.py --pack DIR LIST OUT.bin
 
 DESKTOP_ART_DIR is the desktop build's rasterised art (build/assets): each
 sprite keeps the pixel size of its desktop PNG, so the catalogue and every
 level of detail match. Sprites with text name a font that a phone does not
-have; they ship as pictures, and TEXT_LIST gets their PNG paths, one a line.
+have; they ship as pictures, and TEXT_LIST gets the PNG paths (one a line)
+of those the menu shows from its first frame, LATER_LIST the others. PNGs
+hardly compress, so the later ones stay out of the first download: --pack
+puts them in one file that the page fetches after the first frame ("PICS",
+the index's length as a 32-bit little-endian word, the index as JSON
+mapping each path to its offset and length after the index, the bytes).
 
 For each scene the bundle also lists the sprites it may show (any string in
-its scene file, the shared pieces, the particle presets or the frame's code
-that is a sprite's name), so that the page can read those first.
+its scene file, the shared pieces, the particle presets, the frame's code or
+its own line's code that is a sprite's name, or a prefix of names that the
+line's code completes), so that the page can read those first and a scene
+need wait only for its own.
 """
 
 import json
@@ -57,18 +65,75 @@ def code_sprites(repo, names):
     return found
 
 
+SCENE_CODE_RE = re.compile(r"scene(\d\d)_")
+
+
+def matching(lit, names):
+    """The names a string stands for: itself, or the names it begins that go
+    on with a number or after a dash ("dough-" 1 to 24, "Shape" 2 "Color" 3)."""
+    if lit in names:
+        return {lit}
+    if len(lit) < 3:
+        return set()
+    return {n for n in names if n.startswith(lit) and (lit.endswith("-") or n[len(lit)].isdigit())}
+
+
+def line_code_sprites(repo, index, names):
+    """What a scene's own code and its line's shared code name: whole names,
+    and names made from a literal prefix ("module-" + the mould chosen)."""
+    found = set()
+    for own in sorted((repo / "src" / "lines").glob(f"*/scene{index:02d}_*")):
+        for path in sorted(own.parent.iterdir()):
+            m = SCENE_CODE_RE.match(path.name)
+            if path.suffix not in (".cpp", ".h") or (m and int(m.group(1)) != index):
+                continue
+            for lit in LITERAL_RE.findall(path.read_text(errors="replace")):
+                found |= matching(lit, names)
+    return found
+
+
 def scene_sprites(assets, names):
     def named(path):
         return {t for t in strings(json.loads(path.read_text())) if t in names}
     shared = (named(assets / "scenes" / "library.json") | named(assets / "particles.json")
               | code_sprites(assets.parent, names))
     catalogue = json.loads((assets / "scenes" / "catalogue.json").read_text())
-    return {str(e["index"]): sorted(named(assets / "scenes" / e["file"]) | shared)
+    def made(path):
+        return set().union(*[matching(t, names) for t in strings(json.loads(path.read_text()))])
+    return {str(e["index"]): sorted(made(assets / "scenes" / e["file"]) | shared
+                                    | line_code_sprites(assets.parent, e["index"], names))
             for e in catalogue["scenes"]}
 
 
+# The house banner runs along the edge of the menu from its first frame; the
+# other pictures the frame's code names (the parents' gate, the full-screen
+# house ads) wait for a touch.
+FIRST_FRAME_PICTURES = {"ad-banner"}
+
+
+def first_frame_pictures(assets, names):
+    return {t for t in strings(json.loads((assets / "scenes" / "scene00.json").read_text())) if t in names} \
+        | (FIRST_FRAME_PICTURES & names)
+
+
+def pack(folder, listing, out):
+    paths = [p for p in listing.read_text().split("\n") if p]
+    index, blobs, at = {}, [], 0
+    for p in paths:
+        b = (folder / p).read_bytes()
+        index[p] = [at, len(b)]
+        blobs.append(b)
+        at += len(b)
+    head = json.dumps(index, separators=(",", ":"), sort_keys=True).encode()
+    out.write_bytes(b"PICS" + struct.pack("<I", len(head)) + head + b"".join(blobs))
+    print(f"web art: {len(paths)} pictures packed for later, {at // 1024} KiB")
+    return 0
+
+
 def main(argv):
-    desktop, out, text_list = Path(argv[0]), Path(argv[1]), Path(argv[2])
+    if argv[:1] == ["--pack"]:
+        return pack(Path(argv[1]), Path(argv[2]), Path(argv[3]))
+    desktop, out, text_list, later_list = Path(argv[0]), Path(argv[1]), Path(argv[2]), Path(argv[3])
     assets = Path(__file__).resolve().parents[2] / "assets"
     src = assets / "art"
     sprites, pictures = {}, []
@@ -82,8 +147,11 @@ def main(argv):
         sprites[s.name] = {"w": w, "h": h, "svg": s.text.decode("utf-8")}
     bundle = {"sprites": sprites, "scenes": scene_sprites(assets, set(sprites))}
     out.write_text(json.dumps(bundle, separators=(",", ":"), sort_keys=True))
-    text_list.write_text("".join(p + "\n" for p in pictures))
-    print(f"web art: {len(sprites)} drawn from SVG, {len(pictures)} with text as pictures")
+    first = first_frame_pictures(assets, {Path(p).stem for p in pictures})
+    text_list.write_text("".join(p + "\n" for p in pictures if Path(p).stem in first))
+    later_list.write_text("".join(p + "\n" for p in pictures if Path(p).stem not in first))
+    print(f"web art: {len(sprites)} drawn from SVG, {len(pictures)} with text as pictures, "
+          f"{len(first)} of them in the first download")
     return 0
 
 

@@ -62,6 +62,12 @@ void OffscreenRenderer::drawScene(Engine& engine, const SDL_Rect& area) {
   scene_->draw(engine, v);
 }
 
+void OffscreenRenderer::drawSceneAround(Engine& engine, const std::string& background, SDL_Color bars) {
+  if (!renderer_) return;
+  ViewRect v = fitView(width_, height_, engine.camera.screenSize);
+  scene_->drawAround(engine, v, {width_, height_, background, {bars.r, bars.g, bars.b, bars.a}});
+}
+
 void OffscreenRenderer::drawNumber(int value, int centreX, int top, int scale, SDL_Color c) {
   if (!renderer_) return;
   std::string text = std::to_string(value);

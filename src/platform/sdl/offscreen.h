@@ -34,6 +34,9 @@ class OffscreenRenderer {
   // The engine's current frame, letterboxed into `area` (all of it by default).
   void drawScene(Engine& engine);
   void drawScene(Engine& engine, const SDL_Rect& area);
+  // The frame over the whole surface, the bars beside or above the view
+  // filled with the picture of `background` (SceneDraw::drawAround).
+  void drawSceneAround(Engine& engine, const std::string& background, SDL_Color bars);
   // Digits 0-9 of a built-in 5x7 font, `scale` pixels per font pixel,
   // centred on x, top at y.
   void drawNumber(int value, int centreX, int top, int scale, SDL_Color c);

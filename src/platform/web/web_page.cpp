@@ -20,6 +20,9 @@ using platform::Vec2;
 
 constexpr const char* kCanvas = "#canvas";
 constexpr platform::Tint kLetterbox{46, 36, 52, 255};
+// Each scene's backdrop: on a phone taller or wider than the game it fills
+// the bars too.
+constexpr const char* kBackground = "Bg";
 
 struct Page {
   std::unique_ptr<Engine> engine;
@@ -31,7 +34,7 @@ struct Page {
   int w = 1, h = 1;         // canvas pixels
   double cssW = 1, cssH = 1;
   double last = 0;          // ms, when the game last caught up with the clock
-  bool visible = true, stopped = false, soundsMade = false;
+  bool visible = true, stopped = false, soundsMade = false, waiting = false;
   long drawn = 0;
   int firstScene = 0;
 };
@@ -43,6 +46,7 @@ EM_JS(void, reportFrame, (int scene, int drawn, int steps), {
   var s = Module.sugarplum || (Module.sugarplum = {});
   if (!s.firstFrameAt) {
     s.firstFrameAt = performance.now();
+    if (Module.sugarplumFirstFrame) Module.sugarplumFirstFrame();
     if (typeof SugarplumArt !== "undefined") SugarplumArt.readRest();
   }
   s.scene = scene; s.drawn = drawn; s.steps = steps;
@@ -76,7 +80,11 @@ EM_JS(void, leavePage, (), {
   setTimeout(function() { location.reload(); }, 1000);
 });
 
-EM_JS(int, artReady, (), { return typeof SugarplumArt === "undefined" || SugarplumArt.complete() ? 1 : 0; });
+EM_JS(int, artReady, (int scene), {
+  return typeof SugarplumArt === "undefined" || SugarplumArt.ready(scene) ? 1 : 0;
+});
+// The page's splash over the game while a scene waits for its pictures.
+EM_JS(void, showWaiting, (int on, int scene), { if (Module.sugarplumWaiting) Module.sugarplumWaiting(!!on, scene); });
 
 void fitCanvas() {
   emscripten_get_element_css_size(kCanvas, &page.cssW, &page.cssH);
@@ -191,20 +199,34 @@ void makeSounds() {
 void tick() {
   if (page.stopped) return;
   if (page.drawn > 0 && !page.soundsMade) makeSounds();
-  if (page.visible) runSteps();
+  // Another scene waits for the page to have read its art (the first
+  // scene's comes first, then the others' in their order), on the splash
+  // rather than a frozen half-drawn frame, and its time does not run until
+  // it shows.
+  auto waitsForArt = [] {
+    int scene = page.engine->sceneIndex();
+    return scene != page.firstScene && !artReady(scene);
+  };
+  if (page.visible && !waitsForArt()) runSteps();
   if (page.engine->system.quitRequested()) {
     page.stopped = true;
     emscripten_cancel_main_loop();
     leavePage();
     return;
   }
-  // Another scene waits for the page to have read all the art (the first
-  // scene's comes first).
-  if (page.engine->sceneIndex() != page.firstScene && !artReady()) return;
+  bool waiting = waitsForArt();
+  if (waiting || page.waiting) showWaiting(waiting, page.engine->sceneIndex());  // the bar follows the reading
+  // Touches on the splash are not kept for the scene behind it.
+  if (waiting != page.waiting) page.engine->inputFeed.setPaused(waiting || !page.visible);
+  page.waiting = waiting;
+  if (waiting) {
+    page.last = emscripten_get_now();
+    return;
+  }
   fitCanvas();
   page.draw->setOutput(page.w, page.h);
-  page.draw->clearOutput(kLetterbox);
-  page.scene->draw(*page.engine, platform::fitView(page.w, page.h, page.engine->camera.screenSize));
+  platform::ViewRect view = platform::fitView(page.w, page.h, page.engine->camera.screenSize);
+  page.scene->drawAround(*page.engine, view, {page.w, page.h, kBackground, kLetterbox});
   reportFrame(page.engine->sceneIndex(), int(++page.drawn), int(page.engine->frameCount()));
 }
 
