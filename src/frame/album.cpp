@@ -177,13 +177,7 @@ class AlbumPager : public components::SwipePager {
 
 GameObject* addPart(GameObject* parent, const std::string& name, const std::string& sprite, int order, Vec3 at,
                     Vec3 scale = {1, 1, 1}) {
-  GameObject* o = game::engine().create(name, parent);
-  o->setLocalPosition(at);
-  o->setLocalScale(scale);
-  auto* r = o->addComponent<platform::SpriteRenderer>();
-  r->setSprite(sprite);
-  r->setOrder(order);
-  return o;
+  return game::engine().createSprite(name, parent, sprite, order, at, scale);
 }
 
 class AlbumBook : public platform::Component {

@@ -137,13 +137,7 @@ void ParentsGate::update() {
 
 game::GameObject* addPart(game::GameObject* gate, const std::string& name, const std::string& sprite, int order,
                           Vec3 at, Vec3 scale = {1, 1, 1}) {
-  game::GameObject* o = game::engine().create(name, gate);
-  o->setLocalPosition(at);
-  o->setLocalScale(scale);
-  auto* r = o->addComponent<platform::SpriteRenderer>();
-  r->setSprite(sprite);
-  r->setOrder(order);
-  return o;
+  return game::engine().createSprite(name, gate, sprite, order, at, scale);
 }
 
 }  // namespace

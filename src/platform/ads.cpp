@@ -22,13 +22,7 @@ struct CardLayout {
 
 GameObject* addSprite(Engine& e, GameObject* parent, const std::string& name, const std::string& sprite, int order,
                       Vec3 local, Vec3 scale = {1, 1, 1}) {
-  GameObject* o = e.create(name, parent);
-  o->setLocalPosition(local);
-  o->setLocalScale(scale);
-  auto* r = o->addComponent<SpriteRenderer>();
-  r->setSprite(sprite);
-  r->setOrder(order);
-  return o;
+  return e.createSprite(name, parent, sprite, order, local, scale);
 }
 
 class HouseAds;

@@ -190,6 +190,10 @@ class Engine {
   }
 
   GameObject* create(const std::string& name, GameObject* parent = nullptr);
+  // An object that only shows a sprite, placed under `parent`: the pieces
+  // of the screens the code builds (house ads, the parents' gate, the album).
+  GameObject* createSprite(const std::string& name, GameObject* parent, const std::string& sprite, int order,
+                           Vec3 local, Vec3 scale = {1, 1, 1});
   // A copy made from a definition (a template of the scene file) or of a
   // live object (from its definition), at a world position under a parent.
   GameObject* instantiate(const ObjectDef& def, Vec3 position, GameObject* parent);

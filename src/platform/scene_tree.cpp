@@ -21,6 +21,17 @@ GameObject* Engine::create(const std::string& name, GameObject* parent) {
   return o.get();
 }
 
+GameObject* Engine::createSprite(const std::string& name, GameObject* parent, const std::string& sprite, int order,
+                                 Vec3 local, Vec3 scale) {
+  GameObject* o = create(name, parent);
+  o->setLocalPosition(local);
+  o->setLocalScale(scale);
+  auto* r = o->addComponent<SpriteRenderer>();
+  r->setSprite(sprite);
+  r->setOrder(order);
+  return o;
+}
+
 void Engine::destroy(GameObject* o, float delay) {
   if (!o || o->destroyed()) return;
   if (delay > 0)
