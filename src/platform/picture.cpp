@@ -25,21 +25,40 @@ constexpr int kSmallest = 4;
 void bleedEdges(PictureLevel& l) {
   const int w = l.width, h = l.height;
   unsigned char* px = l.pixels.data();
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      unsigned char* p = px + size_t(y * w + x) * 4;
-      if (p[3] != 0) continue;
-      int sum[3] = {0, 0, 0}, n = 0;
-      for (int ny = std::max(0, y - 1); ny <= std::min(h - 1, y + 1); ++ny)
-        for (int nx = std::max(0, x - 1); nx <= std::min(w - 1, x + 1); ++nx) {
-          const unsigned char* q = px + size_t(ny * w + nx) * 4;
-          if (q[3] == 0) continue;
-          for (int c = 0; c < 3; ++c) sum[c] += q[c];
-          ++n;
-        }
-      if (n)
-        for (int c = 0; c < 3; ++c) p[c] = (unsigned char)(sum[c] / n);
+  const size_t stride = size_t(w) * 4;
+  auto average = [&](int x, int y) {
+    int sum[3] = {0, 0, 0}, n = 0;
+    for (int ny = std::max(0, y - 1); ny <= std::min(h - 1, y + 1); ++ny)
+      for (int nx = std::max(0, x - 1); nx <= std::min(w - 1, x + 1); ++nx) {
+        const unsigned char* q = px + ny * stride + size_t(nx) * 4;
+        if (q[3] == 0) continue;
+        for (int c = 0; c < 3; ++c) sum[c] += q[c];
+        ++n;
+      }
+    unsigned char* p = px + y * stride + size_t(x) * 4;
+    for (int c = 0; c < 3; ++c) p[c] = (unsigned char)(sum[c] / n);
+  };
+  // Most transparent pixels lie far from any visible one: a run of them
+  // slides a window of three columns along, each column asked once, and
+  // only a pixel with something visible in its window is averaged.
+  for (int y = 0; y < h; ++y) {
+    const unsigned char* above = px + size_t(std::max(0, y - 1)) * stride + 3;
+    const unsigned char* row = px + size_t(y) * stride + 3;
+    const unsigned char* below = px + size_t(std::min(h - 1, y + 1)) * stride + 3;
+    auto visible = [&](int x) { return x >= 0 && x < w && (above[x * 4] | row[x * 4] | below[x * 4]) != 0; };
+    for (int x = 0; x < w;) {
+      if (row[x * 4] != 0) {
+        ++x;
+        continue;
+      }
+      bool left = visible(x - 1), mid = visible(x);
+      for (; x < w && row[x * 4] == 0; ++x) {
+        bool right = visible(x + 1);
+        if (left || mid || right) average(x, y);
+        left = mid, mid = right;
+      }
     }
+  }
 }
 
 // Half size, averaging 2x2 blocks weighted by alpha (odd edges reuse the
@@ -161,9 +180,13 @@ size_t pictureBytes(int width, int height) {
 
 bool makePictureLevels(const std::string& path, ByteOrder order, std::string& error,
                        const std::function<bool(const PictureLevel&)>& take) {
-  std::string file;
-  if (readFile(path, kMaxPictureFileBytes, file, error) != FileRead::Ok) return error = path + ": " + error, false;
-  auto bytes = reinterpret_cast<const stbi_uc*>(file.data());
+  // Read straight to where the pixels stay: a page's picture is large and
+  // already pixels, and each copy of it costs a frame on a slow phone.
+  FileReader reader;
+  if (reader.open(path, kMaxPictureFileBytes, error) != FileRead::Ok) return error = path + ": " + error, false;
+  std::string file(std::min(reader.size(), kRawPictureHeader), '\0');
+  auto cutShort = [&] { return error = path + ": could not be read whole", false; };
+  if (!reader.read(file.data(), file.size())) return cutShort();
   int w = 0, h = 0, n = 0;
   auto failed = [&] {
     return error = path + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "not a picture"), false;
@@ -178,17 +201,23 @@ bool makePictureLevels(const std::string& path, ByteOrder order, std::string& er
     // The page's art: already pixels, so nothing to decode.
     auto word = [&](size_t at) {
       uint32_t v = 0;
-      for (int i = 3; i >= 0; --i) v = v << 8 | bytes[at + size_t(i)];
+      for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(file[at + size_t(i)]);
       return v;
     };
     if (file.size() < kRawPictureHeader) return error = path + ": a picture's pixels cut short", false;
     uint32_t rw = word(4), rh = word(8);
     if (rw > uint32_t(kMaxPictureSide) || rh > uint32_t(kMaxPictureSide)) return tooLarge(rw, rh);
     w = int(rw), h = int(rh);
-    if (w == 0 || h == 0 || file.size() != kRawPictureHeader + size_t(w) * size_t(h) * 4)
+    if (w == 0 || h == 0 || reader.size() != kRawPictureHeader + size_t(w) * size_t(h) * 4)
       return error = path + ": a picture's pixels do not match its size", false;
-    level = PictureLevel{w, h, std::vector<unsigned char>(bytes + kRawPictureHeader, bytes + file.size())};
+    level.width = w, level.height = h;
+    level.pixels.resize(size_t(w) * size_t(h) * 4);
+    if (!reader.read(level.pixels.data(), level.pixels.size())) return cutShort();
   } else {
+    size_t head = file.size();
+    file.resize(reader.size());
+    if (!reader.read(file.data() + head, file.size() - head)) return cutShort();
+    auto bytes = reinterpret_cast<const stbi_uc*>(file.data());
     // The size from the header, before a small file can ask for gigabytes.
     if (!stbi_info_from_memory(bytes, int(file.size()), &w, &h, &n)) return failed();
     if (w > kMaxPictureSide || h > kMaxPictureSide) return tooLarge(w, h);

@@ -675,6 +675,64 @@ TEST(ShippedArtTest, EverySpriteHasItsOwnImageAtTheArtDensity) {
   }
 }
 
+// A picture's first level has its transparent pixels coloured by a plain
+// walk over each one's neighbours, whatever the picture's shape or how its
+// visible pixels lie; a PNG of the same pixels gives the same level.
+TEST_F(RenderTest, EdgesBleedAsAWalkOverEachPixelsNeighboursWould) {
+  auto le32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+  // The walk the level must match: each transparent pixel takes the mean
+  // colour of its visible neighbours, which stay as they were.
+  auto walk = [](std::vector<unsigned char> px, int w, int h) {
+    const std::vector<unsigned char> src = px;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        if (src[(size_t(y) * w + x) * 4 + 3]) continue;
+        int sum[3] = {0, 0, 0}, n = 0;
+        for (int ny = y - 1; ny <= y + 1; ++ny)
+          for (int nx = x - 1; nx <= x + 1; ++nx) {
+            if (nx < 0 || ny < 0 || nx >= w || ny >= h || !src[(size_t(ny) * w + nx) * 4 + 3]) continue;
+            for (int c = 0; c < 3; ++c) sum[c] += src[(size_t(ny) * w + nx) * 4 + c];
+            ++n;
+          }
+        for (int c = 0; n && c < 3; ++c) px[(size_t(y) * w + x) * 4 + c] = (unsigned char)(sum[c] / n);
+      }
+    return px;
+  };
+  struct Case {
+    const char* what;
+    int w, h;
+    int visibleIn;  // a pixel is visible with a chance of 1 in this (0: none, 1: all)
+  } cases[] = {
+      {"one pixel", 1, 1, 2},        {"a row", 9, 1, 3},          {"a column", 1, 9, 3},
+      {"sparse", 61, 37, 9},         {"dense", 40, 40, 2},        {"all transparent", 16, 16, 0},
+      {"all visible", 16, 16, 1},    {"one in a corner", 33, 17, -1},
+  };
+  uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u, seed >> 8; };
+  for (const Case& c : cases) {
+    std::vector<unsigned char> px(size_t(c.w) * c.h * 4);
+    for (size_t i = 0; i < px.size(); i += 4) {
+      for (int k = 0; k < 3; ++k) px[i + k] = (unsigned char)next();
+      bool visible = c.visibleIn == 1 || (c.visibleIn > 1 && next() % uint32_t(c.visibleIn) == 0) ||
+                     (c.visibleIn < 0 && i == px.size() - 4);
+      px[i + 3] = visible ? (unsigned char)(1 + next() % 255) : 0;
+    }
+    const std::vector<unsigned char> want = walk(px, c.w, c.h);
+    const std::string raw = (dir_ / "art/raw.png").string(), png = (dir_ / "art/png.png").string();
+    write("art/raw.png", "RGBA" + le32(uint32_t(c.w)) + le32(uint32_t(c.h)) + std::string(px.begin(), px.end()));
+    ASSERT_TRUE(stbi_write_png(png.c_str(), c.w, c.h, 4, px.data(), c.w * 4)) << c.what;
+    for (const std::string& path : {raw, png}) {
+      std::vector<unsigned char> first;
+      std::string err;
+      ASSERT_TRUE(makePictureLevels(path, ByteOrder::Rgba, err, [&](const PictureLevel& l) {
+        first = l.pixels;
+        return false;
+      })) << c.what << ": " << err;
+      EXPECT_EQ(first, want) << c.what << " from " << path;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace platform::sdl
 #endif  // SUGARPLUM_HAS_WINDOW

@@ -239,6 +239,9 @@ bool openCanvas() {
   a.stencil = EM_FALSE;
   a.antialias = EM_FALSE;
   a.preserveDrawingBuffer = EM_TRUE;  // so a screenshot reads what was shown
+  // WebGL 2 has all the game draws with; turning on every extension the
+  // browser offers costs a slow phone a tenth of a second at the start.
+  a.enableExtensionsByDefault = EM_FALSE;
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context(kCanvas, &a);
   if (ctx <= 0) return false;
   emscripten_webgl_make_context_current(ctx);
