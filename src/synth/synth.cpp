@@ -1,6 +1,7 @@
 #include "synth/synth.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -190,12 +191,32 @@ double seqNumber(const std::string& s, const std::string& where) {
   throw Error(where + ": bad number \"" + s + "\" in seq");
 }
 
+// The pieces of `s` between `sep`s, as std::getline reads them: one left
+// empty between two, none after the last. (No stream: the page's worker
+// would carry the whole of the streams' locales for it.)
+std::vector<std::string> pieces(const std::string& s, char sep) {
+  std::vector<std::string> out;
+  for (size_t from = 0; from < s.size();) {
+    size_t to = std::min(s.find(sep, from), s.size());
+    out.push_back(s.substr(from, to - from));
+    from = to + 1;
+  }
+  return out;
+}
+
 std::vector<Note> parseSeq(const std::string& text, double& beat, const std::string& where) {
   std::vector<Note> notes;
-  std::istringstream in(text);
-  std::string tok;
   double beats = 1;
-  while (in >> tok) {
+  auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  for (size_t i = 0; i < text.size();) {
+    if (space(text[i])) {
+      ++i;
+      continue;
+    }
+    size_t end = i;
+    while (end < text.size() && !space(text[end])) ++end;
+    std::string tok = text.substr(i, end - i);
+    i = end;
     if (tok == "|") continue;
     double velocity = 1;
     if (auto at = tok.find('@'); at != std::string::npos) {
@@ -209,11 +230,8 @@ std::vector<Note> parseSeq(const std::string& text, double& beat, const std::str
     }
     if (tok != "-") {
       Note n{beat, beats, velocity, {}};
-      if (tok != "x") {
-        std::istringstream chord(tok);
-        std::string p;
-        while (std::getline(chord, p, '+')) n.pitches.push_back(parsePitch(p, where));
-      }
+      if (tok != "x")
+        for (const std::string& p : pieces(tok, '+')) n.pitches.push_back(parsePitch(p, where));
       notes.push_back(n);
     }
     beat += beats;
