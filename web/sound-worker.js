@@ -2,13 +2,15 @@
 // parameters (the text of sounds.json, sent by the page) with the game's own
 // synthesiser (synth.js and synth.wasm), off the page's main thread. Each
 // sound goes back as soon as it is made: {name, rate, peak, samples}, the
-// samples as floats in a buffer handed over, not copied. Then {done}, or
-// {error} when something could not be made.
+// samples as floats in a buffer handed over, not copied; before them
+// {ready} once its files are in, after them {done}, or {error} when
+// something could not be made.
 'use strict';
 importScripts('synth.js');
 
 onmessage = function (e) {
   SugarplumSynth().then(function (m) {
+    postMessage({ready: true});  // every file of the worker is in
     var text = e.data.params, size = m.lengthBytesUTF8(text) + 1, at = m._malloc(size);
     m.stringToUTF8(text, at, size);
     var count = m._synth_open(at);

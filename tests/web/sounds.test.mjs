@@ -1,8 +1,9 @@
 // The page's sounds, made by its sound worker off the main thread: sample
 // for sample the desktop build's WAVs, each with its peak for the game's
 // limiter, and the menu's music, asked for before it came, playing once it
-// has; and a worker that cannot start or fails (a file of it missing) leaves
-// the game playing, silent, with one error on the console.
+// has; a worker that cannot start or fails (a file of it missing) leaves
+// the game playing, silent, with one error on the console; and the offline
+// copy, which waits for the worker's files, downloads each of them once.
 //
 //   node --test tests/web/sounds.test.mjs   (after tools/build-web.sh and
 //   the desktop build)
@@ -13,11 +14,15 @@ import { readFileSync } from 'node:fs';
 import { basename, join } from 'node:path';
 import { LONG, root, startBrowser } from './page.mjs';
 
-// The host answers 404 for this file while it is set.
-let missing = null;
+// How the host answers: 404 for the file `missing` names; for one that
+// `hold(file)` gives a promise, once that settles. It counts what it sends.
+const host = {missing: null, hold: null, sent: new Map()};
 let site;
 before(async () => {
-  site = await startBrowser({host: {refuse: (path) => (basename(path) === missing ? 404 : 0)}});
+  site = await startBrowser({host: {
+    refuse: (path) => (basename(path) === host.missing ? 404 : host.hold?.(basename(path)) || 0),
+    sent: (path) => host.sent.set(basename(path), (host.sent.get(basename(path)) || 0) + 1),
+  }});
 });
 after(async () => { await site?.close(); });
 
@@ -69,7 +74,7 @@ test('the sounds come from the worker sample for sample as the desktop build mak
 test('a sound worker that cannot start or fails leaves the game playing, silent, with one error',
      {timeout: 6 * LONG}, async () => {
   for (const file of ['sound-worker.js', 'synth.js', 'synth.wasm']) {
-    missing = file;
+    host.missing = file;
     const g = await site.open('?nosw', {fresh: true});
     await g.page.waitForFunction(() => Module.sugarplumAudio?.failed, {timeout: LONG});
     await g.wait(2);
@@ -83,5 +88,31 @@ test('a sound worker that cannot start or fails leaves the game playing, silent,
     assert.deepEqual(await g.page.evaluate(() => Object.keys(Module.sugarplumAudio.named)), [], file);
     await g.page.close();
   }
-  missing = null;
+  host.missing = null;
+});
+
+// On a first visit the offline copy takes the worker's files from the
+// browser's cache, as it takes the game's: so it waits for them (here a link
+// slow to bring the synthesiser) rather than download them beside the worker.
+test("the offline copy waits for the sound worker's files and so downloads them once", {timeout: 3 * LONG},
+     async () => {
+  let release;
+  const released = new Promise((r) => { release = r; });
+  host.hold = (file) => (file === 'synth.wasm' ? released.then(() => 0) : 0);
+  host.sent.clear();
+  const g = await site.open('', {fresh: true});
+  const registered = () => g.page.evaluate(async () => !!(await navigator.serviceWorker.getRegistration()));
+  // The pack is in: without the worker's files to wait for, the offline
+  // copy would start now.
+  await g.page.waitForFunction(() => Module.sugarplum?.drawn > 0 && performance.getEntriesByName(
+    new URL('pictures.bin', location).href).length > 0, {timeout: LONG, polling: 100});
+  await new Promise((r) => setTimeout(r, 2000));
+  assert.equal(await registered(), false, "the offline copy started before the worker's files were in");
+  host.hold = null;
+  release();
+  await g.page.waitForFunction(async () => (await navigator.serviceWorker.getRegistration())?.active?.state ===
+                               'activated', {timeout: LONG, polling: 100});
+  for (const file of ['sound-worker.js', 'synth.js', 'synth.wasm']) assert.equal(host.sent.get(file), 1, file);
+  g.noErrors();
+  await g.page.browserContext().close();
 });

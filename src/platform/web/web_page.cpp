@@ -9,7 +9,6 @@
 
 #include "platform/audio_mix.h"
 #include "platform/draw.h"
-#include "platform/read_file.h"
 #include "platform/sprite.h"
 #include "platform/web/gl_draw.h"
 #include "platform/web/web_sound.h"
@@ -187,18 +186,12 @@ std::string storeText() {
 void startSound() {
   page.soundStarted = true;
   page.sound = std::make_unique<platform::web::WebSound>();
-  if (!page.sound->available()) return;
-  page.audio = std::make_unique<platform::AudioMix>(*page.engine, *page.sound);
-  page.audio->takeSoundsAsMade();
-  if (!page.visible) page.audio->suspend(true), page.sound->silence(true);
-  std::string params, error;
-  if (platform::readFile(page.options.soundParams, platform::kMaxDataFileBytes, params, error) !=
-      platform::FileRead::Ok) {
-    emscripten_log(EM_LOG_ERROR, "sugarplum: the sounds could not be made: %s: %s",
-                   page.options.soundParams.c_str(), error.c_str());
-    return;
+  if (page.sound->available()) {
+    page.audio = std::make_unique<platform::AudioMix>(*page.engine, *page.sound);
+    page.audio->takeSoundsAsMade();
+    if (!page.visible) page.audio->suspend(true), page.sound->silence(true);
   }
-  page.sound->makeSounds(params);
+  page.sound->makeSounds(page.options.soundParams);
 }
 
 // One made sound a frame at most: a buffer to fill, however many came.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/read_file.h"
 #include "platform/wav.h"
 
 namespace platform::web {
@@ -46,11 +47,16 @@ EM_JS(int, jsAudioOpen, (const float* samples, int frames, int channels, int rat
   return a.sounds.length - 1;
 });
 
-// The worker sends each sound as it is made, its floats in a buffer handed
-// over; the worker goes once it has sent them all.
+EM_JS(void, jsSoundFilesIn, (), { if (Module.sugarplumSoundFiles) Module.sugarplumSoundFiles(); });
+
+// The worker says when its files are in, then sends each sound as it is
+// made, its floats in a buffer handed over; it goes once it has sent them
+// all.
 EM_JS(void, jsSoundsMake, (const char* params), {
   var a = Module.sugarplumAudio;
+  var filesIn = function() { if (Module.sugarplumSoundFiles) Module.sugarplumSoundFiles(); };
   var fail = function(why) {
+    filesIn();
     if (a.failed) return;
     a.failed = true;
     console.error('sugarplum: the sounds could not be made: ' + why);
@@ -62,6 +68,7 @@ EM_JS(void, jsSoundsMake, (const char* params), {
     w.onmessage = function(e) {
       var m = e.data;
       if (m.error) fail(m.error);
+      else if (m.ready) filesIn();
       else if (m.done) { w.terminate(); a.worker = null; }
       else a.queue.push(m);
     };
@@ -173,8 +180,14 @@ void WebSound::silence(bool on) {
   if (available_) jsAudioSilence(on);
 }
 
-void WebSound::makeSounds(const std::string& params) {
-  if (available_) jsSoundsMake(params.c_str());
+void WebSound::makeSounds(const std::string& paramsFile) {
+  if (!available_) return jsSoundFilesIn();  // no sound to make them for
+  std::string params, error;
+  if (readFile(paramsFile, kMaxDataFileBytes, params, error) != FileRead::Ok) {
+    emscripten_log(EM_LOG_ERROR, "sugarplum: the sounds could not be made: %s: %s", paramsFile.c_str(), error.c_str());
+    return jsSoundFilesIn();
+  }
+  jsSoundsMake(params.c_str());
 }
 
 BackendSound* WebSound::takeMade(std::string& name, float& peak) {

@@ -24,10 +24,11 @@ class WebSound : public SoundBackend {
   bool playing(int channel) const override;
   // Page hidden: the whole context stops, and starts again on return.
   void silence(bool on);
-  // Starts the sound worker on the synthesiser's parameters (the file's
-  // text). When it cannot start or fails, the console says so once and
-  // nothing more comes.
-  void makeSounds(const std::string& params);
+  // Starts the sound worker on the synthesiser's parameter file. When it
+  // cannot start or fails, the console says so once and nothing more comes.
+  // Either way the page hears (Module.sugarplumSoundFiles) once the worker's
+  // files are in or will not be asked for: its offline copy waits for them.
+  void makeSounds(const std::string& paramsFile);
   // The next sound the worker has made, with its name and loudest sample
   // (0 to 1), made into a buffer; null while none waits. One a frame keeps
   // every frame short.
