@@ -47,11 +47,11 @@ target_compile_definitions(sugarplum_app PRIVATE
   SUGARPLUM_BUILD_ASSETS="${SUGARPLUM_ASSET_DIR}")
 target_link_options(sugarplum_node PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1)
 
-# The page: WebGL 2, Web Audio, the store on IndexedDB, the sounds made by
-# the synthesiser at load time.
+# The page: WebGL 2, Web Audio, the store on IndexedDB; its sounds come
+# from the sound worker below.
 add_executable(sugarplum_web src/app/web_main.cpp
   src/platform/web/web_page.cpp src/platform/web/gl_draw.cpp src/platform/web/web_sound.cpp)
-target_link_libraries(sugarplum_web PRIVATE sugarplum_app sugarplum_game sugarplum_synthesiser)
+target_link_libraries(sugarplum_web PRIVATE sugarplum_app sugarplum_game)
 target_link_options(sugarplum_web PRIVATE
   -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -lidbfs.js
   -sEXPORTED_FUNCTIONS=_main,_sugarplum_back,_sugarplum_visible,_sugarplum_stored,_sugarplum_where,_sugarplum_point
@@ -61,3 +61,13 @@ target_link_options(sugarplum_web PRIVATE
 # catalogue anew each time) relinks.
 set_target_properties(sugarplum_web PROPERTIES OUTPUT_NAME sugarplum
   LINK_DEPENDS ${SUGARPLUM_WEB_STAGE}/gen/sprites.json)
+
+# The page's synthesiser, run by web/sound-worker.js in a Web Worker once the
+# first frame is up: synth.js and synth.wasm, apart from the game's module.
+add_executable(sugarplum_soundworker src/app/soundworker_main.cpp src/platform/wav.cpp)
+target_link_libraries(sugarplum_soundworker PRIVATE sugarplum_synthesiser)
+target_link_options(sugarplum_soundworker PRIVATE
+  -sENVIRONMENT=worker -sMODULARIZE=1 -sEXPORT_NAME=SugarplumSynth --no-entry -sFILESYSTEM=0
+  -sEXPORTED_FUNCTIONS=_malloc,_free,_synth_open,_synth_error,_synth_rate,_synth_name,_synth_make,_synth_frames,_synth_peak
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8)
+set_target_properties(sugarplum_soundworker PROPERTIES OUTPUT_NAME synth)

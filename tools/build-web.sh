@@ -44,12 +44,15 @@ cat "$out/text-art.txt" "$out/text-art-later.txt" | xargs -P"$jobs" -I{} sh -c '
 emcmake cmake -S . -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DSUGARPLUM_WEB_STAGE="$root/$stage" -DSUGARPLUM_ASSET_DIR="$root/build/assets" >/dev/null
 cmake --build "$out/cmake" -j"$jobs" --target sugarplum_node sugarplum_web
+# The sound worker and its synthesiser, started by the page after its first frame.
+cmake --build "$out/cmake" -j"$jobs" --target sugarplum_soundworker
 
 site=$out/site
 rm -rf "$site"
 mkdir -p "$site"
 cp "$out/cmake"/sugarplum.{js,wasm,data} "$site/"
 cp web/index.html web/art.js web/boot.js web/manifest.webmanifest "$out/art.json" "$site/"
+cp web/sound-worker.js "$out/cmake"/synth.{js,wasm} "$site/"
 python3 tools/art/web_art.py --pack "$out/later" "$out/text-art-later.txt" "$site/pictures.bin"
 rsvg-convert -w 192 -h 192 web/icon.svg -o "$site/icon-192.png"
 rsvg-convert -w 512 -h 512 web/icon.svg -o "$site/icon-512.png"

@@ -36,7 +36,7 @@ async function answer(root, req, res, host) {
   if (path !== root && !path.startsWith(root + sep)) return res.writeHead(403).end();
   if (url.pathname.endsWith('/')) path = join(path, 'index.html');
   if (!(await isFile(path))) return res.writeHead(404).end('not found');
-  const refused = host.refuse?.(path);
+  const refused = await host.refuse?.(path);
   if (refused) return res.writeHead(refused).end();
   const accepts = String(req.headers['accept-encoding'] || '');
   const headers = {
@@ -69,7 +69,8 @@ async function answer(root, req, res, host) {
 // connection may sit three times that with no byte moving: a phone on a slow
 // link needs far less.
 // The browser tests play other hosts through `host`: `cacheControl` in place
-// of no-cache, `refuse(path)` a status to answer instead of the file,
+// of no-cache, `refuse(path)` a status to answer instead of the file (or a
+// promise of one: the answer waits for it; 0 answers with the file),
 // `headers(path)` more headers, `sent(path, bytes)` told of each file sent;
 // `dir` may be a function, for a host whose site is updated.
 export function serveSite(dir, port = 0, {timeout = 10000, maxConnections = 256, host = {}} = {}) {

@@ -167,6 +167,10 @@
     pack.then(packIn);
     return pack;
   }
+  // The sound worker's files come after the first frame too: the offline
+  // copy waits for them as for the pack, and takes them from the browser's
+  // cache rather than downloading them a second time.
+  var soundsIn, soundFiles = new Promise(function (resolve) { soundsIn = resolve; });
   var query = new URLSearchParams(location.search);
   var args = [];
   // No value the game takes is long: an address's megabyte of text would
@@ -205,7 +209,8 @@
       }).catch(function (e) { console.error('sugarplum: the game could not start', e); });
       return {};
     },
-    onRuntimeInitialized: function () { packed.then(offlineCopy); },
+    onRuntimeInitialized: function () { Promise.all([packed, soundFiles]).then(offlineCopy); },
+    sugarplumSoundFiles: function () { soundsIn(); },
     // From the game: its first frame is drawn, or a scene waits for its
     // pictures (with how much of the art is read).
     sugarplumFirstFrame: function () { showSplash(false); },

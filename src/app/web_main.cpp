@@ -1,18 +1,17 @@
 // sugarplum_web: the game in a browser page (platform/web/web_page.h), its
 // unlocks kept in /data (the browser's storage, mounted by the page before
-// this starts) and its sounds made in the page by the game's synthesiser.
+// this starts) and its sounds made from their parameters by the page's sound
+// worker.
 //
 // The page may pass --scene N (start there) and --after SECONDS (run that
 // long, then hold still: what a screenshot of the same moment compares).
 #include <emscripten.h>
 
 #include <cstdlib>
-#include <exception>
 #include <string>
 
 #include "app/app.h"
 #include "platform/web/web_page.h"
-#include "synth/synth.h"
 
 namespace {
 
@@ -22,17 +21,6 @@ namespace {
 void refuse(const std::string& option, const std::string& value, const char* expected, const char* instead) {
   emscripten_log(EM_LOG_CONSOLE | EM_LOG_WARN, "sugarplum: %s expects %s, got \"%s\"; %s", option.c_str(), expected,
                  value.c_str(), instead);
-}
-
-// Far smaller to download than the WAVs, and the same samples as the
-// desktop build's.
-std::string makeSounds() {
-  try {
-    synth::renderSounds("/assets/sounds/sounds.json", "/gen");
-    return "";
-  } catch (const std::exception& e) {
-    return e.what();
-  }
 }
 
 }  // namespace
@@ -72,5 +60,5 @@ int main(int argc, char** argv) {
   }
   if (holdAfter >= 0) engine->holdAt(holdAfter);
   engine->log.setEchoErrors(true);
-  return platform::web::runPage(std::move(engine), {makeSounds}) ? 0 : 1;
+  return platform::web::runPage(std::move(engine), {o.dataDir + "/sounds/sounds.json"}) ? 0 : 1;
 }

@@ -30,6 +30,7 @@ AudioMix::~AudioMix() {
 
 const AudioMix::Sound* AudioMix::sound(const std::string& name) {
   if (auto it = sounds_.find(name); it != sounds_.end()) return it->second.backend ? &it->second : nullptr;
+  if (asMade_) return nullptr;  // not made yet
   Sound& s = sounds_[name];
   auto file = engine_.soundFiles.find(name);
   if (file == engine_.soundFiles.end()) {
@@ -48,6 +49,13 @@ const AudioMix::Sound* AudioMix::sound(const std::string& name) {
   return &s;
 }
 
+void AudioMix::soundMade(const std::string& name, BackendSound* s, float peak) {
+  if (!backend_.available()) return;
+  Sound& known = sounds_[name];
+  if (known.backend) backend_.closeSound(known.backend);
+  known = {s, peak};
+}
+
 void AudioMix::halt(Voice& v, const Key& key) {
   if (v.channel >= 0 && owners_[size_t(v.channel)] == key) {
     backend_.stop(v.channel);
@@ -55,6 +63,7 @@ void AudioMix::halt(Voice& v, const Key& key) {
   }
   v.channel = -1;
   v.paused = false;
+  v.pending = false;
   v.sound = nullptr;
 }
 
@@ -76,17 +85,24 @@ void AudioMix::start(Voice& v, const Key& key) {
 // Stops and pauses at once; starts and resumes wait for mix().
 void AudioMix::update(Voice& v, const Key& key, const AudioSource& a, bool audible) {
   v.volume = a.heardVolume();
+  const bool wanted = audible && (a.isPlaying() || a.paused());
   if (a.generation() != v.generation) {
     v.generation = a.generation();
     halt(v, key);
-    if (audible && (a.isPlaying() || a.paused()) && (v.sound = sound(a.sound))) {
+    v.pending = wanted;
+  }
+  if (v.pending) {
+    if (wanted && (v.sound = sound(a.sound))) {
+      v.pending = false;
       v.paused = a.paused();
       starts_.push_back(key);
+    } else {
+      v.pending = wanted && asMade_ && a.loop;
     }
     return;
   }
   if (v.channel < 0) return;
-  if (!audible || (!a.isPlaying() && !a.paused())) return halt(v, key);
+  if (!wanted) return halt(v, key);
   if (a.paused() != v.paused) {
     v.paused = a.paused();
     if (v.paused)

@@ -28,6 +28,15 @@ class AudioMix {
   AudioMix(const AudioMix&) = delete;
   AudioMix& operator=(const AudioMix&) = delete;
 
+  // Sounds handed over as they are made (the page's come from its worker)
+  // instead of read from the generated folder when first heard. Until a
+  // sound has come, what plays it is silent; a loop still playing when it
+  // comes starts then.
+  void takeSoundsAsMade() { asMade_ = true; }
+  // `s` is the backend's, closed with the mirror; `peak` its loudest
+  // sample, as a share of full scale.
+  void soundMade(const std::string& name, BackendSound* s, float peak);
+
   void sync();
   // The window or app is away: everything pauses; on return, only what the
   // game has not paused itself plays on.
@@ -56,6 +65,7 @@ class AudioMix {
     int channel = -1;
     bool paused = false;
     bool seen = false;
+    bool pending = false;          // to start, when its sound is there
     float volume = 0;              // as heard under the player's levels
     const Sound* sound = nullptr;  // while it sounds or is about to
   };
@@ -68,6 +78,7 @@ class AudioMix {
   Engine& engine_;
   SoundBackend& backend_;
   bool suspended_ = false;
+  bool asMade_ = false;
   std::map<std::string, Sound> sounds_;
   std::map<Key, Voice> voices_;
   std::vector<Key> owners_;  // by channel

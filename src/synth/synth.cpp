@@ -1,6 +1,7 @@
 #include "synth/synth.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -190,12 +191,32 @@ double seqNumber(const std::string& s, const std::string& where) {
   throw Error(where + ": bad number \"" + s + "\" in seq");
 }
 
+// The pieces of `s` between `sep`s, as std::getline reads them: one left
+// empty between two, none after the last. (No stream: the page's worker
+// would carry the whole of the streams' locales for it.)
+std::vector<std::string> pieces(const std::string& s, char sep) {
+  std::vector<std::string> out;
+  for (size_t from = 0; from < s.size();) {
+    size_t to = std::min(s.find(sep, from), s.size());
+    out.push_back(s.substr(from, to - from));
+    from = to + 1;
+  }
+  return out;
+}
+
 std::vector<Note> parseSeq(const std::string& text, double& beat, const std::string& where) {
   std::vector<Note> notes;
-  std::istringstream in(text);
-  std::string tok;
   double beats = 1;
-  while (in >> tok) {
+  auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  for (size_t i = 0; i < text.size();) {
+    if (space(text[i])) {
+      ++i;
+      continue;
+    }
+    size_t end = i;
+    while (end < text.size() && !space(text[end])) ++end;
+    std::string tok = text.substr(i, end - i);
+    i = end;
     if (tok == "|") continue;
     double velocity = 1;
     if (auto at = tok.find('@'); at != std::string::npos) {
@@ -209,11 +230,8 @@ std::vector<Note> parseSeq(const std::string& text, double& beat, const std::str
     }
     if (tok != "-") {
       Note n{beat, beats, velocity, {}};
-      if (tok != "x") {
-        std::istringstream chord(tok);
-        std::string p;
-        while (std::getline(chord, p, '+')) n.pitches.push_back(parsePitch(p, where));
-      }
+      if (tok != "x")
+        for (const std::string& p : pieces(tok, '+')) n.pitches.push_back(parsePitch(p, where));
       notes.push_back(n);
     }
     beat += beats;
@@ -545,38 +563,72 @@ bool validName(const std::string& s) {
 
 }  // namespace
 
+struct SoundSet::Params {
+  json sounds;
+  std::vector<std::string> names;
+  double rate = 44100, peakDb = -3;
+  uint64_t seed = 1;
+};
+
+SoundSet::SoundSet(const std::string& text, const std::string& where) : p_(std::make_unique<Params>()) {
+  json params;
+  try {
+    params = json::parse(text);
+  } catch (const json::parse_error& e) {
+    throw Error(where + ": " + e.what());
+  }
+  checkKeys(params, {"comment", "rate", "peak_db", "seed", "sounds"}, where);
+  p_->rate = num(params, "rate", 44100, where);
+  if (p_->rate != 44100 && p_->rate != 22050) throw Error("rate must be 44100 or 22050");
+  p_->peakDb = num(params, "peak_db", -3, where);
+  p_->seed = static_cast<uint64_t>(num(params, "seed", 1, where));
+  if (!params.contains("sounds") || !params["sounds"].is_object() || params["sounds"].empty())
+    throw Error(where + ": no sounds");
+  p_->sounds = std::move(params["sounds"]);
+  for (const auto& item : p_->sounds.items()) p_->names.push_back(item.key());
+}
+
+SoundSet::~SoundSet() = default;
+
+int SoundSet::rate() const { return static_cast<int>(p_->rate); }
+size_t SoundSet::size() const { return p_->names.size(); }
+const std::string& SoundSet::name(size_t i) const { return p_->names.at(i); }
+
+double SoundSet::length(size_t i) const {
+  const json& j = p_->sounds[name(i)];
+  return j.is_object() && j.contains("length") && j["length"].is_number() ? j["length"].get<double>() : 0;
+}
+
+MadeSound SoundSet::make(size_t i) const {
+  const std::string& n = name(i);
+  if (!validName(n)) throw Error("sound name \"" + n + "\": use a-z, 0-9, _ and -");
+  Sound s = parseSound(n, p_->sounds[n], p_->peakDb, p_->seed);
+  Rendered r = renderSound(s, p_->rate);
+  checkSound(s, r, p_->rate);
+  return {std::move(r.samples), s.loop, s.length, s.voices.size(), r.rmsDb};
+}
+
 void renderSounds(const std::string& paramsFile, const std::string& outDir, bool verbose) {
   std::ifstream in(paramsFile);
   if (!in) throw Error("cannot read " + paramsFile);
-  json params;
-  try {
-    params = json::parse(in);
-  } catch (const json::parse_error& e) {
-    throw Error(paramsFile + ": " + e.what());
-  }
-  checkKeys(params, {"comment", "rate", "peak_db", "seed", "sounds"}, paramsFile);
-  const double rate = num(params, "rate", 44100, paramsFile);
-  if (rate != 44100 && rate != 22050) throw Error("rate must be 44100 or 22050");
-  const double peakDb = num(params, "peak_db", -3, paramsFile);
-  const uint64_t seed = static_cast<uint64_t>(num(params, "seed", 1, paramsFile));
-  if (!params.contains("sounds") || !params["sounds"].is_object() || params["sounds"].empty())
-    throw Error(paramsFile + ": no sounds");
+  std::stringstream text;
+  text << in.rdbuf();
+  SoundSet set(text.str(), paramsFile);
+  const double rate = set.rate();
 
   std::filesystem::path out(outDir);
   std::filesystem::create_directories(out / "sounds");
   json catalogue = {{"sounds", json::object()}};
-  for (const auto& [name, soundParams] : params["sounds"].items()) {
-    if (!validName(name)) throw Error("sound name \"" + name + "\": use a-z, 0-9, _ and -");
-    Sound s = parseSound(name, soundParams, peakDb, seed);
-    Rendered r = renderSound(s, rate);
-    checkSound(s, r, rate);
-    writeWav(out / "sounds" / (name + ".wav"), r.samples, static_cast<uint32_t>(rate));
+  for (size_t i = 0; i < set.size(); ++i) {
+    const std::string& name = set.name(i);
+    MadeSound m = set.make(i);
+    writeWav(out / "sounds" / (name + ".wav"), m.samples, static_cast<uint32_t>(rate));
     catalogue["sounds"][name] = {{"file", "sounds/" + name + ".wav"},
-                                 {"length", static_cast<double>(r.samples.size()) / rate},
-                                 {"loop", s.loop}};
+                                 {"length", static_cast<double>(m.samples.size()) / rate},
+                                 {"loop", m.loop}};
     if (verbose)
-      std::printf("%-8s %6.3f s %-4s %5zu voices  %6.1f dBFS RMS\n", name.c_str(), s.length, s.loop ? "loop" : "",
-                  s.voices.size(), r.rmsDb);
+      std::printf("%-8s %6.3f s %-4s %5zu voices  %6.1f dBFS RMS\n", name.c_str(), m.length, m.loop ? "loop" : "",
+                  m.voices, m.rmsDb);
   }
   // Written last: the build treats it as the sign that every WAV is there.
   std::ofstream cat(out / "sounds.json", std::ios::trunc);

@@ -161,6 +161,36 @@ TEST_F(AudioMixTest, ASoundFileThatCannotBeReadIsNamedAndStaysSilent) {
   }
 }
 
+// The page's sounds come from its worker while the game runs: until one has
+// come, what plays it is silent and nothing is read from the generated
+// folder; a loop still playing when its sound comes starts then (the menu's
+// music), a one-shot asked for earlier stays silent rather than sounding
+// late; and the limiter knows each one by the peak handed over with it.
+TEST_F(AudioMixTest, SoundsMadeWhileTheGameRunsAreHeardOnceTheyCome) {
+  std::filesystem::remove(dir_ / "pop.wav");
+  {
+    AudioMix mix(*engine_, backend);
+    mix.takeSoundsAsMade();
+    auto step = [&] { engine_->frame(), mix.sync(); };
+    source("A").loop = true;
+    source("A").play(), source("B").play();
+    step(), step();
+    EXPECT_EQ(mix.channelOf(source("A")), -1);
+    EXPECT_EQ(mix.channelOf(source("B")), -1);
+    std::string error;
+    mix.soundMade("pop", backend.openSound(kQuietPop, error), 0.7f);
+    step();
+    EXPECT_GE(mix.channelOf(source("A")), 0) << "the loop did not start when its sound came";
+    EXPECT_EQ(mix.channelOf(source("B")), -1) << "a one-shot asked for before its sound came sounded late";
+    source("C").play();
+    step();
+    EXPECT_GE(mix.channelOf(source("C")), 0);
+    EXPECT_NEAR(mix.gain(), AudioMix::kCeiling / 1.4f, 1e-4f) << "the limiter did not take the peak handed over";
+    for (auto& l : engine_->log.lines()) EXPECT_EQ(l.text.find("Sound \"pop\""), std::string::npos) << l.text;
+  }
+  EXPECT_EQ(backend.opened, 0) << "a made sound left open";
+}
+
 // The core's reader takes what the game's WAVs are and refuses the rest by
 // name; a data chunk of no samples (or half of one) is a silent sound.
 TEST(WavTest, ReadsPcmSoundsAndRefusesWhatIsNot) {

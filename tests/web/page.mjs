@@ -39,10 +39,11 @@ export function chromiumArgs() {
   return args;
 }
 
-// Serves the site and starts the browser; close() stops both.
-export async function startBrowser() {
+// Serves the site and starts the browser; close() stops both. `host` plays
+// another host (tools/serve-web.mjs).
+export async function startBrowser({host = {}} = {}) {
   mkdirSync(out, {recursive: true});
-  const server = await serveSite(site, 0);
+  const server = await serveSite(site, 0, {host});
   const base = `http://127.0.0.1:${server.address().port}/`;
   const browser = await puppeteer.launch({
     executablePath: chromiumPath(),

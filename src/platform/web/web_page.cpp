@@ -34,7 +34,7 @@ struct Page {
   int w = 1, h = 1;         // canvas pixels
   double cssW = 1, cssH = 1;
   double last = 0;          // ms, when the game last caught up with the clock
-  bool visible = true, stopped = false, soundsMade = false, waiting = false;
+  bool visible = true, stopped = false, soundStarted = false, waiting = false;
   long drawn = 0;
   int firstScene = 0;
 };
@@ -181,24 +181,31 @@ std::string storeText() {
   return s + "}";
 }
 
-// Browsers keep audio suspended until the first touch in any case.
-void makeSounds() {
-  page.soundsMade = true;
-  std::string err = page.options.makeSounds ? page.options.makeSounds() : "nothing makes them";
-  if (!err.empty()) {
-    emscripten_log(EM_LOG_ERROR, "sugarplum: the sounds could not be made: %s", err.c_str());
-    return;
-  }
+// Browsers keep audio suspended until the first touch in any case. The
+// sounds come from the worker; until one has come, what plays it is silent.
+void startSound() {
+  page.soundStarted = true;
   page.sound = std::make_unique<platform::web::WebSound>();
-  if (page.sound->available()) page.audio = std::make_unique<platform::AudioMix>(*page.engine, *page.sound);
-  if (page.audio && !page.visible) page.audio->suspend(true);
-  if (!page.visible) page.sound->silence(true);
-  page.last = emscripten_get_now();  // the time it took is not played
+  if (page.sound->available()) {
+    page.audio = std::make_unique<platform::AudioMix>(*page.engine, *page.sound);
+    page.audio->takeSoundsAsMade();
+    if (!page.visible) page.audio->suspend(true), page.sound->silence(true);
+  }
+  page.sound->makeSounds(page.options.soundParams);
+}
+
+// One made sound a frame at most: a buffer to fill, however many came.
+void takeMadeSound() {
+  if (!page.audio) return;
+  std::string name;
+  float peak = 1;
+  if (platform::BackendSound* s = page.sound->takeMade(name, peak)) page.audio->soundMade(name, s, peak);
 }
 
 void tick() {
   if (page.stopped) return;
-  if (page.drawn > 0 && !page.soundsMade) makeSounds();
+  if (page.drawn > 0 && !page.soundStarted) startSound();
+  takeMadeSound();
   // Another scene waits for the page to have read its art (the first
   // scene's comes first, then the others' in their order), on the splash
   // rather than a frozen half-drawn frame, and its time does not run until

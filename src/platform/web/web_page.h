@@ -3,7 +3,6 @@
 // portrait, touch and mouse handed to the engine's input feed, the phone's
 // Back through the page's history, a pause while the page is hidden, and
 // what the page and its tests read of the game (Module.sugarplum).
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,10 +11,10 @@
 namespace platform::web {
 
 struct PageOptions {
-  // Makes the sounds into the engine's generated folder; called once the
-  // first frame is up (the catalogue of their lengths ships with the data,
-  // so the game's timing needs no wait). Returns an error text or empty.
-  std::function<std::string()> makeSounds;
+  // The synthesiser's parameter file, handed to the page's sound worker
+  // once the first frame is up (the catalogue of the sounds' lengths ships
+  // with the data, so the game's timing needs no wait for them).
+  std::string soundParams;
 };
 
 // Plays the engine, its first scene loaded, on the page's canvas from the

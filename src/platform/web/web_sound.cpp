@@ -3,7 +3,10 @@
 #include <emscripten.h>
 
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
+#include "platform/read_file.h"
 #include "platform/wav.h"
 
 namespace platform::web {
@@ -16,7 +19,9 @@ EM_JS(int, jsAudioInit, (int channels), {
   var AC = window.AudioContext || window.webkitAudioContext;
   if (!AC) return 0;
   var ctx = new AC();
-  var a = {ctx: ctx, sounds: [null], ch: []};
+  // queue: what the sound worker has made, not yet taken; named: what has
+  // been taken, by name.
+  var a = {ctx: ctx, sounds: [null], ch: [], queue: [], named: {}};
   for (var i = 0; i < channels; ++i) {
     var g = ctx.createGain();
     g.connect(ctx.destination);
@@ -30,15 +35,68 @@ EM_JS(int, jsAudioInit, (int channels), {
   return 1;
 });
 
-EM_JS(int, jsAudioOpen, (const int16_t* samples, int frames, int channels, int rate), {
+// Planar floats, copied by the browser rather than a sample at a time.
+EM_JS(int, jsAudioOpen, (const float* samples, int frames, int channels, int rate), {
   var a = Module.sugarplumAudio;
   var buf = a.ctx.createBuffer(channels, frames, rate);
-  var base = samples >> 1;
   for (var c = 0; c < channels; ++c) {
-    var out = buf.getChannelData(c);
-    for (var i = 0; i < frames; ++i) out[i] = HEAP16[base + i * channels + c] / 32768;
+    var at = (samples >> 2) + c * frames;
+    buf.copyToChannel(HEAPF32.subarray(at, at + frames), c);
   }
   a.sounds.push(buf);
+  return a.sounds.length - 1;
+});
+
+EM_JS(void, jsSoundFilesIn, (), { if (Module.sugarplumSoundFiles) Module.sugarplumSoundFiles(); });
+
+// The worker says when its files are in, then sends each sound as it is
+// made, its floats in a buffer handed over; it goes once it has sent them
+// all.
+EM_JS(void, jsSoundsMake, (const char* params), {
+  var a = Module.sugarplumAudio;
+  var filesIn = function() { if (Module.sugarplumSoundFiles) Module.sugarplumSoundFiles(); };
+  var fail = function(why) {
+    filesIn();
+    if (a.failed) return;
+    a.failed = true;
+    console.error('sugarplum: the sounds could not be made: ' + why);
+    if (a.worker) a.worker.terminate();
+    a.worker = null;
+  };
+  try {
+    var w = a.worker = new Worker('sound-worker.js');
+    w.onmessage = function(e) {
+      var m = e.data;
+      if (m.error) fail(m.error);
+      else if (m.ready) filesIn();
+      else if (m.done) { w.terminate(); a.worker = null; }
+      else a.queue.push(m);
+    };
+    // A script that does not come, or an error the worker did not catch.
+    w.onerror = function(e) {
+      e.preventDefault();
+      fail(e.message || 'sound-worker.js could not start');
+    };
+    w.postMessage({params: UTF8ToString(params)});
+  } catch (e) {
+    fail(e);
+  }
+});
+
+// The bytes of the next made sound's name with its terminator, or 0.
+EM_JS(int, jsSoundWaiting, (), {
+  var q = Module.sugarplumAudio.queue;
+  return q.length ? lengthBytesUTF8(q[0].name) + 1 : 0;
+});
+
+EM_JS(int, jsSoundTake, (char* name, int size, float* peak), {
+  var a = Module.sugarplumAudio, m = a.queue.shift();
+  var buf = a.ctx.createBuffer(1, m.samples.length, m.rate);
+  buf.copyToChannel(m.samples, 0);
+  a.sounds.push(buf);
+  a.named[m.name] = {buffer: buf, peak: m.peak};
+  stringToUTF8(m.name, name, size);
+  HEAPF32[peak >> 2] = m.peak;
   return a.sounds.length - 1;
 });
 
@@ -90,7 +148,11 @@ BackendSound* WebSound::openSound(const std::string& bytes, std::string& error) 
   if (!readWav(bytes, w, error)) return nullptr;
   int frames = int(w.samples.size()) / w.channels;
   if (frames == 0) return error = "empty", nullptr;
-  return reinterpret_cast<BackendSound*>(intptr_t(jsAudioOpen(w.samples.data(), frames, w.channels, w.rate)));
+  std::vector<float> planes(size_t(frames) * size_t(w.channels));
+  for (int c = 0; c < w.channels; ++c)
+    for (int i = 0; i < frames; ++i)
+      planes[size_t(c * frames + i)] = float(w.samples[size_t(i * w.channels + c)]) / 32768.f;
+  return reinterpret_cast<BackendSound*>(intptr_t(jsAudioOpen(planes.data(), frames, w.channels, w.rate)));
 }
 
 void WebSound::closeSound(BackendSound* s) { jsAudioClose(number(s)); }
@@ -116,6 +178,25 @@ void WebSound::setVolume(int channel, float volume) { jsAudioVolume(channel, vol
 bool WebSound::playing(int channel) const { return jsAudioBusy(channel) != 0; }
 void WebSound::silence(bool on) {
   if (available_) jsAudioSilence(on);
+}
+
+void WebSound::makeSounds(const std::string& paramsFile) {
+  if (!available_) return jsSoundFilesIn();  // no sound to make them for
+  std::string params, error;
+  if (readFile(paramsFile, kMaxDataFileBytes, params, error) != FileRead::Ok) {
+    emscripten_log(EM_LOG_ERROR, "sugarplum: the sounds could not be made: %s: %s", paramsFile.c_str(), error.c_str());
+    return jsSoundFilesIn();
+  }
+  jsSoundsMake(params.c_str());
+}
+
+BackendSound* WebSound::takeMade(std::string& name, float& peak) {
+  int size = available_ ? jsSoundWaiting() : 0;
+  if (size == 0) return nullptr;
+  std::vector<char> text(static_cast<size_t>(size));
+  int sound = jsSoundTake(text.data(), size, &peak);
+  name.assign(text.data(), strnlen(text.data(), text.size()));
+  return reinterpret_cast<BackendSound*>(intptr_t(sound));
 }
 
 }  // namespace platform::web
