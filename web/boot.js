@@ -160,12 +160,9 @@
   var data = download('sugarplum.data', function (r) { return r.arrayBuffer(); });
   var engine = download('sugarplum.js', function (r) { return r.text(); });
   var art = download('art.json', function (r) { return r.json(); });
-  // The pack of text pictures is asked for by the art once the menu shows.
-  var packIn, packed = new Promise(function (resolve) { packIn = resolve; });
-  function pictures() {
-    var pack = download('pictures.bin', function (r) { return r.arrayBuffer(); });
-    pack.then(packIn);
-    return pack;
+  // The packs of pictures are asked for by the art once the menu shows.
+  function pictures(name) {
+    return download(name || 'pictures.bin', function (r) { return r.arrayBuffer(); });
   }
   var query = new URLSearchParams(location.search);
   var args = [];
@@ -205,7 +202,7 @@
       }).catch(function (e) { console.error('sugarplum: the game could not start', e); });
       return {};
     },
-    onRuntimeInitialized: function () { packed.then(offlineCopy); },
+    onRuntimeInitialized: function () { SugarplumArt.downloaded().then(offlineCopy); },
     // From the game: its first frame is drawn, or a scene waits for its
     // pictures (with how much of the art is read).
     sugarplumFirstFrame: function () { showSplash(false); },
