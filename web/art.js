@@ -122,15 +122,16 @@ var SugarplumArt = (function () {
   // Draws the SVGs of `bundle` (art.json, or the promise of it the page's
   // download gives) that scene `first` names, as soon as the page starts:
   // the game's own download goes on meanwhile, and the menu's pictures are
-  // drawn into pixels then, so that its first frame only copies them.
-  // `progress` gets the part of them drawn so far; `download(name)` gives
-  // the promise of a file's bytes (no name: the pack of text pictures). A
+  // drawn into pixels until `until` (the game's code compiled), so that its
+  // first frame only copies them. `progress` gets the part of them loaded
+  // so far; `download(name)` gives the promise of a file's bytes (no name:
+  // the pack of text pictures). A
   // start in a later scene (a link to it, a test) reads everything first:
   // such a scene may show what an earlier choice would have made.
   var complete = false, laterSvg = [], packs = [], total = 0, readCount = 0, artDir = '';
   var firstRead = null, neededBy = {}, missing = {}, firstShown = {}, textPack = null, fetchFile = null;
   var packed = false, reading = false, allIn = null, allInNow = null, sprites = {};
-  function start(bundle, first, progress, download) {
+  function start(bundle, first, progress, download, until) {
     fetchFile = download;
     var all = String(first) !== '0';
     allIn = new Promise(function (resolve) { allInNow = resolve; });
@@ -165,15 +166,28 @@ var SugarplumArt = (function () {
       var now = names.filter(function (n) { return wanted.has(n) && !sprites[n].pixels; }), got = 0;
       return Promise.all(now.map(function (n) {
         return load(n, sprites[n].svg).then(function (img) {
-          var p = picture(n, img);
-          if (img && !all) keep(p, rawPicture(draw(img, p.w, p.h), p.w, p.h), true);
           ++readCount;
           if (progress) progress(++got / now.length);
-          return p;
+          return picture(n, img);
         });
       }));
     });
     firstRead.catch(function () {});  // reported by mount
+    if (!all) firstRead.then(function (got) { drawWhileWaiting(got, until); });
+  }
+  // The menu's pictures drawn into pixels, the biggest first, a task each,
+  // until the game's code is in (`until`): from then on the page's thread is
+  // the game's start, and what is left is drawn when the game reads it.
+  function drawWhileWaiting(got, until) {
+    var stop = false;
+    Promise.resolve(until).then(function () { stop = true; }, function () { stop = true; });
+    var left = got.filter(function (p) { return p.img; }).sort(function (a, b) { return b.w * b.h - a.w * a.h; });
+    (function next() {
+      var p = left.shift();
+      if (stop || !p) return;
+      if (!p.readOnce) keep(p, rawPicture(draw(p.img, p.w, p.h), p.w, p.h), true);
+      setTimeout(next, 0);
+    })();
   }
   function missingUpTo(k) {
     return Object.keys(missing).reduce(function (t, f) { return t + (+f <= +k ? missing[f] : 0); }, 0);

@@ -174,7 +174,7 @@
     if (v !== null) args.push('--' + k, v.length > 40 ? v.slice(0, 40) + '...' : v);
   });
   // The first scene's art comes and is drawn while the game downloads.
-  SugarplumArt.start(art, query.get('scene') || '0', function (f) { progress('art', f); }, pictures);
+  SugarplumArt.start(art, query.get('scene') || '0', function (f) { progress('art', f); }, pictures, wasm);
   var canvas = document.getElementById('canvas');
   canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
   window.Module = {

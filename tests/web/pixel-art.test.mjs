@@ -8,7 +8,7 @@ import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { LONG, root, site as siteDir, startBrowser } from './page.mjs';
+import { Game, LONG, VIEWPORT, root, site as siteDir, startBrowser } from './page.mjs';
 
 let site;
 before(async () => { site = await startBrowser(); });
@@ -76,4 +76,47 @@ test('a big picture comes as the desktop\'s pixels, and read again after it was 
   }
   g.noErrors();
   await g.page.browserContext().close();
+});
+
+test('a pack of pictures that fails is asked for again, and the scene that needs it waits on the splash',
+     {timeout: 4 * LONG}, async () => {
+  const pack = bundle.packs[0].file;
+  const firstShown = (n) => Object.keys(bundle.scenes).map(Number).sort((a, b) => a - b)
+    .find((k) => bundle.scenes[k].includes(n)) ?? -1;
+  assert.ok(bundle.packs[0].names.some((n) => firstShown(n) <= 1), `${pack} holds pictures the first scene needs`);
+  const context = await site.browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport(VIEWPORT);
+  const errors = [], logs = [], held = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  page.on('console', (m) => logs.push(m.text()));
+  // Twice a host's error, then an answer that waits until let through.
+  let asked = 0, released = false;
+  await page.setRequestInterception(true);
+  page.on('request', (r) => {
+    if (!r.url().endsWith('/' + pack)) return void r.continue();
+    if (++asked <= 2) return void r.respond({status: 503, body: ''});
+    if (released) r.continue();
+    else held.push(r);
+  });
+  await page.goto(site.base + '?nosw', {waitUntil: 'domcontentloaded'});
+  const g = new Game(page, errors, logs);
+  await g.started();
+  await g.press('Play');
+  await g.touch('touchEnd', g.finger);
+  await page.waitForFunction(() => Module.sugarplum.scene === 1 || !document.getElementById('splash').hidden,
+                             {timeout: LONG});
+  const waiting = () => page.$eval('#splash', (s) => !s.hidden);
+  assert.ok(await waiting(), 'the scene waits on the splash');
+  const until = Date.now() + LONG;
+  while (asked < 3 && Date.now() < until) await new Promise((r) => setTimeout(r, 200));
+  assert.equal(asked, 3, `${pack}: asked again after each failure`);
+  assert.ok(await waiting(), 'still on the splash while the pack is on its way');
+  released = true;
+  for (const r of held.splice(0)) r.continue();
+  await g.waitScene(1);
+  await page.waitForFunction(() => document.getElementById('splash').hidden, {timeout: LONG});
+  assert.deepEqual(logs.filter((l) => /Missing image/.test(l)), [], 'every picture was there when drawn');
+  assert.deepEqual(errors, []);
+  await context.close();
 });

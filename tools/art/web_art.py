@@ -17,7 +17,7 @@ puts them in one file that the page fetches after the first frame ("PICS",
 the index's length as a 32-bit little-endian word, the index as JSON
 mapping each path to its offset and length after the index, the bytes).
 
-A big picture costs the page's thread 50 ms and more to draw from SVG; a
+A big picture costs the page's thread 10 to 150 ms to draw from SVG; a
 phone's frame has 16. Those over PIXEL_THRESHOLD pixels that the menu does
 not show ship as the desktop's pictures too (PIXEL_LIST gets their paths,
 in the order the scenes first show them), decoded by a worker beside the
@@ -126,8 +126,10 @@ def first_frame_pictures(assets, names):
         | (FIRST_FRAME_PICTURES & names)
 
 
-# Measured on a phone's CPU (four times slower than a desktop's): an SVG of
-# 60,000 pixels or fewer loads and draws in about a frame's time.
+# Measured on a CPU four times slower than a desktop's: loading an SVG costs
+# the page 10 to 30 ms whatever its size, drawing it 6 ms at 40,000 pixels
+# and 10 to 30 ms from 100,000 up. Up to here the SVGs are few enough (220)
+# to be read in about the time the packs take to download.
 PIXEL_THRESHOLD = 40_000
 PACK_BYTES = 256 * 1024
 
