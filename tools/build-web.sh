@@ -53,9 +53,8 @@ cp "$out/cmake"/sugarplum.{js,wasm,data} "$site/"
 cp web/index.html web/art.js web/boot.js web/manifest.webmanifest "$out/art.json" "$site/"
 python3 tools/art/web_art.py --pack "$out/later" "$out/text-art-later.txt" "$site/pictures.bin"
 # The big pictures, quantised like the text ones, in packs in scene order
-# (named in art.json) and the worker that decodes them beside the page.
+# (named in art.json); a worker of the page's decodes them.
 python3 tools/art/web_art.py --pixel-packs "$out/later" "$out/pixel-art.txt" "$site/art.json" "$site"
-cp web/art-worker.js "$site/"
 rsvg-convert -w 192 -h 192 web/icon.svg -o "$site/icon-192.png"
 rsvg-convert -w 512 -h 512 web/icon.svg -o "$site/icon-512.png"
 # The service worker keeps exactly this build: it knows each file's hash,

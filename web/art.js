@@ -1,11 +1,11 @@
 // The art arrives as SVG (art.json) and the browser draws each picture at
 // the desktop's pixel size; the big ones, slow to draw on the page's
 // thread, arrive as the desktop's PNGs in packs after the first frame and a
-// worker (art-worker.js) decodes them beside the page. The game reads
-// pictures as files, so each sprite is a file in /gen/art: its pixels (the
-// game's raw picture form) the first time the game reads it, with nothing
-// to encode or decode between; after that, drawn again or the PNG's bytes.
-// Pixels are held only until the game has read them.
+// worker decodes them beside the page. The game reads pictures as files, so
+// each sprite is a file in /gen/art: its pixels (the game's raw picture
+// form) the first time the game reads it, with nothing to encode or decode
+// between; after that, drawn again or the PNG's bytes. Pixels are held only
+// until the game has read them.
 'use strict';
 var SugarplumArt = (function () {
   // "RGBA", width and height (32-bit little-endian), then the rows.
@@ -83,6 +83,32 @@ var SugarplumArt = (function () {
     Object.defineProperty(node, 'usedBytes', {get: function () { return contents().length; }, set: ignore, configurable: true});
   }
 
+  // The worker: the big pictures' PNGs decoded beside the page, so that its
+  // thread only takes their pixels, each in the game's raw picture form and
+  // its buffer handed over rather than copied. Straight alpha and no colour
+  // conversion: the game takes the bytes as the desktop's PNG has them. Its
+  // code goes as text with rawPicture: no file of its own to download.
+  function decoder() {
+    var canvas = null, ctx = null;
+    onmessage = function (e) {
+      createImageBitmap(new Blob([e.data.png], {type: 'image/png'}),
+                        {premultiplyAlpha: 'none', colorSpaceConversion: 'none'}).then(function (bitmap) {
+        var w = bitmap.width, h = bitmap.height;
+        if (!canvas) {
+          canvas = new OffscreenCanvas(w, h);
+          ctx = canvas.getContext('2d', {willReadFrequently: true});
+        }
+        canvas.width = w;
+        canvas.height = h;
+        ctx.clearRect(0, 0, w, h);
+        ctx.drawImage(bitmap, 0, 0);
+        bitmap.close();
+        var raw = rawPicture(ctx.getImageData(0, 0, w, h).data, w, h);
+        postMessage({raw: raw.buffer}, [raw.buffer]);
+      }).catch(function (err) { postMessage({error: String(err)}); });
+    };
+  }
+
   // The PNGs go to the worker one at a time in the order they came (the
   // scenes'), while what it has made and the game not read fits
   // AHEAD_BYTES. Without a worker the game decodes the PNG itself.
@@ -94,7 +120,8 @@ var SugarplumArt = (function () {
     if (!p) return;
     if (!worker) {
       try {
-        worker = new Worker('art-worker.js');
+        var code = "'use strict';var HEADER = " + HEADER + ';' + rawPicture + '(' + decoder + ')();';
+        worker = new Worker(URL.createObjectURL(new Blob([code], {type: 'text/javascript'})));
       } catch (e) {
         worker = null;
         return;
@@ -281,6 +308,10 @@ var SugarplumArt = (function () {
   function readRest() {
     if (reading || !firstRead) return;
     reading = true;
+    // The menu's pictures its first frame did not show are drawn if needed.
+    Object.keys(pictures).forEach(function (n) {
+      if (pictures[n].raw && !pictures[n].counted) pictures[n].raw = null;
+    });
     var text = packed ? Promise.resolve() : fetchText().then(function (b) { if (b) unpack(b, artDir); });
     var big = text.then(function () {
       packed = true;
@@ -312,11 +343,12 @@ var SugarplumArt = (function () {
   }
 
   // Art work runs just after one of the game's frames: when that frame left
-  // time for it, or, for a job bigger than any frame (loading an SVG on a
-  // slow phone is), once SKIP_EVERY frames have been drawn for each frame
-  // missed since the last job, so that the game keeps most of its frames.
-  var FRAME_MS = 1000 / 60, SKIP_EVERY = 6, jobs = [], pacing = false, lastFrame = 0;
-  var jobCost = 4, lost = 0, since = 0;
+  // time for it, or, for a job bigger than a frame's spare time (loading an
+  // SVG on a slow phone is), when the art's share of the time since
+  // (SHARE) covers it: a job then costs the game a frame now and then, and
+  // the reading still goes on however slow the frames are.
+  var FRAME_MS = 1000 / 60, SHARE = 0.15, MOST_CREDIT = 50, jobs = [], pacing = false;
+  var jobCost = 4, credit = 0, lastFrame = 0;
   function pace(job, then) {
     jobs.push([job, then]);
     if (!pacing) {
@@ -325,19 +357,17 @@ var SugarplumArt = (function () {
     }
   }
   function frame(at) {
-    var gap = lastFrame ? at - lastFrame : FRAME_MS;
+    credit = Math.min(MOST_CREDIT, credit + (lastFrame ? at - lastFrame : FRAME_MS) * SHARE);
     lastFrame = at;
-    lost += Math.max(0, Math.round(gap / FRAME_MS) - 1);
-    ++since;
     setTimeout(function () {
       var room = performance.now() - at + jobCost < FRAME_MS * 0.8;
-      if (jobs.length && (room || since >= SKIP_EVERY * Math.max(1, lost))) {
-        lost = 0;
-        since = 0;
+      if (jobs.length && (room || credit >= jobCost)) {
         var j = jobs.shift(), t0 = performance.now();
         Promise.resolve(j[0]()).then(function () {
           // A load ends in tasks of its own: its cost is counted to the end.
-          jobCost = 0.7 * jobCost + 0.3 * Math.min(200, performance.now() - t0);
+          var cost = Math.min(200, performance.now() - t0);
+          credit = Math.max(-MOST_CREDIT, credit - cost);
+          jobCost = 0.7 * jobCost + 0.3 * cost;
           if (j[1]) j[1]();
           requestAnimationFrame(frame);
         });
