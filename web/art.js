@@ -152,9 +152,9 @@ var SugarplumArt = (function () {
   // drawn into pixels until `until` (the game's code compiled), so that its
   // first frame only copies them. `progress` gets the part of them loaded
   // so far; `download(name)` gives the promise of a file's bytes (no name:
-  // the pack of text pictures). A
-  // start in a later scene (a link to it, a test) reads everything first:
-  // such a scene may show what an earlier choice would have made.
+  // the pack of text pictures). A start in a later scene (a link to it, a
+  // test) reads everything first: such a scene may show what an earlier
+  // choice would have made.
   var complete = false, laterSvg = [], packs = [], total = 0, readCount = 0, artDir = '';
   var firstRead = null, neededBy = {}, missing = {}, firstShown = {}, textPack = null, fetchFile = null;
   var packed = false, reading = false, allIn = null, allInNow = null, sprites = {};
