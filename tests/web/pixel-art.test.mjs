@@ -66,7 +66,7 @@ test('a big picture comes as the desktop\'s pixels, and read again after it was 
     const desktop = await g.page.evaluate((b) => pixelsOf(b),
                                           [...readFileSync(join(root, 'build/assets/art', n + '.png'))]);
     const d = difference(first.rgba, desktop.rgba);
-    assert.ok(d.mean < 1.5 && d.worst < 64, `${n}: within quantisation of the desktop's (${JSON.stringify(d)})`);
+    assert.ok(d.mean < 0.5 && d.worst < 48, `${n}: within quantisation of the desktop's (${JSON.stringify(d)})`);
     // Another picture read lets this one's pixels go; the next read is the PNG.
     await g.page.evaluate((n) => readArt(n), bundle.scenes[0][0]);
     const again = await g.page.evaluate((n) => readArt(n), n);
