@@ -32,12 +32,13 @@ mkdir -p "$stage/assets/sounds" && cp assets/sounds/sounds.json "$stage/assets/s
 # quality; that picture then ships as it is.
 # Those the menu does not show at once come after its first frame, in one
 # file of their own.
-python3 tools/art/web_art.py build/assets "$out/art.json" "$out/text-art.txt" "$out/text-art-later.txt"
+python3 tools/art/web_art.py build/assets "$out/art.json" "$out/text-art.txt" "$out/text-art-later.txt" \
+  "$out/pixel-art.txt"
 # The sounds' catalogue too: the page synthesises the sounds after its first
 # frame, and the game needs their lengths from the start.
 cp build/assets/sprites.json build/assets/sounds.json "$stage/gen/"
 rm -rf "$out/later" && mkdir -p "$out/later/art"
-cat "$out/text-art.txt" "$out/text-art-later.txt" | xargs -P"$jobs" -I{} sh -c 'pngquant --quality 70-95 --speed 3 \
+cat "$out/text-art.txt" "$out/text-art-later.txt" "$out/pixel-art.txt" | xargs -P"$jobs" -I{} sh -c 'pngquant --quality 70-95 --speed 3 \
     --strip --force --output "$1/{}" "$2/{}" 2>/dev/null || cp "$2/{}" "$1/{}"' _ "$out/later" build/assets
 (cd "$out/later" && xargs -I{} cp {} "$root/$stage/gen/{}") <"$out/text-art.txt"
 
@@ -54,6 +55,9 @@ cp "$out/cmake"/sugarplum.{js,wasm,data} "$site/"
 cp web/index.html web/art.js web/boot.js web/manifest.webmanifest "$out/art.json" "$site/"
 cp web/sound-worker.js "$out/cmake"/synth.{js,wasm} "$site/"
 python3 tools/art/web_art.py --pack "$out/later" "$out/text-art-later.txt" "$site/pictures.bin"
+# The big pictures, quantised like the text ones, in packs in scene order
+# (named in art.json); a worker of the page's decodes them.
+python3 tools/art/web_art.py --pixel-packs "$out/later" "$out/pixel-art.txt" "$site/art.json" "$site"
 rsvg-convert -w 192 -h 192 web/icon.svg -o "$site/icon-192.png"
 rsvg-convert -w 512 -h 512 web/icon.svg -o "$site/icon-512.png"
 # The service worker keeps exactly this build: it knows each file's hash,

@@ -15,7 +15,7 @@ cmake --build build -j"$jobs" --target sugarplum
 status=0
 tests/web/node-playthroughs.sh || status=1
 node --test tests/web/art.test.mjs tests/web/serve.test.mjs tests/web/first-visit.test.mjs tests/web/browser.test.mjs \
-  tests/web/downloads.test.mjs tests/web/recipes.test.mjs || status=1
+  tests/web/downloads.test.mjs tests/web/recipes.test.mjs tests/web/pixel-art.test.mjs || status=1
 node --test tests/web/sounds.test.mjs || status=1
 # The figures of a first visit on a slow phone, kept in the log as a report:
 # they depend on the machine, so they pass or fail nothing.

@@ -160,12 +160,9 @@
   var data = download('sugarplum.data', function (r) { return r.arrayBuffer(); });
   var engine = download('sugarplum.js', function (r) { return r.text(); });
   var art = download('art.json', function (r) { return r.json(); });
-  // The pack of text pictures is asked for by the art once the menu shows.
-  var packIn, packed = new Promise(function (resolve) { packIn = resolve; });
-  function pictures() {
-    var pack = download('pictures.bin', function (r) { return r.arrayBuffer(); });
-    pack.then(packIn);
-    return pack;
+  // The packs of pictures are asked for by the art once the menu shows.
+  function pictures(name) {
+    return download(name || 'pictures.bin', function (r) { return r.arrayBuffer(); });
   }
   // The sound worker's files come after the first frame too: the offline
   // copy waits for them as for the pack, and takes them from the browser's
@@ -181,7 +178,7 @@
     if (v !== null) args.push('--' + k, v.length > 40 ? v.slice(0, 40) + '...' : v);
   });
   // The first scene's art comes and is drawn while the game downloads.
-  SugarplumArt.start(art, query.get('scene') || '0', function (f) { progress('art', f); }, pictures);
+  SugarplumArt.start(art, query.get('scene') || '0', function (f) { progress('art', f); }, pictures, wasm);
   var canvas = document.getElementById('canvas');
   canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
   window.Module = {
@@ -209,7 +206,7 @@
       }).catch(function (e) { console.error('sugarplum: the game could not start', e); });
       return {};
     },
-    onRuntimeInitialized: function () { Promise.all([packed, soundFiles]).then(offlineCopy); },
+    onRuntimeInitialized: function () { Promise.all([SugarplumArt.downloaded(), soundFiles]).then(offlineCopy); },
     sugarplumSoundFiles: function () { soundsIn(); },
     // From the game: its first frame is drawn, or a scene waits for its
     // pictures (with how much of the art is read).

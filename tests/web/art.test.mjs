@@ -51,3 +51,27 @@ test('the later pictures come out of their pack as the files that went in', () =
     assert.deepEqual(Buffer.from(files.get('/gen/' + path)), want, path);
   assert.throws(() => unpack(new Uint8Array([1, 2, 3, 4, 0, 0, 0, 0]).buffer, '/gen/art'), /not a pack/);
 });
+
+test('the big pictures are packed in their order, each pack named in the bundle with what it holds', () => {
+  const dir = mkdtempSync(join(tmpdir(), 'sugarplum-pixels-'));
+  mkdirSync(join(dir, 'art'));
+  mkdirSync(join(dir, 'site'));
+  // Sizes that fill a pack exactly, go past it, and leave a small last one.
+  const sizes = {z: 256 * 1024, a: 200 * 1024, m: 100 * 1024, b: 10};
+  for (const [n, size] of Object.entries(sizes))
+    writeFileSync(join(dir, 'art', n + '.png'), Buffer.alloc(size, n.charCodeAt(0)));
+  writeFileSync(join(dir, 'list.txt'), Object.keys(sizes).map((n) => `art/${n}.png\n`).join(''));
+  writeFileSync(join(dir, 'site', 'art.json'), JSON.stringify({sprites: {}, scenes: {}}));
+  execFileSync('python3', [new URL('../../tools/art/web_art.py', import.meta.url).pathname, '--pixel-packs', dir,
+                           join(dir, 'list.txt'), join(dir, 'site', 'art.json'), join(dir, 'site')], {stdio: 'pipe'});
+  const packs = JSON.parse(readFileSync(join(dir, 'site', 'art.json'), 'utf8')).packs;
+  assert.deepEqual(packs.map((p) => p.names), [['z'], ['a', 'm'], ['b']]);
+  for (const p of packs) {
+    const bytes = readFileSync(join(dir, 'site', p.file));
+    files.clear();
+    unpack(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length), '/gen/art');
+    assert.deepEqual([...files.keys()].sort(), p.names.map((n) => `/gen/art/${n}.png`).sort(), p.file);
+    for (const n of p.names)
+      assert.ok(Buffer.from(files.get(`/gen/art/${n}.png`)).equals(readFileSync(join(dir, 'art', n + '.png'))), n);
+  }
+});

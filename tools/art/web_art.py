@@ -3,8 +3,9 @@
 the desktop's density when the game first opens a picture. They download at
 a fraction of the PNGs' size and stay sharp on any screen.
 
-    web_art.py DESKTOP_ART_DIR OUT.json TEXT_LIST LATER_LIST
+    web_art.py DESKTOP_ART_DIR OUT.json TEXT_LIST LATER_LIST PIXEL_LIST
     web_art.py --pack DIR LIST OUT.bin
+    web_art.py --pixel-packs DIR PIXEL_LIST ART.json SITE_DIR
 
 DESKTOP_ART_DIR is the desktop build's rasterised art (build/assets): each
 sprite keeps the pixel size of its desktop PNG, so the catalogue and every
@@ -15,6 +16,15 @@ hardly compress, so the later ones stay out of the first download: --pack
 puts them in one file that the page fetches after the first frame ("PICS",
 the index's length as a 32-bit little-endian word, the index as JSON
 mapping each path to its offset and length after the index, the bytes).
+
+A big picture costs the page's thread 10 to 150 ms to draw from SVG; a
+phone's frame has 16. Those over PIXEL_THRESHOLD pixels that the menu does
+not show ship as the desktop's pictures too (PIXEL_LIST gets their paths,
+in the order the scenes first show them), decoded by a worker beside the
+page; --pixel-packs puts them in packs of about PACK_BYTES each, in that
+order, so that the first scenes' pictures come first, and names each pack
+and its pictures in ART.json ("packs"). The menu's own are drawn while the
+game downloads, when the page has nothing else to do.
 
 For each scene the bundle also lists the sprites it may show (any string in
 its scene file, the shared pieces, the particle presets, the frame's code or
@@ -116,8 +126,54 @@ def first_frame_pictures(assets, names):
         | (FIRST_FRAME_PICTURES & names)
 
 
+# Measured on a CPU four times slower than a desktop's: loading an SVG costs
+# the page 10 to 30 ms whatever its size, drawing it 6 ms at 40,000 pixels
+# and 10 to 30 ms from 100,000 up. Up to here the SVGs are few enough (220)
+# to be read in about the time the packs take to download.
+PIXEL_THRESHOLD = 40_000
+PACK_BYTES = 256 * 1024
+
+
+def first_shown(scenes):
+    """Each sprite's first scene (as the page orders its reading)."""
+    first = {}
+    for k in sorted(scenes, key=int):
+        for n in scenes[k]:
+            first.setdefault(n, int(k))
+    return first
+
+
+def pixel_packs(folder, listing, art_json, site):
+    paths = [p for p in listing.read_text().split("\n") if p]
+    packs, current, size = [], [], 0
+    for p in paths:
+        current.append(p)
+        size += (folder / p).stat().st_size
+        if size >= PACK_BYTES:
+            packs.append(current)
+            current, size = [], 0
+    if current:
+        packs.append(current)
+    bundle = json.loads(art_json.read_text())
+    bundle["packs"] = []
+    total = 0
+    for i, group in enumerate(packs):
+        name = f"pixels-{i}.bin"
+        total += write_pack(folder, group, site / name)
+        bundle["packs"].append({"file": name, "names": [Path(p).stem for p in group]})
+    art_json.write_text(json.dumps(bundle, separators=(",", ":"), sort_keys=True))
+    print(f"web art: {len(paths)} big pictures as pixels in {len(packs)} packs, {total // 1024} KiB")
+    return 0
+
+
 def pack(folder, listing, out):
     paths = [p for p in listing.read_text().split("\n") if p]
+    at = write_pack(folder, paths, out)
+    print(f"web art: {len(paths)} pictures packed for later, {at // 1024} KiB")
+    return 0
+
+
+def write_pack(folder, paths, out):
     index, blobs, at = {}, [], 0
     for p in paths:
         b = (folder / p).read_bytes()
@@ -126,14 +182,16 @@ def pack(folder, listing, out):
         at += len(b)
     head = json.dumps(index, separators=(",", ":"), sort_keys=True).encode()
     out.write_bytes(b"PICS" + struct.pack("<I", len(head)) + head + b"".join(blobs))
-    print(f"web art: {len(paths)} pictures packed for later, {at // 1024} KiB")
-    return 0
+    return at
 
 
 def main(argv):
     if argv[:1] == ["--pack"]:
         return pack(Path(argv[1]), Path(argv[2]), Path(argv[3]))
+    if argv[:1] == ["--pixel-packs"]:
+        return pixel_packs(Path(argv[1]), Path(argv[2]), Path(argv[3]), Path(argv[4]))
     desktop, out, text_list, later_list = Path(argv[0]), Path(argv[1]), Path(argv[2]), Path(argv[3])
+    pixel_list = Path(argv[4])
     assets = Path(__file__).resolve().parents[2] / "assets"
     src = assets / "art"
     sprites, pictures = {}, []
@@ -145,12 +203,21 @@ def main(argv):
             continue
         w, h = png_size(png)
         sprites[s.name] = {"w": w, "h": h, "svg": s.text.decode("utf-8")}
-    bundle = {"sprites": sprites, "scenes": scene_sprites(assets, set(sprites))}
+    scenes = scene_sprites(assets, set(sprites))
+    menu, shown = set(scenes["0"]), first_shown(scenes)
+    big = sorted((n for n, s in sprites.items() if s["w"] * s["h"] > PIXEL_THRESHOLD and n not in menu),
+                 key=lambda n: (shown.get(n, -1), n))
+    for n in big:
+        del sprites[n]["svg"]
+        sprites[n]["pixels"] = True
+    pixel_list.write_text("".join(f"art/{n}.png\n" for n in big))
+    bundle = {"sprites": sprites, "scenes": scenes}
     out.write_text(json.dumps(bundle, separators=(",", ":"), sort_keys=True))
     first = first_frame_pictures(assets, {Path(p).stem for p in pictures})
     text_list.write_text("".join(p + "\n" for p in pictures if Path(p).stem in first))
     later_list.write_text("".join(p + "\n" for p in pictures if Path(p).stem not in first))
-    print(f"web art: {len(sprites)} drawn from SVG, {len(pictures)} with text as pictures, "
+    print(f"web art: {len(sprites) - len(big)} drawn from SVG, {len(big)} big ones and {len(pictures)} with text "
+          "as pictures, "
           f"{len(first)} of them in the first download")
     return 0
 
