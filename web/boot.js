@@ -181,6 +181,13 @@
   SugarplumArt.start(art, query.get('scene') || '0', function (f) { progress('art', f); }, pictures, wasm);
   var canvas = document.getElementById('canvas');
   canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+  // The drawing context costs a slow phone a tenth of a second to make:
+  // made now, while the page waits for the game's code, the game's own
+  // request (with the same attributes) gets it ready-made.
+  try {
+    canvas.getContext('webgl2', {alpha: false, depth: false, stencil: false, antialias: false,
+                                 premultipliedAlpha: true, preserveDrawingBuffer: true});
+  } catch (e) {}
   window.Module = {
     canvas: canvas,
     arguments: args,
@@ -232,9 +239,9 @@
   };
   Promise.all([data, engine]).then(function (got) {
     Module.getPreloadedPackage = function () { return got[0]; };
-    var script = document.createElement('script');
-    script.src = URL.createObjectURL(new Blob([got[1]], {type: 'text/javascript'}));
-    document.body.appendChild(script);
+    // Run at once, as the page's own script: a script element would wait
+    // its turn behind the pictures being read.
+    (0, eval)(got[1]);
   });
 
   // The worker is registered once the game runs and the page has every file
