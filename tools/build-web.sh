@@ -68,10 +68,15 @@ for f in "$site"/*; do
   gzip -9 -k -n "$f"
   brotli -q 11 -k "$f"
 done
-total=0
+# What a first visit downloads before the menu shows, and after it (the
+# packs of pictures, the sound worker, the offline copy's worker, icons).
+first=0 later=0
 for f in "$site"/*; do
   case "$f" in *.gz | *.br) continue ;; esac
   if [[ -f "$f.br" ]]; then s=$(stat -c %s "$f.br"); else s=$(stat -c %s "$f"); fi
-  total=$((total + s))
+  case "${f##*/}" in
+    index.html | art.js | boot.js | art.json | sugarplum.*) first=$((first + s)) ;;
+    *) later=$((later + s)) ;;
+  esac
 done
-echo "Built $site: first download $((total / 1024)) KiB with brotli"
+echo "Built $site: $((first / 1024)) KiB with brotli before the menu, $((later / 1024)) KiB after it"
