@@ -7,7 +7,8 @@
 // read; then the frame rate of a scene at work, unthrottled. A report, not
 // a test: the figures depend on the machine. Writes them to
 // build-web/measure.txt as well.
-//   node tests/web/measure.mjs [SITE]     (SITE: build-web/site)
+//   node tests/web/measure.mjs [SITE]     (SITE: build-web/site; ART_WAIT_MS: how long
+//   to wait for all the art, 180000)
 import { writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -56,6 +57,7 @@ function lowest(frames, from, to) {
   return {fps: Number.isFinite(fewest) ? fewest : inside.length / Math.max(0.001, (to - from) / 1000), longest};
 }
 
+const ART_WAIT_MS = +(process.env.ART_WAIT_MS || 180000);
 const runs = [];
 for (let run = 0; run < 3; ++run) {
   const context = await browser.createBrowserContext();  // nothing cached, no worker yet
@@ -69,12 +71,15 @@ for (let run = 0; run < 3; ++run) {
   const before = sentSoFar();
   await page.goto(url);
   await page.waitForFunction(() => window.Module?.sugarplum?.firstFrameAt, {timeout: 120000, polling: 50});
+  // A slow machine may not read it all in time: the figures then stop
+  // there, and the report says so rather than giving none.
+  let allRead = true;
   await page.waitForFunction(() => typeof SugarplumArt === 'undefined' || SugarplumArt.complete(),
-                             {timeout: 180000, polling: 100});
+                             {timeout: ART_WAIT_MS, polling: 100}).catch(() => { allRead = false; });
   const artAt = await page.evaluate(() => performance.now());
   // The worker's copy for offline play is part of a first visit.
-  await page.evaluate(() => navigator.serviceWorker?.ready);
-  await page.waitForNetworkIdle({idleTime: 1000, timeout: 120000});
+  await page.evaluate(() => Promise.race([navigator.serviceWorker?.ready, new Promise((r) => setTimeout(r, 60000))]));
+  await page.waitForNetworkIdle({idleTime: 1000, timeout: 120000}).catch(() => {});
   // The menu's own pace on this machine once nothing is read: the most a
   // frame rate can be here.
   const settled = await page.evaluate(() => performance.now());
@@ -86,7 +91,8 @@ for (let run = 0; run < 3; ++run) {
   }));
   const loading = lowest(m.frames, m.menu, artAt);
   const idle = m.frames.filter((t) => t >= settled).length / ((m.frames.at(-1) - settled) / 1000);
-  runs.push({bytes: sentSoFar() - before, firstPaint: m.firstPaint, menu: m.menu, artDone: artAt, idle, ...loading});
+  runs.push({bytes: sentSoFar() - before, firstPaint: m.firstPaint, menu: m.menu, artDone: allRead ? artAt : NaN,
+             idle, ...loading});
   await context.close();
 }
 // And a scene at work, unthrottled: the syrup's stove, flame and particles.
@@ -113,7 +119,7 @@ const report = [
   `  bytes sent by the host: ${each('bytes')} (median ${(median('bytes') / 1024).toFixed(0)} KiB)`,
   `  first picture: ${each('firstPaint')} ms (median ${median('firstPaint').toFixed(0)})`,
   `  menu drawn, taking taps: ${each('menu')} ms (median ${median('menu').toFixed(0)})`,
-  `  all art read: ${each('artDone')} ms (median ${median('artDone').toFixed(0)})`,
+  `  all art read: ${each('artDone')} ms (median ${median('artDone').toFixed(0)}; NaN: not all in ${ART_WAIT_MS / 1000} s)`,
   `  lowest frame rate while the art is read: ${each('fps')} frames in a second (median ${median('fps').toFixed(0)});` +
     ` longest frame ${each('longest')} ms`,
   `  the menu's frame rate once all is read, for comparison: ${each('idle', 1)} frames per second`,
