@@ -229,9 +229,7 @@ var SugarplumArt = (function () {
     return pictures[n] = {name: n, w: sprites[n].w, h: sprites[n].h, img: img, png: null, raw: null, readOnce: false};
   }
   function fetchText() {
-    return fetchFile().then(function (b) {
-      return b;
-    }, function (e) {
+    return fetchFile().catch(function (e) {
       console.error('sugarplum: pictures missing', e);
       return null;
     });
